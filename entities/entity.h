@@ -1,0 +1,46 @@
+#pragma once
+// The entity pool and the display list. Every object of every screen is an Entity in one fixed
+// pool; the live ones form a singly linked list from the sentinel entry 0, ordered by layer
+// (0 to 8) and, within a layer, by order of spawning. The list order is both the update order
+// and the painting order. Free entries wait on a last-in, first-out stack linked through `next`.
+
+#include <cstdint>
+
+struct Entity {
+    int16_t kind;    // 0 = free entry or the sentinel; 1 to 29 = the kind
+    int16_t phase;   // sub-state of the kinds with several behaviours
+    int16_t next;    // next entity on the display list, or next free entry; -1 = end
+    int16_t x;
+    int16_t y;
+    int16_t vx;
+    int16_t vy;
+    int16_t tick;    // frame counter, animation phase, stage clock or picture variant
+    int16_t hitX;    // collision centre, as an offset from (x, y)
+    int16_t hitY;
+    int16_t radius;  // 0 = takes part in no collision
+    int16_t group;   // collision group: 0 none, 1 hearts, 2 enemies, 3 enemy shots, 4 scenery
+    int16_t hits;
+    int16_t latch;
+    int16_t shots;
+};
+
+constexpr int16_t kPoolSize = 181;   // entry 0 is the sentinel
+constexpr int16_t kLayerCount = 9;   // layers 0 to 8
+constexpr int16_t kNone = -1;        // "no entity"
+
+extern Entity entities[kPoolSize];
+extern int16_t listHead;                 // always 0, the sentinel
+extern int16_t freeHead;                 // top of the free stack; -1 when the pool is exhausted
+extern int16_t layerTail[kLayerCount];   // last node of layer L or of a lower layer; 0 = none
+
+// Empties the display list and puts all 180 entries on the free stack. Touches only kind and next.
+void ResetEntities();
+// Takes the top free entry for an entity of the kind, linked at the end of its layer's run.
+// Sets only kind and next: every other field keeps what the previous occupant left.
+// Returns the index, or -1 (changing nothing) when the pool is full.
+int16_t SpawnEntity(int16_t kind, int16_t layer);
+// Unlinks the entity and pushes its entry on the free stack. Returns its predecessor on the
+// list; -1 (changing nothing) when it is not on the list; listHead when index is -1.
+int16_t RemoveEntity(int16_t index);
+// One walk over the display list, calling each entity's handler. Called once per frame.
+void UpdateEntities();

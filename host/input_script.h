@@ -1,0 +1,41 @@
+#pragma once
+// Input scripts: the keys of a run, one instruction a line, for replays and tests.
+//   seed S      the run's seed (at most once, before the first key line)
+//   T KEYS      from tick T on, exactly KEYS are held: "-" or e.g. "shift,right,up"
+// '#' starts a comment; blank lines are ignored; fields are separated by spaces or tabs.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct KeyChange {
+    int64_t tick;  // from this tick on...
+    uint8_t keys;  // ...these keys are held (KeyBits)
+};
+
+struct InputScript {
+    std::optional<uint64_t> seed;
+    std::vector<KeyChange> changes;  // ticks strictly increasing
+};
+
+// Parses the text of a script. On error returns false with "FILE:LINE: what is wrong".
+bool ParseInputScript(const std::string& text, const std::string& fileName, InputScript* script,
+                      std::string* error);
+
+// Reads the keys of successive ticks from a script; ticks must be asked for in increasing order.
+class ScriptCursor {
+public:
+    explicit ScriptCursor(const InputScript& script) : script_(script) {}
+    uint8_t KeysAt(int64_t tick);
+
+private:
+    const InputScript& script_;
+    size_t next_ = 0;
+    uint8_t keys_ = 0;
+};
+
+// The key list of an input script line: "-" or names joined by commas, in the trace's order.
+std::string KeysToScriptText(uint8_t keys);
+// The name of one key bit ("up", ..., "ctrl"), in the trace's order by index 0 to 5.
+const char* KeyName(int index);

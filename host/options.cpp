@@ -1,0 +1,166 @@
+#include "host/options.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr uint64_t kMaxFps = 240;
+constexpr uint64_t kMaxScale = 8;
+constexpr uint64_t kMaxTick = INT32_MAX;
+constexpr uint64_t kMaxSeed = UINT64_MAX;
+
+struct Parser {
+    int argc;
+    const char* const* argv;
+    int index;
+    Options* options;
+    std::string* error;
+
+    bool Fail(const std::string& message) {
+        *error = message;
+        return false;
+    }
+
+    // The value of an option: the text after '=' or the next argument.
+    bool Value(const std::string& name, const char* inlineValue, std::string* value) {
+        if (inlineValue) {
+            *value = inlineValue;
+            return true;
+        }
+        if (index + 1 >= argc) return Fail(name + ": needs a value");
+        *value = argv[++index];
+        return true;
+    }
+
+    bool Number(const std::string& name, const char* inlineValue, uint64_t min, uint64_t max,
+                uint64_t* number) {
+        std::string text;
+        if (!Value(name, inlineValue, &text)) return false;
+        if (!ParseDecimal(text, max, number) || *number < min) {
+            return Fail(name + ": \"" + text + "\" is not a whole number from " +
+                        std::to_string(min) + " to " + std::to_string(max));
+        }
+        return true;
+    }
+
+    bool Screenshot(const char* inlineValue) {
+        std::string text;
+        if (!Value("--screenshot", inlineValue, &text)) return false;
+        const size_t colon = text.find(':');
+        uint64_t tick = 0;
+        if (colon == std::string::npos || colon + 1 == text.size() ||
+            !ParseDecimal(text.substr(0, colon), kMaxTick, &tick) || tick == 0) {
+            return Fail("--screenshot: \"" + text + "\" is not TICK:FILE with a tick from 1");
+        }
+        options->screenshots.push_back({static_cast<int64_t>(tick), text.substr(colon + 1)});
+        return true;
+    }
+
+    bool Option(const std::string& name, const char* inlineValue) {
+        uint64_t n = 0;
+        if (name == "--data") return Value(name, inlineValue, &options->dataDir);
+        if (name == "--input") return Value(name, inlineValue, &options->inputPath);
+        if (name == "--record") return Value(name, inlineValue, &options->recordPath);
+        if (name == "--trace") return Value(name, inlineValue, &options->tracePath);
+        if (name == "--screenshot") return Screenshot(inlineValue);
+        if (name == "--fps") {
+            if (!Number(name, inlineValue, 1, kMaxFps, &n)) return false;
+            options->fps = static_cast<int32_t>(n);
+            return true;
+        }
+        if (name == "--scale") {
+            if (!Number(name, inlineValue, 1, kMaxScale, &n)) return false;
+            options->scale = static_cast<int32_t>(n);
+            return true;
+        }
+        if (name == "--frames") {
+            if (!Number(name, inlineValue, 1, kMaxTick, &n)) return false;
+            options->frames = static_cast<int64_t>(n);
+            return true;
+        }
+        if (name == "--seed") {
+            if (!Number(name, inlineValue, 0, kMaxSeed, &n)) return false;
+            options->seed = n;
+            return true;
+        }
+        return Flag(name, inlineValue);
+    }
+
+    bool Flag(const std::string& name, const char* inlineValue) {
+        bool* flag = nullptr;
+        if (name == "--fullscreen") flag = &options->fullscreen;
+        if (name == "--headless") flag = &options->headless;
+        if (name == "--help" || name == "-h") flag = &options->help;
+        if (name == "--version") flag = &options->version;
+        if (!flag) return Fail(name + ": unknown option (see --help)");
+        if (inlineValue) return Fail(name + ": takes no value");
+        *flag = true;
+        return true;
+    }
+
+    bool Run() {
+        for (index = 1; index < argc; ++index) {
+            const std::string arg = argv[index];
+            if (arg.rfind("-", 0) != 0) return Fail(arg + ": unexpected argument (see --help)");
+            const size_t eq = arg.find('=');
+            const std::string name = arg.substr(0, eq);
+            const char* inlineValue = eq == std::string::npos ? nullptr : argv[index] + eq + 1;
+            if (!Option(name, inlineValue)) return false;
+        }
+        if (options->help || options->version) return true;
+        if (options->headless && options->frames == 0) {
+            return Fail("--headless: needs --frames N, or the run would never end");
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+bool ParseDecimal(const std::string& text, uint64_t max, uint64_t* value) {
+    if (text.empty() || text.size() > 20) return false;
+    uint64_t n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        const uint64_t digit = static_cast<uint64_t>(c - '0');
+        if (n > (max - digit) / 10) return false;
+        n = n * 10 + digit;
+    }
+    *value = n;
+    return true;
+}
+
+bool ParseOptions(int argc, const char* const* argv, Options* options, std::string* error) {
+    Parser parser{argc, argv, 0, options, error};
+    return parser.Run();
+}
+
+const char* HelpText() {
+    return
+        "Usage: nuinui [options]\n"
+        "ヌイヌイルミポ: the angel ルミポ flies over the sea and shoots hearts that turn enemies\n"
+        "into lovers.\n"
+        "\n"
+        "Options:\n"
+        "  --data DIR          folder holding the pictures and sounds (default: the assets\n"
+        "                      folder next to the program, then the installed data folder,\n"
+        "                      then the current folder)\n"
+        "  --fps N             ticks per second in a window, 1 to 240 (default 30)\n"
+        "  --scale N           window size as a multiple of 640 x 480, 1 to 8\n"
+        "                      (default the largest of 1 and 2 that fits the desktop)\n"
+        "  --fullscreen        start in fullscreen (F11 or Alt+Enter toggles)\n"
+        "  --seed N            seed the random numbers with N (0 to 2^64-1)\n"
+        "  --headless          no window, no sound, no pacing; needs --frames\n"
+        "  --frames N          end the program after tick N\n"
+        "  --input FILE        take the keys from an input script\n"
+        "  --record FILE       write the keys of every tick, with the seed, as an input script\n"
+        "  --trace FILE        write one JSON line per tick ('-' = standard output)\n"
+        "  --screenshot N:FILE save the picture of tick N as a PNG file (may be repeated)\n"
+        "  --help, --version   print and end\n"
+        "\n"
+        "Keys: arrows move, Shift chooses and fires, Ctrl goes back (and quits on the title),\n"
+        "P pauses, F11 or Alt+Enter toggles fullscreen, F12 saves a screenshot.\n"
+        "\n"
+        "Exit status: 0 normal end; 1 a picture, the font or the display could not be opened;\n"
+        "2 a bad command line or input script.\n";
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The command line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ScreenshotRequest {
+    int64_t tick;
+    std::string path;
+};
+
+struct Options {
+    std::string dataDir;        // --data; empty = look for the pictures
+    int32_t fps = 30;           // --fps, 1 to 240
+    int32_t scale = 0;          // --scale, 1 to 8; 0 = the largest of 1 and 2 that fits
+    bool fullscreen = false;
+    std::optional<uint64_t> seed;
+    bool headless = false;
+    int64_t frames = 0;         // --frames; 0 = no limit
+    std::string inputPath;
+    std::string recordPath;
+    std::string tracePath;      // "-" = standard output
+    std::vector<ScreenshotRequest> screenshots;
+    bool help = false;
+    bool version = false;
+};
+
+// Parses argv[1..]. On a bad command line returns false with a one-line message naming the
+// option in error.
+bool ParseOptions(int argc, const char* const* argv, Options* options, std::string* error);
+
+// The text of --help.
+const char* HelpText();
+
+// Parses a whole decimal number in [min, max]; false for anything else (signs, spaces, junk).
+bool ParseDecimal(const std::string& text, uint64_t max, uint64_t* value);

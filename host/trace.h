@@ -1,0 +1,9 @@
+#pragma once
+// The trace: one JSON object on one line per tick, written after the tick's flip, showing the
+// state just drawn and the draws and sounds of that tick.
+
+#include <cstdint>
+#include <cstdio>
+
+// Writes the line of the tick; keys are the tick's KeyBits.
+void WriteTraceLine(std::FILE* out, int64_t tick, uint8_t keys);

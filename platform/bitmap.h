@@ -1,0 +1,34 @@
+#pragma once
+// Bitmap loading: a Windows bitmap file read by name from the working directory becomes an
+// RGB565 bitmap that ddCreateSurfaceFromBitmap copies into a surface. Decoded files are kept for
+// the whole run, so a picture that is loaded again costs no reading and no allocation.
+// Called by the sprite table.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// An RGB565 image held by the loader; black (0) is the key.
+struct BitmapPixels {
+    int32_t width = 0;
+    int32_t height = 0;
+    const uint16_t* pixels = nullptr;  // width * height, row by row
+};
+
+// Loads (or finds already loaded) the file and returns its bitmap handle, or 0 when the file is
+// missing, unreadable, not a bitmap, or wider or taller than 32767 pixels; then
+// BitmapLoadError() says why, naming the file and the folder it was looked for in.
+int32_t LoadBitmapFile(const char* utf8Name);
+const char* BitmapLoadError();
+
+// Decodes a bitmap held in memory (any depth SDL's reader takes) into RGB565. Returns false and
+// sets error when the data is not a readable bitmap or is too large. Never reads outside data.
+bool DecodeBitmap(const uint8_t* data, size_t size, std::string* pixelsOut, int32_t* width,
+                  int32_t* height, std::string* error);
+
+// Registers an image made by the game itself (the text canvas's capture) as a bitmap; the
+// handle stays valid until the next call with the same slot number (0 to 3).
+int32_t StoreBitmap(int32_t slot, const uint16_t* pixels, int32_t width, int32_t height);
+
+// The pixels behind a handle; width 0 for an unknown handle.
+BitmapPixels GetBitmap(int32_t bitmap);

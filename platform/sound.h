@@ -1,0 +1,11 @@
+#pragma once
+// Sound effects: a wave file played by name without waiting. One effect at a time; a new one
+// cuts off the one still sounding. Called by the sprite table's PlayEffect.
+
+// Opens the audio device. False when there is none (the game then runs silently); the reason is
+// printed once on standard error.
+bool SoundOpen();
+// Starts the wave file. Each file is read once and kept for the run; a missing or unplayable
+// file, or no device, is silently ignored. Never waits.
+void SoundPlay(const char* utf8Name);
+void SoundClose();

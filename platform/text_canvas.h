@@ -1,0 +1,30 @@
+#pragma once
+// Text canvas: a hidden 529 x 217 image on a black background on which lines of Japanese text
+// are printed in a bold face, and whose image can be captured as a bitmap. Called by the
+// presentation's canvas operations.
+
+#include <cstdint>
+#include <string>
+
+constexpr int32_t kCanvasWidth = 529;
+constexpr int32_t kCanvasHeight = 217;
+
+// Finds the face through fontconfig: "ＲＦシリウス-Ｍ" when installed, otherwise a bold face with
+// Japanese glyphs. False, with the reason in error, when no Japanese face exists.
+bool CanvasOpenFont(std::string* error);
+void CanvasCloseFont();
+
+// Erases the image to black.
+void CanvasClear();
+// Draws the UTF-8 text with its top left at (x, y) at the given point size and colour; text
+// that runs past the edge is cut off there. Returns the height of one line of that size.
+int32_t CanvasPrint(int32_t x, int32_t y, int32_t points, uint8_t r, uint8_t g, uint8_t b,
+                    const char* utf8);
+// Height in pixels of one line at the given point size.
+int32_t CanvasLineHeight(int32_t points);
+// Pixel size of the face used for a point size.
+int32_t CanvasPixelSize(int32_t points);
+// A bitmap (see bitmap.h) holding a copy of the whole image.
+int32_t CanvasCapture();
+// The image itself, kCanvasWidth x kCanvasHeight RGB565 pixels.
+const uint16_t* CanvasPixels();

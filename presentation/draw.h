@@ -1,0 +1,34 @@
+#pragma once
+// Drawing helpers over the display routines: the blits every kind makes from its own slot, and
+// the arithmetic of frame strips (frames side by side, frame k of n at W / n x k, W / n wide,
+// both rounded half to even).
+
+#include <cstdint>
+
+#include "entities/numeric.h"
+#include "host/display.h"
+#include "presentation/sprites.h"
+
+// A keyed blit from the slot's surface to the back buffer, through ddSafeBltFast.
+inline void BltFast(int16_t slot, int32_t dx, int32_t dy, int32_t w, int32_t h, int32_t sx,
+                    int32_t sy) {
+    ddSafeBltFast(0, dx, dy, w, h, kScreenWidth, kScreenHeight, sprites[slot].surface, sx, sy, 0,
+                  0, 1);
+}
+
+// A blit from the slot's surface to the back buffer, through ddSafeBitBlt; key 0 is opaque.
+inline void BitBlt(int16_t slot, int32_t dx, int32_t dy, int32_t w, int32_t h, int32_t sx,
+                   int32_t sy, int32_t key = 1) {
+    ddSafeBitBlt(0, dx, dy, w, h, kScreenWidth, kScreenHeight, sprites[slot].surface, sx, sy, 0,
+                 0, key);
+}
+
+// Width of one frame of an n-frame strip in the slot: W / n rounded.
+inline int32_t StripFrameWidth(int16_t slot, int32_t n) {
+    return RoundHalfEven(static_cast<double>(sprites[slot].width) / n);
+}
+
+// Source x of frame k of an n-frame strip in the slot: W / n x k rounded.
+inline int32_t StripFrameX(int16_t slot, int32_t n, int32_t k) {
+    return RoundHalfEven(static_cast<double>(sprites[slot].width) / n * k);
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The ordinary enemies and what becomes of them: minions, transports that drop minions, lovers
+// (converted enemies flying to the angel) and the aimed enemy bullets.
+
+#include <cstdint>
+
+int16_t SpawnMinion(int16_t x, int16_t y);
+int16_t SpawnTransport(int16_t x, int16_t y);
+int16_t SpawnLover(int16_t x, int16_t y);
+// Refuses (returns -1, doing nothing) when (x, y) is less than 80 pixels from the angel's (x, y).
+int16_t SpawnBullet(int16_t x, int16_t y);
+
+int16_t UpdateMinion(int16_t i);
+int16_t UpdateTransport(int16_t i);
+int16_t UpdateLover(int16_t i);
+int16_t UpdateBullet(int16_t i);

@@ -1,0 +1,136 @@
+#include "support/game_fixture.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "entities/entity.h"
+#include "entities/random.h"
+#include "host/frame.h"
+#include "platform/keys.h"
+#include "platform/system.h"
+#include "platform/text_canvas.h"
+#include "platform/window.h"
+#include "presentation/sprites.h"
+
+void GameTest::SetUp() {
+    previousDir_ = CurrentDir();
+    ASSERT_TRUE(ChangeDir(NUI_ASSET_DIR)) << NUI_ASSET_DIR;
+    HeadlessOpen();
+    std::string error;
+    ASSERT_TRUE(CanvasOpenFont(&error)) << error;
+    ResetGameMemory();
+    ASSERT_NE(ddInit(0, kScreenWidth, kScreenHeight, 5), 0);
+    ddEnableBlitLog(true);
+    ddClearBlitLog();
+    SeedRandom(1);
+}
+
+void GameTest::TearDown() {
+    ResetGameMemory();
+    ddQuit();
+    ChangeDir(previousDir_);
+}
+
+void GameTest::StartUp(uint64_t seed) { ASSERT_TRUE(Startup(seed, 0)); }
+
+void GameTest::Tick(uint8_t keys) {
+    SetTickKeys(keys);
+    ddClearBlitLog();
+    ClearEffectLog();
+    FrameTick();
+}
+
+void GameTest::Ticks(int count, uint8_t keys) {
+    for (int n = 0; n < count; ++n) Tick(keys);
+}
+
+void GameTest::Walk(uint8_t keys) {
+    SetTickKeys(keys);
+    ddClearBlitLog();
+    ClearEffectLog();
+    UpdateEntities();
+}
+
+std::vector<BlitRecord> GameTest::BlitsFrom(int32_t slot) const {
+    std::vector<BlitRecord> found;
+    for (int32_t n = 0; n < ddBlitLogCount(); ++n) {
+        if (ddBlitLog()[n].label == slot) found.push_back(ddBlitLog()[n]);
+    }
+    return found;
+}
+
+std::vector<std::string> GameTest::Sounds() const {
+    std::vector<std::string> names;
+    for (int n = 0; n < EffectLogCount(); ++n) names.emplace_back(EffectLogEntry(n));
+    return names;
+}
+
+std::vector<int16_t> GameTest::LiveOfKind(int16_t kind) const {
+    std::vector<int16_t> found;
+    for (int16_t i = entities[listHead].next; i != kNone; i = entities[i].next) {
+        if (entities[i].kind == kind) found.push_back(i);
+    }
+    return found;
+}
+
+namespace {
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+std::string Quote(const std::string& arg) {
+    std::string quoted = "'";
+    for (char c : arg) {
+        if (c == '\'') quoted += "'\\''";
+        else quoted += c;
+    }
+    return quoted + "'";
+}
+}  // namespace
+
+ProgramRun RunNuinui(const std::vector<std::string>& args) {
+    const std::string out = TempPath("run.out");
+    const std::string err = TempPath("run.err");
+    std::string command = Quote(NUI_BINARY);
+    for (const std::string& a : args) command += " " + Quote(a);
+    command += " </dev/null >" + Quote(out) + " 2>" + Quote(err);
+    ProgramRun run;
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    run.out = ReadAll(out);
+    run.err = ReadAll(err);
+    return run;
+}
+
+std::vector<nlohmann::json> ReadTrace(const std::string& path) {
+    std::vector<nlohmann::json> lines;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty()) lines.push_back(nlohmann::json::parse(line));
+    }
+    return lines;
+}
+
+std::string TempPath(const std::string& name) {
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string base = (tmp && *tmp) ? tmp : "/tmp";
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string test = info ? std::string(info->test_suite_name()) + "." + info->name() : "global";
+    for (char& c : test) {
+        if (c == '/') c = '_';
+    }
+    return base + "/nuinui-" + std::to_string(getpid()) + "-" + test + "-" + name;
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
