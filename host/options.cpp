@@ -123,7 +123,7 @@ bool ParseDecimal(const std::string& text, uint64_t max, uint64_t* value) {
     for (char c : text) {
         if (c < '0' || c > '9') return false;
         const uint64_t digit = static_cast<uint64_t>(c - '0');
-        if (n > (max - digit) / 10) return false;
+        if (digit > max || n > (max - digit) / 10) return false;
         n = n * 10 + digit;
     }
     *value = n;

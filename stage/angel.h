@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+// The angel's phases.
+constexpr int16_t kAngelAlive = 0;
+constexpr int16_t kAngelDying = 1;
+
 // Sets loveCount = 0 and focusIndex = the new index.
 int16_t SpawnAngel(int16_t x, int16_t y);
 void UpdateAngel(int16_t i);

@@ -1,0 +1,193 @@
+#include "menus/settings.h"
+
+#include "entities/entity.h"
+#include "entities/kinds.h"
+#include "entities/numeric.h"
+#include "host/globals.h"
+#include "platform/keys.h"
+#include "presentation/canvas.h"
+#include "presentation/draw.h"
+#include "presentation/sprites.h"
+
+namespace {
+
+constexpr int16_t kSheetLayer = 3;
+constexpr int16_t kCursorLayer = 4;
+constexpr int16_t kSheetPoints = 20;
+
+// Every text of the screen, printed once onto the canvas at its own place.
+struct SheetText {
+    int16_t x, y;
+    const char* text;
+};
+constexpr SheetText kSheetTexts[] = {
+    {0, 0, "効果音"},
+    {0, 30, "音楽"},
+    {0, 60, "コントロールキーで戻ります。"},
+    {90, 0, "あり"},
+    {90, 30, "なし"},
+    {0, 90, "ゲーム中の操作"},
+    {0, 120, "十字キーでルミポの移動"},
+    {0, 150, "シフトキーでハートを発射します。"},
+    {0, 180, "難易度"},
+    {120, 180, "易しい"},
+    {205, 180, "普通"},
+    {290, 180, "難しい"},
+};
+
+// A band 30 pixels high copied from the sheet's capture to the screen.
+constexpr int32_t kBand = 30;
+struct SheetCopy {
+    int32_t dx, dy, w, sx, sy;
+};
+constexpr SheetCopy kLabels[] = {
+    {200, 80, 90, 0, 0},     // 効果音
+    {200, 130, 90, 0, 30},   // 音楽
+    {200, 180, 120, 0, 180}, // 難易度
+};
+constexpr SheetCopy kReturnLine{140, 250, 400, 0, 60};
+constexpr SheetCopy kControls[] = {
+    {140, 340, 400, 0, 90},   // ゲーム中の操作
+    {140, 380, 400, 0, 120},  // 十字キーでルミポの移動
+    {140, 420, 440, 0, 150},  // シフトキーでハートを発射します。
+};
+// The values: "あり" over "なし" in one column, chosen by the flag; the three difficulties side
+// by side in one row, 85 pixels apart.
+constexpr int32_t kValueX = 400;
+constexpr int32_t kSoundValueY = 80;
+constexpr int32_t kMusicValueY = 130;
+constexpr int32_t kDifficultyValueY = 180;
+constexpr int32_t kFlagCellX = 90;
+constexpr int32_t kFlagCellWidth = 90;
+constexpr int32_t kDifficultyCellX = 120;
+constexpr int32_t kDifficultyCellY = 180;
+constexpr int32_t kDifficultyCellWidth = 85;
+
+// The return line is shown while round(tick / 10) is even. That pattern repeats every 20
+// ticks; the counter is wound back by 1600 whole cycles when it reaches 32000, long before the
+// 16-bit field would overflow, so the blinking goes on unchanged however long the screen stays.
+constexpr double kBlinkTicks = 10.0;
+constexpr int16_t kBlinkCycle = 20;
+constexpr int16_t kSheetWrap = kBlinkCycle * 1600;
+
+// The cursor: the 3-frame angel strip at x 100, 50 pixels lower per settings row.
+enum Row : int16_t { kSoundRow = 0, kMusicRow = 1, kDifficultyRow = 2 };
+constexpr int16_t kRows = 3;
+constexpr int32_t kCursorX = 100;
+constexpr int32_t kCursorTop = 60;
+constexpr int32_t kRowHeight = 50;
+constexpr int32_t kAngelFrames = 3;
+// Right steps the difficulty forward by 1, Left by 2 (one back, modulo 3).
+constexpr int16_t kRightStep = 1;
+constexpr int16_t kLeftStep = 2;
+// The angel's collision values; nothing ever tests the cursor against them.
+constexpr int16_t kAngelHit = 56;
+constexpr int16_t kAngelRadius = 7;
+
+void Copy(const SheetCopy& c) {
+    BitBlt(Kind::SettingsSheet, c.dx, c.dy, c.w, kBand, c.sx, c.sy);
+}
+
+bool Held(int32_t vk) { return GetAsyncKeyState(vk) < 0; }
+
+// Changes the setting of the row with the step of the key that was pressed.
+void ChangeSetting(int16_t row, int16_t step) {
+    switch (row) {
+        case kSoundRow: soundOff = static_cast<int16_t>(1 - soundOff); break;
+        case kMusicRow: musicOff = 1; break;  // there is no music: it stays off
+        case kDifficultyRow:
+            difficulty = static_cast<int16_t>(Mod(difficulty + step, kDifficultyCount));
+            break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+int16_t SpawnSettingsScreen() {
+    const int16_t i = SpawnEntity(Kind::SettingsSheet, kSheetLayer);
+    if (i == kNone) return kNone;
+    ClearCanvas();
+    SetCanvasColour(kMenuPink);
+    SetCanvasFontSize(kSheetPoints);
+    for (const SheetText& t : kSheetTexts) {
+        SetCanvasCursor(t.x, t.y);
+        PrintLine(t.text);
+    }
+    CaptureCanvas(Kind::SettingsSheet);
+    entities[i].tick = 0;
+    SpawnSettingsCursor();
+    return i;
+}
+
+void UpdateSettingsSheet(int16_t i) {
+    Entity& e = entities[i];
+    for (const SheetCopy& c : kLabels) Copy(c);
+
+    e.tick = static_cast<int16_t>(e.tick + 1);
+    if (e.tick >= kSheetWrap) e.tick = static_cast<int16_t>(e.tick - kSheetWrap);
+    if (Mod(RoundHalfEven(e.tick / kBlinkTicks), 2) == 0) Copy(kReturnLine);
+
+    for (const SheetCopy& c : kControls) Copy(c);
+    Copy({kValueX, kSoundValueY, kFlagCellWidth, kFlagCellX, kBand * soundOff});
+    Copy({kValueX, kMusicValueY, kFlagCellWidth, kFlagCellX, kBand * musicOff});
+    Copy({kValueX, kDifficultyValueY, kDifficultyCellWidth,
+          kDifficultyCellX + kDifficultyCellWidth * difficulty, kDifficultyCellY});
+}
+
+int16_t SpawnSettingsCursor() {
+    const int16_t i = SpawnEntity(Kind::SettingsCursor, kCursorLayer);
+    if (i == kNone) return kNone;
+    LoadSprite(Kind::SettingsCursor, "天使.bmp");
+    Entity& e = entities[i];
+    e.x = 0;
+    e.y = 0;
+    e.tick = 0;
+    e.latch = 0;
+    e.hitX = kAngelHit;
+    e.hitY = kAngelHit;
+    e.radius = kAngelRadius;
+    e.group = 0;
+    focusIndex = i;
+    return i;
+}
+
+void UpdateSettingsCursor(int16_t i) {
+    Entity& e = entities[i];
+    // Only the first arrow found held acts, once per press: the latch holds until all four are
+    // released.
+    if (Held(kVkUp)) {
+        if (e.latch == 0) {
+            e.y = static_cast<int16_t>(e.y - 1);
+            e.latch = 1;
+        }
+    } else if (Held(kVkDown)) {
+        if (e.latch == 0) {
+            e.y = static_cast<int16_t>(e.y + 1);
+            e.latch = 1;
+        }
+    } else if (Held(kVkLeft)) {
+        if (e.latch == 0) {
+            ChangeSetting(e.y, kLeftStep);
+            e.latch = 1;
+        }
+    } else if (Held(kVkRight)) {
+        if (e.latch == 0) {
+            ChangeSetting(e.y, kRightStep);
+            e.latch = 1;
+        }
+    } else {
+        e.latch = 0;
+    }
+    e.y = static_cast<int16_t>(Mod(e.y + kRows, kRows));
+
+    // The animation step cycles 1, 2, 3 and so never grows.
+    e.tick = static_cast<int16_t>(e.tick + 1);
+    if (e.tick > kAngelFrames) e.tick = static_cast<int16_t>(e.tick - kAngelFrames);
+    const int32_t k = Mod(e.tick, kAngelFrames);
+
+    const SpriteSlot& angel = sprites[Kind::SettingsCursor];
+    BitBlt(Kind::SettingsCursor, kCursorX, kCursorTop + kRowHeight * e.y,
+           StripFrameWidth(Kind::SettingsCursor, kAngelFrames), angel.height,
+           StripFrameX(Kind::SettingsCursor, kAngelFrames, k), 0);
+}

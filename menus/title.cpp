@@ -1,0 +1,166 @@
+#include "menus/title.h"
+
+#include "entities/entity.h"
+#include "entities/kinds.h"
+#include "entities/numeric.h"
+#include "host/globals.h"
+#include "platform/keys.h"
+#include "presentation/canvas.h"
+#include "presentation/draw.h"
+#include "presentation/message.h"
+#include "presentation/sprites.h"
+#include "stage/scenery.h"
+
+namespace {
+
+constexpr int16_t kLogoLayer = 3;
+constexpr int16_t kCursorLayer = 4;
+constexpr int16_t kPromptLayer = 7;
+constexpr int16_t kMenuPoints = 20;
+
+// The menu on the message board.
+constexpr int16_t kMenuX = 220;
+constexpr int16_t kMenuY = 300;
+
+// The title picture: centred across the screen, its top at y 30, drawn opaque.
+constexpr int32_t kLogoTop = 30;
+constexpr int32_t kOpaque = 0;
+
+// Sparkles over the title: one in 20 frames, somewhere in x 100 to 539, y 20 to 319.
+constexpr int32_t kSparkleChance = 20;
+constexpr int32_t kSparkleSpanX = 440;
+constexpr int32_t kSparkleLeft = 100;
+constexpr int32_t kSparkleSpanY = 300;
+constexpr int32_t kSparkleTop = 20;
+
+// The prompt's two lines lie 40 pixels apart in its capture; one is shown at a time.
+constexpr int16_t kPromptStartTick = 10;
+constexpr int16_t kPromptSecondLineY = 40;
+constexpr int32_t kPromptBand = 40;
+constexpr int32_t kPromptScreenY = 400;
+constexpr int32_t kPromptFirstX = 170;
+constexpr int32_t kPromptSecondX = 130;
+// A flash lasts while round(tick / 10) is odd; the line changes with round(tick / 80).
+constexpr double kFlashTicks = 10.0;
+constexpr double kLineTicks = 80.0;
+// The whole blink pattern, both lines, repeats every 160 ticks. The counter is wound back by
+// 200 whole cycles when it reaches 32000, long before the 16-bit field would overflow, so the
+// pattern goes on unchanged however long the title stays up.
+constexpr int16_t kPromptCycle = 160;
+constexpr int16_t kPromptWrap = kPromptCycle * 200;
+
+// The cursor: the 3-frame angel strip, at x 120, 25 pixels lower per menu row.
+constexpr int16_t kRows = 2;
+constexpr int32_t kCursorX = 120;
+constexpr int32_t kCursorTop = 270;
+constexpr int32_t kRowHeight = 25;
+constexpr int32_t kAngelFrames = 3;
+// The angel's collision values; nothing ever tests the cursor against them.
+constexpr int16_t kAngelHit = 56;
+constexpr int16_t kAngelRadius = 7;
+
+bool Held(int32_t vk) { return GetAsyncKeyState(vk) < 0; }
+
+}  // namespace
+
+int16_t SpawnTitleScreen() {
+    const int16_t i = SpawnEntity(Kind::TitleLogo, kLogoLayer);
+    if (i == kNone) return kNone;
+    LoadSprite(Kind::TitleLogo, "タイトル.bmp");
+    SpawnTitlePrompt();
+    SpawnMessage(kMenuX, kMenuY);
+    ShowMessage({"ゲームスタート", "設定"}, kMenuPink, kMenuPoints);
+    SpawnTitleCursor();
+    return i;
+}
+
+void UpdateTitleLogo(int16_t i) {
+    (void)i;
+    const SpriteSlot& logo = sprites[Kind::TitleLogo];
+    const int32_t left = RoundHalfEven((kScreenWidth - logo.width) / 2.0);
+    BitBlt(Kind::TitleLogo, left, kLogoTop, logo.width, logo.height, 0, 0, kOpaque);
+
+    const bool sparkle = OneIn(kSparkleChance);
+    if (!sparkle) return;
+    const int32_t x = RandomBelow(kSparkleSpanX) + kSparkleLeft;
+    const int32_t y = RandomBelow(kSparkleSpanY) + kSparkleTop;
+    SpawnSparkle(static_cast<int16_t>(x), static_cast<int16_t>(y));
+}
+
+int16_t SpawnTitlePrompt() {
+    const int16_t i = SpawnEntity(Kind::TitlePrompt, kPromptLayer);
+    if (i == kNone) return kNone;
+    ClearCanvas();
+    SetCanvasColour(kMenuPink);
+    SetCanvasFontSize(kMenuPoints);
+    SetCanvasCursor(0, 0);
+    PrintLine("シフトキーを押してね。");
+    SetCanvasCursor(0, kPromptSecondLineY);
+    PrintLine("コントロールキーで終了します。");
+    entities[i].tick = kPromptStartTick;
+    CaptureCanvas(Kind::TitlePrompt);
+    return i;
+}
+
+void UpdateTitlePrompt(int16_t i) {
+    Entity& e = entities[i];
+    e.tick = static_cast<int16_t>(e.tick + 1);
+    if (e.tick >= kPromptWrap) e.tick = static_cast<int16_t>(e.tick - kPromptWrap);
+
+    const int32_t c = RoundHalfEven(e.tick / kFlashTicks);
+    const SpriteSlot& prompt = sprites[Kind::TitlePrompt];
+    if (prompt.refs == 0 || Mod(c, 2) != 1) return;
+    const int32_t d = RoundHalfEven(e.tick / kLineTicks);
+    if (Mod(d, 2) == 0) {
+        BitBlt(Kind::TitlePrompt, kPromptFirstX, kPromptScreenY, prompt.width, kPromptBand, 0, 0);
+    } else {
+        BitBlt(Kind::TitlePrompt, kPromptSecondX, kPromptScreenY, prompt.width, kPromptBand, 0,
+               kPromptSecondLineY);
+    }
+}
+
+int16_t SpawnTitleCursor() {
+    const int16_t i = SpawnEntity(Kind::TitleCursor, kCursorLayer);
+    if (i == kNone) return kNone;
+    LoadSprite(Kind::TitleCursor, "天使.bmp");
+    Entity& e = entities[i];
+    e.x = 0;
+    e.y = 0;
+    e.tick = 0;
+    e.latch = 0;
+    e.hitX = kAngelHit;
+    e.hitY = kAngelHit;
+    e.radius = kAngelRadius;
+    e.group = 0;
+    focusIndex = i;
+    return i;
+}
+
+void UpdateTitleCursor(int16_t i) {
+    Entity& e = entities[i];
+    // One row per press: the latch holds until neither Up nor Down is down.
+    if (Held(kVkUp)) {
+        if (e.latch == 0) {
+            e.y = static_cast<int16_t>(e.y - 1);
+            e.latch = 1;
+        }
+    } else if (Held(kVkDown)) {
+        if (e.latch == 0) {
+            e.y = static_cast<int16_t>(e.y + 1);
+            e.latch = 1;
+        }
+    } else {
+        e.latch = 0;
+    }
+    e.y = static_cast<int16_t>(Mod(e.y + kRows, kRows));
+
+    // The animation step cycles 1, 2, 3 and so never grows.
+    e.tick = static_cast<int16_t>(e.tick + 1);
+    if (e.tick > kAngelFrames) e.tick = static_cast<int16_t>(e.tick - kAngelFrames);
+    const int32_t k = Mod(e.tick, kAngelFrames);
+
+    const SpriteSlot& angel = sprites[Kind::TitleCursor];
+    BitBlt(Kind::TitleCursor, kCursorX, kCursorTop + kRowHeight * e.y,
+           StripFrameWidth(Kind::TitleCursor, kAngelFrames), angel.height,
+           StripFrameX(Kind::TitleCursor, kAngelFrames, k), 0);
+}

@@ -1,0 +1,320 @@
+// Bitmap files: checked against their own header, decoded by SDL's BMP reader from memory and
+// converted to RGB565, then kept by name for the whole run.
+
+#include "platform/bitmap.h"
+
+#include <SDL.h>
+
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include <sys/stat.h>
+
+#include "platform/system.h"
+
+namespace {
+
+constexpr int32_t kFileBitmapCapacity = 64;
+constexpr int32_t kFirstFileHandle = 1;
+constexpr int32_t kStoredSlotCount = 4;
+constexpr int32_t kFirstStoredHandle = 1001;  // far from the file handles
+constexpr int64_t kMaxSide = 32767;
+
+// The Windows bitmap layout: a 14-byte file header, then an information header.
+constexpr size_t kFileHeaderSize = 14;
+constexpr uint32_t kCoreHeaderSize = 12;  // OS/2 1.x: 16-bit sizes, 3-byte palette entries
+constexpr uint32_t kInfoHeaderSize = 40;
+constexpr uint32_t kLargestHeaderSize = 124;
+constexpr uint32_t kBitfieldsMaskBytes = 12;
+enum Compression : uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitfields = 3 };
+
+struct BitmapImage {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint16_t> pixels;
+};
+
+struct FileBitmap {
+    std::string name;
+    BitmapImage image;
+};
+
+std::array<FileBitmap, kFileBitmapCapacity> fileBitmaps;
+int32_t fileBitmapCount = 0;
+std::array<BitmapImage, kStoredSlotCount> storedBitmaps;
+std::vector<uint8_t> fileBytes;  // the file being loaded; keeps its capacity
+std::string loadError;
+
+uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t Read32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+struct BmpHeader {
+    uint32_t dataOffset = 0;
+    uint32_t headerSize = 0;
+    int64_t width = 0;
+    int64_t height = 0;  // negative: rows stored top first
+    uint32_t bitCount = 0;
+    uint32_t compression = kRgb;
+    uint32_t coloursUsed = 0;
+};
+
+bool ReadHeader(const uint8_t* data, size_t size, BmpHeader& h, std::string& error) {
+    if (size < kFileHeaderSize + 4) {
+        error = "too short to be a bitmap (" + std::to_string(size) + " bytes)";
+        return false;
+    }
+    if (data[0] != 'B' || data[1] != 'M') {
+        error = "not a bitmap file (no BM signature)";
+        return false;
+    }
+    h.dataOffset = Read32(data + 10);
+    h.headerSize = Read32(data + kFileHeaderSize);
+    if (h.headerSize != kCoreHeaderSize &&
+        (h.headerSize < kInfoHeaderSize || h.headerSize > kLargestHeaderSize)) {
+        error = "corrupt header (unknown header size " + std::to_string(h.headerSize) + ")";
+        return false;
+    }
+    if (size < kFileHeaderSize + h.headerSize) {
+        error = "the header is cut off (" + std::to_string(size) + " bytes)";
+        return false;
+    }
+    const uint8_t* info = data + kFileHeaderSize;
+    if (h.headerSize == kCoreHeaderSize) {
+        h.width = Read16(info + 4);
+        h.height = static_cast<int16_t>(Read16(info + 6));
+        h.bitCount = Read16(info + 10);
+    } else {
+        h.width = static_cast<int32_t>(Read32(info + 4));
+        h.height = static_cast<int32_t>(Read32(info + 8));
+        h.bitCount = Read16(info + 14);
+        h.compression = Read32(info + 16);
+        h.coloursUsed = Read32(info + 32);
+    }
+    return true;
+}
+
+bool CheckSize(const BmpHeader& h, std::string& error) {
+    const int64_t rows = h.height < 0 ? -h.height : h.height;
+    if (h.width <= 0 || rows == 0) {
+        error = "corrupt header (size " + std::to_string(h.width) + " x " +
+                std::to_string(h.height) + ")";
+        return false;
+    }
+    if (h.width > kMaxSide || rows > kMaxSide) {
+        error = "too large (" + std::to_string(h.width) + " x " + std::to_string(rows) +
+                " pixels; at most 32767 a side)";
+        return false;
+    }
+    return true;
+}
+
+bool CheckFormat(const BmpHeader& h, std::string& error) {
+    const uint32_t b = h.bitCount;
+    if (b != 1 && b != 4 && b != 8 && b != 16 && b != 24 && b != 32) {
+        error = "corrupt header (unsupported bit depth " + std::to_string(b) + ")";
+        return false;
+    }
+    const bool fits = h.compression == kRgb || (h.compression == kRle8 && b == 8) ||
+                      (h.compression == kRle4 && b == 4) ||
+                      (h.compression == kBitfields && (b == 16 || b == 32));
+    if (!fits) {
+        error = "unsupported compression " + std::to_string(h.compression) + " at " +
+                std::to_string(b) + " bits";
+        return false;
+    }
+    return true;
+}
+
+bool CheckPalette(const BmpHeader& h, size_t size, std::string& error) {
+    if (h.bitCount > 8) return true;
+    const uint64_t fullPalette = uint64_t{1} << h.bitCount;
+    const uint64_t colours = (h.coloursUsed == 0 || h.coloursUsed > fullPalette)
+                                 ? fullPalette : h.coloursUsed;
+    const uint64_t entryBytes = h.headerSize == kCoreHeaderSize ? 3 : 4;
+    const uint64_t masks = h.compression == kBitfields && h.headerSize == kInfoHeaderSize
+                               ? kBitfieldsMaskBytes : 0;
+    const uint64_t paletteEnd = kFileHeaderSize + h.headerSize + masks + colours * entryBytes;
+    if (paletteEnd > size) {
+        error = "the palette is cut off";
+        return false;
+    }
+    return true;
+}
+
+bool CheckPixelData(const BmpHeader& h, size_t size, std::string& error) {
+    if (h.dataOffset >= size) {
+        error = "corrupt header (pixel data would start at byte " +
+                std::to_string(h.dataOffset) + " of " + std::to_string(size) + ")";
+        return false;
+    }
+    if (h.compression == kRle8 || h.compression == kRle4) return true;  // the reader bounds it
+    const uint64_t rows = static_cast<uint64_t>(h.height < 0 ? -h.height : h.height);
+    const uint64_t rowBytes = (static_cast<uint64_t>(h.width) * h.bitCount + 31) / 32 * 4;
+    const uint64_t claimed = rowBytes * rows;
+    const uint64_t held = size - h.dataOffset;
+    if (claimed > held) {
+        error = "the header claims " + std::to_string(claimed) + " bytes of pixels but the file " +
+                "holds " + std::to_string(held);
+        return false;
+    }
+    return true;
+}
+
+bool CheckBitmap(const uint8_t* data, size_t size, std::string& error) {
+    if (data == nullptr) {
+        error = "no data";
+        return false;
+    }
+    if (size > static_cast<size_t>(INT_MAX)) {
+        error = "file too large";
+        return false;
+    }
+    BmpHeader h;
+    return ReadHeader(data, size, h, error) && CheckSize(h, error) && CheckFormat(h, error) &&
+           CheckPalette(h, size, error) && CheckPixelData(h, size, error);
+}
+
+uint16_t ToRgb565(uint32_t xrgb) {
+    const uint32_t r = (xrgb >> 16) & 0xFF;
+    const uint32_t g = (xrgb >> 8) & 0xFF;
+    const uint32_t b = xrgb & 0xFF;
+    return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+}
+
+void CopyAsRgb565(const SDL_Surface& xrgb, BitmapImage& image) {
+    image.width = xrgb.w;
+    image.height = xrgb.h;
+    image.pixels.resize(static_cast<size_t>(xrgb.w) * xrgb.h);
+    for (int y = 0; y < xrgb.h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(xrgb.pixels) + static_cast<size_t>(y) * xrgb.pitch);
+        uint16_t* out = image.pixels.data() + static_cast<size_t>(y) * xrgb.w;
+        for (int x = 0; x < xrgb.w; ++x) out[x] = ToRgb565(row[x]);
+    }
+}
+
+bool DecodeInto(const uint8_t* data, size_t size, BitmapImage& image, std::string& error) {
+    if (!CheckBitmap(data, size, error)) return false;
+    SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
+    SDL_Surface* loaded = stream ? SDL_LoadBMP_RW(stream, 1) : nullptr;
+    if (loaded == nullptr) {
+        error = std::string("not a readable bitmap: ") + SDL_GetError();
+        return false;
+    }
+    SDL_Surface* xrgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_XRGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (xrgb == nullptr) {
+        error = std::string("cannot convert the pixels: ") + SDL_GetError();
+        return false;
+    }
+    const bool locked = SDL_LockSurface(xrgb) == 0;
+    if (locked) {
+        CopyAsRgb565(*xrgb, image);
+        SDL_UnlockSurface(xrgb);
+    } else {
+        error = std::string("cannot read the pixels: ") + SDL_GetError();
+    }
+    SDL_FreeSurface(xrgb);
+    return locked;
+}
+
+// Reads the whole file into fileBytes; on failure the reason goes to error.
+bool ReadWholeFile(const char* name, std::string& error) {
+    struct stat status {};
+    if (stat(name, &status) != 0) {
+        error = errno == ENOENT ? "file not found" : std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        error = "not a file";
+        return false;
+    }
+    FILE* file = std::fopen(name, "rb");
+    if (file == nullptr) {
+        error = std::strerror(errno);
+        return false;
+    }
+    fileBytes.resize(static_cast<size_t>(status.st_size));
+    const bool ok = std::fread(fileBytes.data(), 1, fileBytes.size(), file) == fileBytes.size();
+    std::fclose(file);
+    if (!ok) error = "cannot read the file";
+    return ok;
+}
+
+int32_t FindLoaded(const char* name) {
+    for (int32_t i = 0; i < fileBitmapCount; ++i) {
+        if (fileBitmaps[i].name == name) return kFirstFileHandle + i;
+    }
+    return 0;
+}
+
+int32_t FailLoad(const char* name, const std::string& reason) {
+    loadError = "cannot load the picture \"" + std::string(name) + "\" from the folder " +
+                CurrentDir() + ": " + reason;
+    return 0;
+}
+
+}  // namespace
+
+int32_t LoadBitmapFile(const char* utf8Name) {
+    if (utf8Name == nullptr || *utf8Name == '\0') return FailLoad("", "no file name");
+    if (const int32_t handle = FindLoaded(utf8Name)) return handle;
+    if (fileBitmapCount >= kFileBitmapCapacity) return FailLoad(utf8Name, "too many pictures");
+    std::string reason;
+    if (!ReadWholeFile(utf8Name, reason)) return FailLoad(utf8Name, reason);
+    FileBitmap& entry = fileBitmaps[fileBitmapCount];
+    if (!DecodeInto(fileBytes.data(), fileBytes.size(), entry.image, reason)) {
+        return FailLoad(utf8Name, reason);
+    }
+    entry.name = utf8Name;
+    ++fileBitmapCount;
+    loadError.clear();
+    return kFirstFileHandle + fileBitmapCount - 1;
+}
+
+const char* BitmapLoadError() { return loadError.c_str(); }
+
+bool DecodeBitmap(const uint8_t* data, size_t size, std::string* pixelsOut, int32_t* width,
+                  int32_t* height, std::string* error) {
+    BitmapImage image;
+    std::string reason;
+    if (!DecodeInto(data, size, image, reason)) {
+        if (error) *error = reason;
+        return false;
+    }
+    if (pixelsOut) {
+        pixelsOut->assign(reinterpret_cast<const char*>(image.pixels.data()),
+                          image.pixels.size() * sizeof(uint16_t));
+    }
+    if (width) *width = image.width;
+    if (height) *height = image.height;
+    return true;
+}
+
+int32_t StoreBitmap(int32_t slot, const uint16_t* pixels, int32_t width, int32_t height) {
+    if (slot < 0 || slot >= kStoredSlotCount || pixels == nullptr) return 0;
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return 0;
+    BitmapImage& image = storedBitmaps[slot];
+    image.pixels.assign(pixels, pixels + static_cast<size_t>(width) * height);
+    image.width = width;
+    image.height = height;
+    return kFirstStoredHandle + slot;
+}
+
+BitmapPixels GetBitmap(int32_t bitmap) {
+    const BitmapImage* image = nullptr;
+    if (bitmap >= kFirstFileHandle && bitmap < kFirstFileHandle + fileBitmapCount) {
+        image = &fileBitmaps[bitmap - kFirstFileHandle].image;
+    } else if (bitmap >= kFirstStoredHandle && bitmap < kFirstStoredHandle + kStoredSlotCount) {
+        image = &storedBitmaps[bitmap - kFirstStoredHandle];
+    }
+    if (image == nullptr || image->width == 0) return {};
+    return BitmapPixels{image->width, image->height, image->pixels.data()};
+}

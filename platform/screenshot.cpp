@@ -1,0 +1,98 @@
+// Screenshots: RGB565 images written as PNG files into the user's pictures folder.
+
+#include "platform/screenshot.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "platform/system.h"
+
+namespace {
+
+constexpr char kPicturesKey[] = "XDG_PICTURES_DIR";
+constexpr char kHomePrefix[] = "$HOME";
+
+bool IsDirectory(const std::string& path) {
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_directory(path, error);
+}
+
+std::string HomeDir() {
+    const char* home = std::getenv("HOME");
+    return home ? home : "";
+}
+
+std::string ConfigDir() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config && *config) return config;
+    return HomeDir() + "/.config";
+}
+
+// The value of XDG_PICTURES_DIR="..." in user-dirs.dirs, with $HOME expanded; "" when absent.
+std::string PicturesDirFromUserDirs() {
+    std::ifstream file(ConfigDir() + "/user-dirs.dirs");
+    std::string line;
+    const std::string prefix = std::string(kPicturesKey) + "=";
+    while (std::getline(file, line)) {
+        if (line.rfind(prefix, 0) != 0) continue;
+        std::string value = line.substr(prefix.size());
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+            value = value.substr(1, value.size() - 2);
+        }
+        if (value.rfind(kHomePrefix, 0) == 0) value = HomeDir() + value.substr(sizeof kHomePrefix - 1);
+        return value;
+    }
+    return "";
+}
+
+std::string ScreenshotDir() {
+    const char* fromEnvironment = std::getenv(kPicturesKey);
+    if (fromEnvironment && IsDirectory(fromEnvironment)) return fromEnvironment;
+    const std::string fromUserDirs = PicturesDirFromUserDirs();
+    if (IsDirectory(fromUserDirs)) return fromUserDirs;
+    const std::string pictures = HomeDir() + "/Pictures";
+    if (!HomeDir().empty() && IsDirectory(pictures)) return pictures;
+    return CurrentDir();
+}
+
+std::string TimeStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+}  // namespace
+
+bool SavePng(const char* path, const uint16_t* pixels, int32_t width, int32_t height,
+             std::string* error) {
+    constexpr int kBitsPerPixel = 16;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint16_t*>(pixels), width, height, kBitsPerPixel,
+        width * static_cast<int>(sizeof(uint16_t)), SDL_PIXELFORMAT_RGB565);
+    if (surface == nullptr) {
+        if (error) *error = SDL_GetError();
+        return false;
+    }
+    const bool saved = IMG_SavePNG(surface, path) == 0;
+    if (!saved && error) *error = IMG_GetError();
+    SDL_FreeSurface(surface);
+    return saved;
+}
+
+std::string NextScreenshotPath() {
+    const std::string stem = ScreenshotDir() + "/nuinui-" + TimeStamp();
+    std::string path = stem + ".png";
+    for (int copy = 2; FileExists(path); ++copy) {
+        path = stem + "-" + std::to_string(copy) + ".png";
+    }
+    return path;
+}

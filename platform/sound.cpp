@@ -1,0 +1,97 @@
+// Sound effects through SDL_mixer: each wave file is loaded once and kept for the run, and all
+// play on one channel so a new effect cuts off the one still sounding.
+
+#include "platform/sound.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "platform/sdl_internal.h"
+
+namespace {
+
+constexpr int kEffectChannel = 0;
+constexpr int kChannelCount = 1;
+constexpr int kChunkBytes = 1024;  // small, so an effect starts with little delay
+constexpr int kSoundCapacity = 64;
+
+struct AudioFormat {
+    int frequency;
+    int channels;
+};
+// Tried in order until the device takes one.
+constexpr std::array<AudioFormat, 3> kFormats{{{44100, 2}, {22050, 2}, {22050, 1}}};
+
+struct Sound {
+    std::string name;
+    Mix_Chunk* chunk = nullptr;  // null: the file could not be loaded; not tried again
+};
+
+std::array<Sound, kSoundCapacity> sounds;
+int soundCount = 0;
+bool audioOpen = false;
+
+bool OpenDevice(std::string& reason) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        reason = SDL_GetError();
+        return false;
+    }
+    for (const AudioFormat& format : kFormats) {
+        if (Mix_OpenAudio(format.frequency, AUDIO_S16SYS, format.channels, kChunkBytes) == 0) {
+            return true;
+        }
+        reason = Mix_GetError();
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+}
+
+Sound* FindOrLoad(const char* name) {
+    for (int i = 0; i < soundCount; ++i) {
+        if (sounds[i].name == name) return &sounds[i];
+    }
+    if (soundCount >= kSoundCapacity) return nullptr;
+    Sound& sound = sounds[soundCount++];
+    sound.name = name;
+    sound.chunk = Mix_LoadWAV(name);
+    return &sound;
+}
+
+}  // namespace
+
+bool SoundOpen() {
+    if (audioOpen) return true;
+    if (PlatformIsHeadless()) return false;
+    std::string reason;
+    if (!OpenDevice(reason)) {
+        std::fprintf(stderr, "no audio device: %s; the game runs silently\n", reason.c_str());
+        return false;
+    }
+    Mix_AllocateChannels(kChannelCount);
+    audioOpen = true;
+    return true;
+}
+
+void SoundPlay(const char* utf8Name) {
+    if (!audioOpen || utf8Name == nullptr) return;
+    const Sound* sound = FindOrLoad(utf8Name);
+    if (sound == nullptr || sound->chunk == nullptr) return;
+    Mix_PlayChannel(kEffectChannel, sound->chunk, 0);
+}
+
+void SoundClose() {
+    if (!audioOpen) return;
+    Mix_HaltChannel(-1);
+    for (int i = 0; i < soundCount; ++i) {
+        if (sounds[i].chunk) Mix_FreeChunk(sounds[i].chunk);
+        sounds[i].chunk = nullptr;
+    }
+    soundCount = 0;
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audioOpen = false;
+}

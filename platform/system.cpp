@@ -1,0 +1,64 @@
+// Process-level services.
+
+#include "platform/system.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include <unistd.h>
+
+#include "platform/sdl_internal.h"
+#include "platform/window.h"
+
+namespace {
+
+constexpr char kGameTitle[] = "ヌイヌイルミポ";
+
+// splitmix64's finaliser: spreads nearby clock readings over the whole range.
+uint64_t Mix64(uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+}  // namespace
+
+uint64_t ClockSeed() {
+    const auto now = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+    const uint64_t pid = static_cast<uint64_t>(getpid());
+    return Mix64(static_cast<uint64_t>(now) ^ Mix64(pid));
+}
+
+std::string ExecutableDir() {
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return "";
+    return exe.parent_path().string();
+}
+
+std::string CurrentDir() {
+    std::error_code error;
+    const std::filesystem::path dir = std::filesystem::current_path(error);
+    return error ? std::string() : dir.string();
+}
+
+bool ChangeDir(const std::string& path) { return chdir(path.c_str()) == 0; }
+
+bool FileExists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+void FatalError(const std::string& message, int status) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    if (SDL_Window* window = WindowSdlWindow()) {
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kGameTitle, message.c_str(), window);
+    }
+    WindowClose();
+    std::exit(status);
+}

@@ -1,0 +1,246 @@
+// The text canvas: lines of Japanese text rendered by SDL_ttf from a face found through
+// fontconfig, thresholded to one solid colour on a black image.
+
+#include "platform/text_canvas.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <array>
+
+#include "platform/bitmap.h"
+
+namespace {
+
+constexpr char kPreferredFamily[] = "ＲＦシリウス-Ｍ";
+constexpr FcChar32 kJapaneseProbe = 0x30EB;  // 'ル'
+constexpr char kJapaneseLang[] = "ja";
+constexpr int kFontSizeCapacity = 8;
+constexpr int32_t kCaptureSlot = 0;
+constexpr uint8_t kInkThreshold = 128;       // coverage from which a pixel is text
+constexpr uint16_t kDarkestInk = 0x0821;     // for a colour that would fall on the key, black
+// Face pixels (em size) per point, in hundredths: about a 96-dpi point. With the lift below, a
+// 20-point line keeps all its ink in the 30-row band under its cursor and a 20-character
+// 18-point line fits the canvas's 529 columns.
+constexpr int32_t kPixelsPerPointPercent = 130;
+// The renderer puts the face's whole ascent above the glyphs, several blank rows over the tallest
+// Japanese glyph. A line is lifted by those rows, less this margin, so its ink starts just under
+// the cursor as it would on a font cell.
+constexpr int32_t kTopMarginRows = 1;
+constexpr char kTallestGlyphs[] = "難鬱ゲボ「」ル";
+
+struct FaceFile {
+    std::string path;
+    int index = 0;
+    bool synthesiseBold = false;  // the face found is lighter than bold
+};
+
+struct SizedFont {
+    int32_t points = 0;
+    TTF_Font* font = nullptr;
+    int32_t lift = 0;  // rows the line is drawn above the cursor
+};
+
+std::array<uint16_t, kCanvasWidth * kCanvasHeight> image{};
+FaceFile face;
+bool faceFound = false;
+bool ttfStarted = false;
+std::array<SizedFont, kFontSizeCapacity> fonts;
+
+bool ReadFaceFile(FcPattern* font, FaceFile& out) {
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch || file == nullptr) {
+        return false;
+    }
+    int index = 0;
+    FcPatternGetInteger(font, FC_INDEX, 0, &index);
+    int weight = FC_WEIGHT_BOLD;
+    FcPatternGetInteger(font, FC_WEIGHT, 0, &weight);
+    out.path = reinterpret_cast<const char*>(file);
+    out.index = index;
+    out.synthesiseBold = weight < FC_WEIGHT_BOLD;
+    return true;
+}
+
+bool CoversJapanese(FcPattern* font) {
+    FcCharSet* charset = nullptr;
+    return FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) == FcResultMatch &&
+           FcCharSetHasChar(charset, kJapaneseProbe);
+}
+
+// The preferred face only when fontconfig lists that very family (a match would always
+// substitute something).
+bool FindPreferredFace(FaceFile& out) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kPreferredFamily));
+    FcObjectSet* objects =
+        FcObjectSetBuild(FC_FILE, FC_INDEX, FC_WEIGHT, FC_CHARSET, static_cast<char*>(nullptr));
+    FcFontSet* listed = FcFontList(nullptr, pattern, objects);
+    bool found = false;
+    for (int i = 0; listed && i < listed->nfont && !found; ++i) {
+        found = CoversJapanese(listed->fonts[i]) && ReadFaceFile(listed->fonts[i], out);
+    }
+    if (listed) FcFontSetDestroy(listed);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return found;
+}
+
+// The best bold face for Japanese in fontconfig's order that really has Japanese glyphs.
+bool FindJapaneseBoldFace(FaceFile& out) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(kJapaneseLang));
+    FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_BOLD);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcFontSet* sorted = FcFontSort(nullptr, pattern, FcTrue, nullptr, &result);
+    bool found = false;
+    for (int i = 0; sorted && i < sorted->nfont && !found; ++i) {
+        found = CoversJapanese(sorted->fonts[i]) && ReadFaceFile(sorted->fonts[i], out);
+    }
+    if (sorted) FcFontSetDestroy(sorted);
+    FcPatternDestroy(pattern);
+    return found;
+}
+
+// The first row of a rendered line that holds ink; -1 when none does.
+int32_t FirstInkRow(const SDL_Surface& line) {
+    const uint32_t alphaMask = line.format->Amask;
+    const uint32_t alphaShift = line.format->Ashift;
+    for (int32_t row = 0; row < line.h; ++row) {
+        const auto* pixels = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(line.pixels) + static_cast<size_t>(row) * line.pitch);
+        for (int32_t column = 0; column < line.w; ++column) {
+            if (((pixels[column] & alphaMask) >> alphaShift) >= kInkThreshold) return row;
+        }
+    }
+    return -1;
+}
+
+int32_t MeasureLift(TTF_Font* font) {
+    SDL_Surface* line = TTF_RenderUTF8_Blended(font, kTallestGlyphs, SDL_Color{255, 255, 255, 255});
+    if (line == nullptr) return 0;
+    int32_t firstInk = -1;
+    if (SDL_LockSurface(line) == 0) {
+        firstInk = FirstInkRow(*line);
+        SDL_UnlockSurface(line);
+    }
+    SDL_FreeSurface(line);
+    return std::max(0, firstInk - kTopMarginRows);
+}
+
+bool OpenSize(int32_t points, SizedFont& sized) {
+    TTF_Font* font = TTF_OpenFontIndex(face.path.c_str(), CanvasPixelSize(points), face.index);
+    if (font == nullptr) return false;
+    if (face.synthesiseBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    sized.points = points;
+    sized.font = font;
+    sized.lift = MeasureLift(font);
+    return true;
+}
+
+// The font for a point size, opened on first use and kept.
+const SizedFont* FontFor(int32_t points) {
+    if (!faceFound || points <= 0) return nullptr;
+    for (const SizedFont& sized : fonts) {
+        if (sized.font && sized.points == points) return &sized;
+    }
+    for (SizedFont& sized : fonts) {
+        if (sized.font) continue;
+        return OpenSize(points, sized) ? &sized : nullptr;
+    }
+    return nullptr;
+}
+
+uint16_t InkColour(uint8_t r, uint8_t g, uint8_t b) {
+    const uint16_t colour = static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+    return colour != 0 ? colour : kDarkestInk;
+}
+
+// Copies the covered pixels of the rendered line into the image at (x, y), cut at its edges.
+// The position is 64-bit: any int32_t cursor less the lift must not overflow.
+void StampCoverage(const SDL_Surface& line, int64_t x, int64_t y, uint16_t colour) {
+    const int64_t top = std::max<int64_t>(0, -y);
+    const int64_t bottom = std::min<int64_t>(line.h, kCanvasHeight - y);
+    const int64_t left = std::max<int64_t>(0, -x);
+    const int64_t right = std::min<int64_t>(line.w, kCanvasWidth - x);
+    const uint32_t alphaMask = line.format->Amask;
+    const uint32_t alphaShift = line.format->Ashift;
+    for (int64_t row = top; row < bottom; ++row) {
+        const auto* from = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(line.pixels) + row * line.pitch);
+        uint16_t* to = image.data() + (y + row) * kCanvasWidth + (x + left);
+        for (int64_t column = left; column < right; ++column) {
+            const uint8_t alpha = static_cast<uint8_t>((from[column] & alphaMask) >> alphaShift);
+            if (alpha >= kInkThreshold) to[column - left] = colour;
+        }
+    }
+}
+
+}  // namespace
+
+bool CanvasOpenFont(std::string* error) {
+    if (faceFound) return true;
+    if (!ttfStarted && TTF_Init() != 0) {
+        if (error) *error = std::string("cannot start the font renderer: ") + TTF_GetError();
+        return false;
+    }
+    ttfStarted = true;
+    if (!FcInit() || !(FindPreferredFace(face) || FindJapaneseBoldFace(face))) {
+        if (error) *error = "no font with Japanese glyphs found (install fonts-noto-cjk)";
+        return false;
+    }
+    faceFound = true;
+    if (FontFor(20) == nullptr) {
+        if (error) *error = "cannot open the font " + face.path + ": " + TTF_GetError();
+        faceFound = false;
+        return false;
+    }
+    return true;
+}
+
+void CanvasCloseFont() {
+    for (SizedFont& sized : fonts) {
+        if (sized.font) TTF_CloseFont(sized.font);
+        sized = SizedFont{};
+    }
+    faceFound = false;
+    if (ttfStarted) TTF_Quit();
+    ttfStarted = false;
+}
+
+void CanvasClear() { image.fill(0); }
+
+int32_t CanvasPrint(int32_t x, int32_t y, int32_t points, uint8_t r, uint8_t g, uint8_t b,
+                    const char* utf8) {
+    const int32_t lineHeight = CanvasLineHeight(points);
+    const SizedFont* sized = FontFor(points);
+    if (sized == nullptr || utf8 == nullptr || *utf8 == '\0') return lineHeight;
+    const SDL_Color white{255, 255, 255, 255};  // only the coverage is used
+    SDL_Surface* line = TTF_RenderUTF8_Blended(sized->font, utf8, white);
+    if (line == nullptr) return lineHeight;
+    if (SDL_LockSurface(line) == 0) {
+        StampCoverage(*line, x, int64_t{y} - sized->lift, InkColour(r, g, b));
+        SDL_UnlockSurface(line);
+    }
+    SDL_FreeSurface(line);
+    return lineHeight;
+}
+
+int32_t CanvasLineHeight(int32_t points) {
+    const SizedFont* sized = FontFor(points);
+    return sized ? TTF_FontLineSkip(sized->font) : CanvasPixelSize(points) * 3 / 2;
+}
+
+int32_t CanvasPixelSize(int32_t points) {
+    return (points * kPixelsPerPointPercent + 50) / 100;
+}
+
+int32_t CanvasCapture() {
+    return StoreBitmap(kCaptureSlot, image.data(), kCanvasWidth, kCanvasHeight);
+}
+
+const uint16_t* CanvasPixels() { return image.data(); }

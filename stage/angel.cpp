@@ -1,0 +1,172 @@
+#include "stage/angel.h"
+
+#include "entities/entity.h"
+#include "entities/kinds.h"
+#include "entities/numeric.h"
+#include "host/globals.h"
+#include "platform/keys.h"
+#include "presentation/draw.h"
+#include "presentation/message.h"
+#include "presentation/sprites.h"
+#include "stage/companion.h"
+#include "stage/heart.h"
+#include "stage/scenery.h"
+
+namespace {
+
+constexpr int16_t kAngelLayer = 4;
+constexpr const char* kAngelPicture = "天使.bmp";
+constexpr const char* kStruckSound = "天使.wav";
+
+constexpr int32_t kDriftRange = 10;  // the unused start velocity: -5 to 4
+constexpr int32_t kDriftBase = 5;
+constexpr int16_t kCentre = 56;      // collision centre offset, both axes
+constexpr int16_t kAliveRadius = 7;
+constexpr int16_t kNoGroup = 0;      // shots and lovers test the angel directly
+
+constexpr int16_t kMoveStep = 15;
+constexpr int16_t kMaxX = 384;  // 640 - 256
+constexpr int16_t kMaxY = 352;  // 480 - 128
+constexpr int16_t kMaxHearts = 10;
+constexpr int16_t kHeartOffsetX = 48;
+constexpr int16_t kHeartOffsetY = 10;
+
+constexpr int kSpirits = 6;
+constexpr int32_t kSpiritSpreadX = 30;  // vx -15 to 14
+constexpr int32_t kSpiritSpreadY = 40;  // vy -20 to 19
+constexpr int16_t kBoardX = 60;         // where the game-over text stands
+constexpr int16_t kBoardY = 200;
+
+constexpr int32_t kFrames = 3;
+// While alive the tick only picks one of three frames; it is wound back by a whole number of
+// cycles before it could reach the 16-bit limit, so the animation never skips.
+constexpr int16_t kTickWrapAbove = 30000;
+constexpr int16_t kTickWrapBy = 30000;  // a multiple of the three frames
+
+constexpr int32_t kSparkleChance = 4;
+constexpr int16_t kSparklesBelowTick = 20;
+constexpr int32_t kSparkleSpread = 50;  // within 25 pixels of the collision centre
+constexpr int32_t kSparkleHalfSpread = 25;
+constexpr int16_t kGoneAfterTick = 60;
+// Dying, the tick only has to stay above 60 once it got there: it stops counting far below
+// the 16-bit limit (the host ends the game long before).
+constexpr int16_t kDyingTickCap = 30000;
+
+bool KeyDown(int32_t vk) { return GetAsyncKeyState(vk) < 0; }
+
+void Move(Entity& e) {
+    if (KeyDown(kVkLeft)) e.x = static_cast<int16_t>(e.x - kMoveStep);
+    if (KeyDown(kVkRight)) e.x = static_cast<int16_t>(e.x + kMoveStep);
+    if (KeyDown(kVkUp)) e.y = static_cast<int16_t>(e.y - kMoveStep);
+    if (KeyDown(kVkDown)) e.y = static_cast<int16_t>(e.y + kMoveStep);
+    if (e.x > kMaxX) e.x = kMaxX;
+    if (e.x < 0) e.x = 0;
+    if (e.y > kMaxY) e.y = kMaxY;
+    if (e.y < 0) e.y = 0;
+}
+
+// One heart per frame while Shift is held and fewer than ten are in flight. Only a heart that
+// was really created is counted: a heart lost to a full pool would never be counted down again.
+void Fire(Entity& e) {
+    if (!KeyDown(kVkShift) || e.shots >= kMaxHearts) return;
+    const int16_t heart = SpawnHeart(static_cast<int16_t>(e.x + kHeartOffsetX),
+                                     static_cast<int16_t>(e.y + kHeartOffsetY), kShooterAngel);
+    if (heart != kNone) e.shots = static_cast<int16_t>(e.shots + 1);
+}
+
+void ReleaseSpirits(const Entity& e) {
+    for (int n = 0; n < kSpirits; ++n) {
+        const double r1 = Random();
+        const double r2 = Random();
+        SpawnSpirit(static_cast<int16_t>(e.x + e.hitX), static_cast<int16_t>(e.y + e.hitY),
+                    static_cast<int16_t>(Floor(r1 * kSpiritSpreadX) - kSpiritSpreadX / 2),
+                    static_cast<int16_t>(Floor(r2 * kSpiritSpreadY) - kSpiritSpreadY / 2));
+    }
+}
+
+void ShowGameOver() {
+    Entity& board = entities[messageIndex];
+    board.x = kBoardX;
+    board.y = kBoardY;
+    ShowMessage({"残念ながらルミポは", "人々の心を救うことはできませんでした。",
+                 "           ＧＡＭＥ  ＯＶＥＲ"},
+                kWhite, 18);
+}
+
+// The strike an enemy shot marked in an earlier frame. The latch stays 1; the dying angel never
+// looks at it again.
+void Strike(Entity& e) {
+    PlayEffect(kStruckSound);
+    e.phase = kAngelDying;
+    e.tick = 0;
+    e.radius = 0;
+    ReleaseSpirits(e);
+    ShowGameOver();
+}
+
+void DrawAngel(const Entity& e) {
+    const int32_t frame = Mod(e.tick, kFrames);
+    BitBlt(Kind::Angel, e.x, e.y, StripFrameWidth(Kind::Angel, kFrames), sprites[Kind::Angel].height,
+           StripFrameX(Kind::Angel, kFrames, frame), 0);
+}
+
+}  // namespace
+
+int16_t SpawnAngel(int16_t x, int16_t y) {
+    const int16_t i = SpawnEntity(Kind::Angel, kAngelLayer);
+    if (i == kNone) return kNone;
+    LoadSprite(Kind::Angel, kAngelPicture);
+    Entity& e = entities[i];
+    e.x = x;
+    e.y = y;
+    const int32_t vx = RandomBelow(kDriftRange);
+    e.vx = static_cast<int16_t>(vx - kDriftBase);
+    const int32_t vy = RandomBelow(kDriftRange);
+    e.vy = static_cast<int16_t>(vy - kDriftBase);
+    e.tick = 0;
+    e.phase = kAngelAlive;
+    e.hitX = kCentre;
+    e.hitY = kCentre;
+    e.radius = kAliveRadius;
+    e.group = kNoGroup;
+    e.latch = 0;
+    e.shots = 0;
+    loveCount = 0;
+    focusIndex = i;
+    return i;
+}
+
+void UpdateAngel(int16_t i) {
+    if (entities[i].phase == kAngelAlive) {
+        AngelControl(i);
+    } else if (entities[i].phase == kAngelDying) {
+        AngelDying(i);
+    }
+}
+
+void AngelControl(int16_t i) {
+    Entity& e = entities[i];
+    Move(e);
+    Fire(e);
+    if (e.latch == 1) Strike(e);
+    // Still applied in the update that handles the strike.
+    SummonCompanion();
+    e.tick = static_cast<int16_t>(e.tick + 1);
+    if (e.tick > kTickWrapAbove) e.tick = static_cast<int16_t>(e.tick - kTickWrapBy);
+    DrawAngel(e);
+}
+
+void AngelDying(int16_t i) {
+    Entity& e = entities[i];
+    if (e.tick < kDyingTickCap) e.tick = static_cast<int16_t>(e.tick + 1);
+    // Drawn on every dying update, whether or not a sparkle may still come.
+    const bool sparkleChance = OneIn(kSparkleChance);
+    if (sparkleChance && e.tick < kSparklesBelowTick) {
+        const double r1 = Random();
+        const double r2 = Random();
+        const int32_t sparkleX = e.x + e.hitX + Floor(r1 * kSparkleSpread) - kSparkleHalfSpread;
+        const int32_t sparkleY = e.y + e.hitY + Floor(r2 * kSparkleSpread) - kSparkleHalfSpread;
+        SpawnSparkle(static_cast<int16_t>(sparkleX), static_cast<int16_t>(sparkleY));
+    }
+    if (e.tick > kGoneAfterTick) angelGone = 1;
+}

@@ -1,0 +1,401 @@
+#include "stage/battleship.h"
+
+#include <cmath>
+#include <iterator>
+
+#include "entities/collision.h"
+#include "entities/entity.h"
+#include "entities/kinds.h"
+#include "entities/numeric.h"
+#include "host/globals.h"
+#include "presentation/draw.h"
+#include "presentation/message.h"
+#include "presentation/sprites.h"
+#include "stage/enemies.h"
+#include "stage/heart.h"
+#include "stage/scenery.h"
+
+namespace {
+
+constexpr int16_t kShipLayer = 3;
+constexpr int16_t kCaptainLayer = 4;
+constexpr int16_t kCannonballLayer = 5;
+
+constexpr int16_t kHeartGroup = 1;
+constexpr int16_t kEnemyGroup = 2;
+constexpr int16_t kShotGroup = 3;
+
+constexpr int16_t kPhaseSail = 0;
+constexpr int16_t kPhaseSink = 1;
+constexpr int16_t kPhaseAim = 0;
+constexpr int16_t kPhaseFall = 1;
+
+// The battleship, the turret and the captain bob with one 18-update cycle of 20-degree steps.
+// Their ticks are wound back by 18 whenever they pass 18, so they stay within 0..19.
+constexpr int16_t kBobCycle = 18;
+constexpr int32_t kBobStepDegrees = 20;
+constexpr double kBobAmplitude = 2.0;
+
+// Leaving the screen.
+constexpr int32_t kLeftExit = -256;
+constexpr int32_t kBottomEdge = 480;
+
+// Sinking and falling speed, pixels per frame.
+constexpr int32_t kSinkSpeed = 4;
+
+// The battleship's picture: the hull above three waterline strips that cycle every frame.
+constexpr int32_t kHullHeight = 288;
+constexpr int32_t kWaterlineHeight = 48;
+constexpr int32_t kWaterlineStrips = 3;
+
+// The battleship's bullets leave from a random point of the lower hull.
+constexpr int32_t kGunPortX = 10;
+constexpr int32_t kGunPortWidth = 80;
+constexpr int32_t kGunPortY = 170;
+constexpr int32_t kGunPortHeight = 40;
+
+// Water columns of the sinking ship, along the bottom edge.
+constexpr int32_t kSplashChance = 3;
+constexpr int32_t kSplashX = 100;
+constexpr int32_t kSplashWidth = 200;
+
+// The turret's picture: four barrel directions side by side.
+constexpr int32_t kTurretFrames = 4;
+
+// The captain's picture: two idle frames and the struck frame.
+constexpr int32_t kCaptainFrames = 3;
+constexpr int32_t kCaptainIdleFrames = 2;
+constexpr int32_t kCaptainStruckFrame = 2;
+
+// The downed captain's burst of sparkles and its lovers, scattered within 25 pixels.
+constexpr int kDownedSparkles = 6;
+constexpr int kDownedLovers = 4;
+constexpr int32_t kScatter = 50;
+constexpr int32_t kScatterHalf = 25;
+
+// Where the clear text is shown.
+constexpr int16_t kBoardX = 60;
+constexpr int16_t kBoardY = 200;
+
+// Cannonballs: aimed 20 degrees clockwise of the angel (above the line of sight when fired up
+// and to the left), at 50 pixels per frame, falling under gravity.
+constexpr int32_t kCannonAimOffset = 20;
+constexpr int32_t kCannonSpeed = 50;
+constexpr int16_t kGravity = 4;
+constexpr int32_t kCannonballDrawOffset = 40;
+constexpr int16_t kCannonballLife = 70;
+constexpr int32_t kCannonballLeftExit = -80;
+constexpr int32_t kCannonballRightExit = 760;
+constexpr int32_t kTopExit = -50;
+
+// Chances per frame by difficulty (easy, normal, hard).
+constexpr int32_t kShipFireChance[kDifficultyCount] = {16, 8, 3};
+constexpr int32_t kTurretFireChance[kDifficultyCount] = {100, 60, 20};
+constexpr int16_t kCaptainLife[kDifficultyCount] = {100, 150, 200};
+
+template <typename T>
+T ByDifficulty(const T (&table)[kDifficultyCount]) {
+    return table[difficulty];
+}
+
+// The turret's barrel follows the angel: each row covers directions up to `last` degrees.
+struct AimRow {
+    int16_t last;
+    int16_t frame;
+    bool fires;
+    int16_t muzzleX;
+    int16_t muzzleY;
+};
+constexpr AimRow kAimTable[] = {
+    {179, 0, false, 0, 0},   // below, or level on the right: holds fire
+    {192, 0, true, 10, 55},  // level on the left
+    {215, 1, true, 15, 35},
+    {227, 2, true, 25, 12},
+    {250, 3, true, 48, 0},   // steeply up and to the left
+    {359, 3, false, 0, 0},   // straight up, or above on the right: holds fire
+};
+
+const AimRow& AimRowFor(int16_t angle) {
+    for (const AimRow& row : kAimTable) {
+        if (angle <= row.last) return row;
+    }
+    return kAimTable[std::size(kAimTable) - 1];
+}
+
+// Moves with the scroll and bobs, with the tick from before this update advances it.
+void MoveAndBob(Entity& e) {
+    e.x = static_cast<int16_t>(e.x + scrollX);
+    const double bob = kBobAmplitude * std::cos(Radians(e.tick * kBobStepDegrees));
+    e.y = Round16(e.y + scrollY + bob);
+}
+
+void WindBobTick(Entity& e) {
+    if (e.tick > kBobCycle) e.tick = static_cast<int16_t>(e.tick - kBobCycle);
+}
+
+bool ShipOffScreen(const Entity& e) { return e.x < kLeftExit || e.y > kBottomEdge; }
+
+void DrawShip(const Entity& e) {
+    const int32_t w = sprites[Kind::Battleship].width;
+    BltFast(Kind::Battleship, e.x, e.y, w, kHullHeight, 0, 0);
+    const int32_t strip = Mod(e.tick, kWaterlineStrips);
+    BltFast(Kind::Battleship, e.x, e.y + kHullHeight, w, kWaterlineHeight, 0,
+            kHullHeight + kWaterlineHeight * strip);
+}
+
+void DrawTurret(const Entity& e, int32_t frame) {
+    BltFast(Kind::Turret, e.x, e.y, StripFrameWidth(Kind::Turret, kTurretFrames),
+            sprites[Kind::Turret].height, StripFrameX(Kind::Turret, kTurretFrames, frame), 0);
+}
+
+void DrawCaptain(const Entity& e, int32_t frame) {
+    BltFast(Kind::Captain, e.x, e.y, StripFrameWidth(Kind::Captain, kCaptainFrames),
+            sprites[Kind::Captain].height, StripFrameX(Kind::Captain, kCaptainFrames, frame), 0);
+}
+
+// The ship leaves the screen: it gives its picture back and ends the game.
+int16_t ShipLeaves(int16_t i) {
+    ReleaseSprite(Kind::Battleship);
+    const int16_t previous = RemoveEntity(i);
+    shipGone = 1;
+    return previous;
+}
+
+// A heart that touches the hull is swallowed, costing nothing.
+void SwallowHeart(int16_t i) {
+    const int16_t h = FindCollider(i, kHeartGroup);
+    if (h >= 0) RemoveHeart(h);
+}
+
+void ShipFires(const Entity& e) {
+    const int32_t r1 = RandomBelow(kGunPortWidth);
+    const int32_t r2 = RandomBelow(kGunPortHeight);
+    const int16_t mx = static_cast<int16_t>(e.x + kGunPortX + r1);
+    const int16_t my = static_cast<int16_t>(e.y + kGunPortY + r2);
+    SpawnMuzzle(mx, my);
+    SpawnBullet(mx, my);
+}
+
+// The captain is downed: a point, a burst, four lovers, the clear text and an untouchable angel.
+int16_t CaptainDowned(int16_t i) {
+    Entity& e = entities[i];
+    score += 1;
+    for (int n = 0; n < kDownedSparkles; ++n) {
+        const int32_t r1 = RandomBelow(kScatter);
+        const int32_t r2 = RandomBelow(kScatter);
+        SpawnSparkle(static_cast<int16_t>(e.x + e.hitX + r1 - kScatterHalf),
+                     static_cast<int16_t>(e.y + e.hitY + r2 - kScatterHalf));
+    }
+    for (int n = 0; n < kDownedLovers; ++n) {
+        const int32_t r1 = RandomBelow(kScatter);
+        const int32_t r2 = RandomBelow(kScatter);
+        SpawnLover(static_cast<int16_t>(e.x + r1 - kScatterHalf),
+                   static_cast<int16_t>(e.y + r2 - kScatterHalf));
+    }
+    entities[messageIndex].x = kBoardX;
+    entities[messageIndex].y = kBoardY;
+    ShowMessage({"クリアおめでとう！", "この後もルミポの旅は続くよ。",
+                 "                 お楽しみに！"});
+    entities[focusIndex].radius = 0;
+    // The captain keeps its reference on its picture until the next screen change.
+    return RemoveEntity(i);
+}
+
+}  // namespace
+
+int16_t SpawnBattleship(int16_t x, int16_t y) {
+    const int16_t i = SpawnEntity(Kind::Battleship, kShipLayer);
+    if (i == kNone) return kNone;
+    LoadSprite(Kind::Battleship, "戦艦.bmp");
+    Entity& e = entities[i];
+    e.x = x;
+    e.y = y;
+    e.tick = 0;
+    e.phase = kPhaseSail;
+    e.hitX = 150;
+    e.hitY = 200;
+    e.radius = 80;
+    e.group = kEnemyGroup;
+    SpawnCaptain(static_cast<int16_t>(x + 24), static_cast<int16_t>(y - 72));
+    SpawnTurret(static_cast<int16_t>(x + 48), static_cast<int16_t>(y + 106));
+    return i;
+}
+
+int16_t SpawnCaptain(int16_t x, int16_t y) {
+    const int16_t i = SpawnEntity(Kind::Captain, kCaptainLayer);
+    if (i == kNone) return kNone;
+    LoadSprite(Kind::Captain, "艦長.bmp");
+    Entity& e = entities[i];
+    e.x = x;
+    e.y = y;
+    e.tick = 0;
+    e.hitX = 50;
+    e.hitY = 50;
+    e.radius = 30;
+    e.group = kEnemyGroup;
+    bossLife = ByDifficulty(kCaptainLife);
+    return i;
+}
+
+int16_t SpawnTurret(int16_t x, int16_t y) {
+    const int16_t i = SpawnEntity(Kind::Turret, kShipLayer);
+    if (i == kNone) return kNone;
+    LoadSprite(Kind::Turret, "砲台.bmp");
+    Entity& e = entities[i];
+    e.x = x;
+    e.y = y;
+    e.tick = 0;
+    e.phase = kPhaseAim;
+    e.hitX = 60;
+    e.hitY = 30;
+    e.radius = 40;
+    e.group = kEnemyGroup;
+    return i;
+}
+
+int16_t SpawnCannonball(int16_t x, int16_t y) {
+    const int16_t i = SpawnEntity(Kind::Cannonball, kCannonballLayer);
+    if (i == kNone) return kNone;
+    LoadSprite(Kind::Cannonball, "砲丸.bmp");
+    Entity& e = entities[i];
+    const Entity& angel = entities[focusIndex];
+    e.x = x;
+    e.y = y;
+    const Velocity v = AimVelocity(x, y, angel.x + angel.hitX, angel.y + angel.hitY,
+                                   kCannonAimOffset, kCannonSpeed);
+    e.vx = v.vx;
+    e.vy = v.vy;
+    e.tick = 0;
+    e.hitX = 0;
+    e.hitY = 0;
+    e.radius = 40;
+    e.group = kShotGroup;
+    SpawnBigSmoke(x, y);
+    PlayEffect("砲丸.wav");
+    return i;
+}
+
+int16_t UpdateBattleship(int16_t i) {
+    return entities[i].phase == kPhaseSail ? BattleshipSail(i) : BattleshipSink(i);
+}
+
+int16_t BattleshipSail(int16_t i) {
+    Entity& e = entities[i];
+    const int32_t chance = ByDifficulty(kShipFireChance);
+    MoveAndBob(e);
+    WindBobTick(e);
+    DrawShip(e);
+    if (bossLife < 0) {
+        e.phase = kPhaseSink;
+        return i;
+    }
+    if (OneIn(chance)) ShipFires(e);
+    e.tick = static_cast<int16_t>(e.tick + 1);
+    if (ShipOffScreen(e)) return ShipLeaves(i);
+    SwallowHeart(i);
+    return i;
+}
+
+int16_t BattleshipSink(int16_t i) {
+    Entity& e = entities[i];
+    e.y = static_cast<int16_t>(e.y + kSinkSpeed);
+    WindBobTick(e);
+    if (OneIn(kSplashChance)) {
+        const int32_t r = RandomBelow(kSplashWidth);
+        SpawnSplash(static_cast<int16_t>(e.x + kSplashX + r), kBottomEdge);
+    }
+    DrawShip(e);
+    e.tick = static_cast<int16_t>(e.tick + 1);
+    if (ShipOffScreen(e)) return ShipLeaves(i);
+    SwallowHeart(i);
+    return i;
+}
+
+int16_t UpdateTurret(int16_t i) {
+    return entities[i].phase == kPhaseAim ? TurretAim(i) : TurretFall(i);
+}
+
+int16_t TurretAim(int16_t i) {
+    Entity& e = entities[i];
+    const int32_t chance = ByDifficulty(kTurretFireChance);
+    MoveAndBob(e);
+    e.tick = static_cast<int16_t>(e.tick + 1);
+    WindBobTick(e);
+    const Entity& angel = entities[focusIndex];
+    const int16_t a = AngleTo(static_cast<float>(angel.x - e.x), static_cast<float>(angel.y - e.y));
+    const AimRow& row = AimRowFor(a);
+    if (row.fires && OneIn(chance)) {
+        SpawnCannonball(static_cast<int16_t>(e.x + row.muzzleX),
+                        static_cast<int16_t>(e.y + row.muzzleY));
+    }
+    DrawTurret(e, row.frame);
+    if (bossLife < 0) {
+        e.phase = kPhaseFall;
+        return i;
+    }
+    if (e.x < kLeftExit) {
+        ReleaseSprite(Kind::Turret);
+        return RemoveEntity(i);
+    }
+    return i;
+}
+
+int16_t TurretFall(int16_t i) {
+    Entity& e = entities[i];
+    e.x = static_cast<int16_t>(e.x + scrollX);
+    e.y = static_cast<int16_t>(e.y + kSinkSpeed);
+    DrawTurret(e, 0);
+    if (e.x < kLeftExit || e.y > kBottomEdge) {
+        ReleaseSprite(Kind::Turret);
+        return RemoveEntity(i);
+    }
+    return i;
+}
+
+int16_t UpdateCaptain(int16_t i) {
+    Entity& e = entities[i];
+    MoveAndBob(e);
+    e.tick = static_cast<int16_t>(e.tick + 1);
+    WindBobTick(e);
+    if (e.x < kLeftExit) {
+        ReleaseSprite(Kind::Captain);
+        return RemoveEntity(i);
+    }
+    const int16_t h = FindCollider(i, kHeartGroup);
+    if (h < 0) {
+        DrawCaptain(e, Mod(e.tick, kCaptainIdleFrames));
+        return i;
+    }
+    PlayEffect("ヒット.wav");
+    DrawCaptain(e, kCaptainStruckFrame);
+    bossLife = static_cast<int16_t>(bossLife - 1);
+    const Entity& heart = entities[h];
+    SpawnSparkle(static_cast<int16_t>(heart.x + heart.hitX),
+                 static_cast<int16_t>(heart.y + heart.hitY));
+    RemoveHeart(h);
+    if (bossLife < 0) return CaptainDowned(i);
+    return i;
+}
+
+int16_t UpdateCannonball(int16_t i) {
+    Entity& e = entities[i];
+    e.x = static_cast<int16_t>(e.x + e.vx);
+    e.y = static_cast<int16_t>(e.y + e.vy);
+    e.vy = static_cast<int16_t>(e.vy + kGravity);
+    BltFast(Kind::Cannonball, e.x - kCannonballDrawOffset, e.y - kCannonballDrawOffset,
+            sprites[Kind::Cannonball].width, sprites[Kind::Cannonball].height, 0, 0);
+    e.tick = static_cast<int16_t>(e.tick + 1);
+    if (e.x < kCannonballLeftExit || e.x > kCannonballRightExit || e.tick == kCannonballLife ||
+        e.y < kTopExit || e.y > kBottomEdge) {
+        // Only a ball that drops into the sea raises a water column.
+        if (e.y > kBottomEdge) SpawnSplash(e.x, e.y);
+        ReleaseSprite(Kind::Cannonball);
+        return RemoveEntity(i);
+    }
+    if (Collides(i, focusIndex) == 1) {
+        // The angel handles the strike in its next update; the ball flies on.
+        entities[focusIndex].latch = 1;
+        SpawnSmoke(e.x, e.y);
+    }
+    return i;
+}

@@ -1,0 +1,202 @@
+#include "stage/companion.h"
+
+#include "entities/collision.h"
+#include "entities/entity.h"
+#include "entities/kinds.h"
+#include "entities/numeric.h"
+#include "host/globals.h"
+#include "presentation/draw.h"
+#include "presentation/message.h"
+#include "presentation/sprites.h"
+#include "stage/angel.h"
+#include "stage/heart.h"
+#include "stage/scenery.h"
+
+namespace {
+
+constexpr int16_t kCompanionLayer = 4;
+constexpr const char* kCompanionPicture = "ラブ助け.bmp";
+
+constexpr int16_t kArriving = 0;
+constexpr int16_t kFighting = 1;
+constexpr int16_t kFalling = 2;
+
+// More than this many caught lovers bring the companion; the count then starts again far below.
+constexpr int16_t kSummonAbove = 20;
+constexpr int16_t kCountAfterSummon = -100;
+constexpr int16_t kArrivalX = -60;
+constexpr int16_t kArrivalY = 200;
+
+constexpr int16_t kCentre = 48;  // collision centre offset, both axes
+constexpr int16_t kRadius = 23;
+constexpr int16_t kNoGroup = 0;  // nothing looks for the companion
+constexpr int16_t kShotGroup = 3;
+
+constexpr int32_t kFrameSize = 96;  // two frames of 96 x H, 96 pixels apart
+constexpr int32_t kFrames = 2;
+
+constexpr int16_t kArriveStep = 10;
+constexpr int16_t kFightFromX = 100;  // passing this x ends the arrival
+constexpr int16_t kWalkStep = 15;
+constexpr int32_t kWalkChance = 4;
+constexpr int32_t kFireChance = 10;
+constexpr int16_t kMaxX = 384;  // 640 - 256
+constexpr int16_t kMaxY = 352;  // 480 - 128
+constexpr int16_t kHeartOffsetX = 32;
+constexpr int16_t kHeartOffsetY = 15;
+constexpr int16_t kShotsBeforeFarewell = 10;  // the shot after these ends the fight
+
+constexpr int16_t kFallStep = 5;
+constexpr int32_t kSmokeChance = 5;
+constexpr int32_t kSmokeSpread = 30;  // puffs land within 15 pixels of the collision centre
+constexpr int32_t kSmokeHalfSpread = 15;
+constexpr int32_t kTearChance = 5;
+constexpr int16_t kTearOffsetX = 78;  // the angel's eye
+constexpr int16_t kTearOffsetY = 54;
+constexpr int16_t kGoneBelowY = 480;
+
+// The tick only picks one of two frames; a long fight winds it back by a whole number of cycles
+// before it could reach the 16-bit limit, so the animation never skips.
+constexpr int16_t kTickWrapAbove = 30000;
+constexpr int16_t kTickWrapBy = 30000;  // a multiple of the two frames
+
+const Entity& Angel() { return entities[focusIndex]; }
+
+void DrawCompanion(const Entity& e) {
+    BltFast(Kind::Companion, e.x, e.y, kFrameSize, sprites[Kind::Companion].height,
+            Mod(e.tick, kFrames) * kFrameSize, 0);
+}
+
+void AdvanceTick(Entity& e) {
+    e.tick = static_cast<int16_t>(e.tick + 1);
+    if (e.tick > kTickWrapAbove) e.tick = static_cast<int16_t>(e.tick - kTickWrapBy);
+}
+
+void Step(int16_t& coordinate, int16_t by) { coordinate = static_cast<int16_t>(coordinate + by); }
+
+void Wander(Entity& e) {
+    if (OneIn(kWalkChance)) Step(e.x, -kWalkStep);
+    if (OneIn(kWalkChance)) Step(e.x, kWalkStep);
+    if (OneIn(kWalkChance)) Step(e.y, -kWalkStep);
+    if (OneIn(kWalkChance)) Step(e.y, kWalkStep);
+    if (e.x > kMaxX) e.x = kMaxX;
+    if (e.x < 0) e.x = 0;
+    if (e.y > kMaxY) e.y = kMaxY;
+    if (e.y < 0) e.y = 0;
+}
+
+// Clears one enemy shot touching the companion; true when it did.
+bool ClearOneShot(int16_t i) {
+    const int16_t c = FindCollider(i, kShotGroup);
+    if (c == kNone) return false;
+    const Entity& shot = entities[c];
+    if (shot.kind == Kind::Cannonball) {
+        SpawnBigSmoke(shot.x, shot.y);
+    } else {
+        SpawnSmoke(shot.x, shot.y);
+    }
+    // The shot keeps its sprite reference; the picture goes at the next screen change.
+    RemoveEntity(c);
+    return true;
+}
+
+void SayFarewell() {
+    ShowMessage({"私はここまでですが", "どうかご無事で"}, kWhite, 18);
+}
+
+}  // namespace
+
+void SummonCompanion() {
+    if (loveCount > kSummonAbove) {
+        SpawnCompanion(kArrivalX, kArrivalY);
+        loveCount = kCountAfterSummon;
+    }
+}
+
+int16_t SpawnCompanion(int16_t x, int16_t y) {
+    const int16_t i = SpawnEntity(Kind::Companion, kCompanionLayer);
+    if (i == kNone) return kNone;
+    LoadSprite(Kind::Companion, kCompanionPicture);
+    ShowMessage({"私もお供させてください。"}, kWhite, 18);
+    Entity& e = entities[i];
+    e.x = x;
+    e.y = y;
+    e.vx = 0;
+    e.vy = 0;
+    e.tick = 0;
+    e.phase = kArriving;
+    e.hitX = kCentre;
+    e.hitY = kCentre;
+    e.radius = kRadius;
+    e.group = kNoGroup;
+    e.hits = 0;
+    return i;
+}
+
+int16_t UpdateCompanion(int16_t i) {
+    switch (entities[i].phase) {
+        case kArriving: return CompanionArrive(i);
+        case kFighting: return CompanionFight(i);
+        case kFalling: return CompanionFall(i);
+        default: return i;
+    }
+}
+
+int16_t CompanionArrive(int16_t i) {
+    Entity& e = entities[i];
+    Step(e.x, kArriveStep);
+    if (e.x > kFightFromX) {
+        ReleaseSprite(kMessageSlot);  // takes the greeting off the board
+        e.phase = kFighting;
+    }
+    DrawCompanion(e);
+    AdvanceTick(e);
+    return i;
+}
+
+int16_t CompanionFight(int16_t i) {
+    Entity& e = entities[i];
+    Wander(e);
+    if (OneIn(kFireChance)) {
+        SpawnHeart(static_cast<int16_t>(e.x + kHeartOffsetX),
+                   static_cast<int16_t>(e.y + kHeartOffsetY), kShooterCompanion);
+    }
+    DrawCompanion(e);
+    AdvanceTick(e);
+    if (ClearOneShot(i)) {
+        e.hits = static_cast<int16_t>(e.hits + 1);
+        if (e.hits > kShotsBeforeFarewell) {
+            if (Angel().phase == kAngelAlive) SayFarewell();
+            e.phase = kFalling;
+        }
+    }
+    return i;
+}
+
+int16_t CompanionFall(int16_t i) {
+    Entity& e = entities[i];
+    DrawCompanion(e);
+    AdvanceTick(e);
+    Step(e.y, kFallStep);
+    if (OneIn(kSmokeChance)) {
+        const double r1 = Random();
+        const double r2 = Random();
+        const int32_t smokeX = e.x + Floor(r1 * kSmokeSpread) - kSmokeHalfSpread + kCentre;
+        const int32_t smokeY = e.y + Floor(r2 * kSmokeSpread) - kSmokeHalfSpread + kCentre;
+        SpawnSmoke(static_cast<int16_t>(smokeX), static_cast<int16_t>(smokeY));
+    }
+    // This number is drawn on every falling update, whatever becomes of the angel.
+    const bool tearChance = OneIn(kTearChance);
+    const Entity& angel = Angel();
+    if (tearChance && angel.phase == kAngelAlive) {
+        SpawnTear(static_cast<int16_t>(angel.x + kTearOffsetX),
+                  static_cast<int16_t>(angel.y + kTearOffsetY));
+    }
+    if (e.y > kGoneBelowY) {
+        // Takes the farewell off the board. The companion's own reference on its picture is kept
+        // until the next screen change.
+        ReleaseSprite(kMessageSlot);
+        return RemoveEntity(i);
+    }
+    return i;
+}

@@ -1,0 +1,312 @@
+#include "stage/enemies.h"
+
+#include "entities/collision.h"
+#include "entities/entity.h"
+#include "entities/kinds.h"
+#include "entities/numeric.h"
+#include "host/globals.h"
+#include "presentation/draw.h"
+#include "presentation/sprites.h"
+#include "stage/heart.h"
+#include "stage/scenery.h"
+
+namespace {
+
+constexpr const char* kHitSound = "ヒット.wav";
+
+constexpr int16_t kHeartGroup = 1;
+constexpr int16_t kEnemyGroup = 2;
+constexpr int16_t kShotGroup = 3;
+constexpr int16_t kLoverGroup = 4;
+
+// Minion.
+constexpr int16_t kMinionLayer = 4;
+constexpr const char* kMinionPicture = "ざこ.bmp";
+constexpr int32_t kMinionSpeedRange = 10;
+constexpr int32_t kMinionSpeedXBase = 25;  // vx -25 to -16
+constexpr int32_t kMinionSpeedYBase = 5;   // vy -5 to 4
+constexpr int16_t kMinionCentre = 48;
+constexpr int16_t kMinionRadius = 16;
+constexpr int32_t kMinionFrameStep = 96;
+constexpr int16_t kMinionTurnRightOf = 640;
+constexpr int16_t kMinionBandBottom = 400;
+constexpr int16_t kMinionBandTop = 0;
+constexpr int16_t kMinionLastTick = 50;  // removed once its tick passes this
+constexpr int16_t kMinionGoneLeftOf = -50;
+constexpr int32_t kMinionFireChance[kDifficultyCount] = {45, 30, 15};
+
+// Transport.
+constexpr int16_t kTransportLayer = 5;
+constexpr const char* kTransportPicture = "ゆそうき.bmp";
+constexpr int32_t kTransportSpeedRange = 10;
+constexpr int32_t kTransportSpeedXBase = 10;  // vx -10 to -1
+constexpr int32_t kTransportSpeedYBase = 5;   // vy -5 to 4
+constexpr int16_t kTransportCentre = 128;
+constexpr int16_t kTransportRadius = 96;
+constexpr int32_t kTransportFrames = 3;  // only the first two are shown
+constexpr int32_t kTransportShownFrames = 2;
+constexpr int16_t kTransportBandTop = -50;
+constexpr int16_t kTransportBandBottom = 300;
+constexpr int16_t kTransportGoneLeftOf = -256;
+constexpr int16_t kTransportDropX = 20;
+constexpr int16_t kTransportDropY = 100;
+constexpr int16_t kTransportHeartsTaken = 30;  // the heart after these downs it
+constexpr int kTransportLovers = 4;
+constexpr int16_t kTransportLoverOffset = 100;
+constexpr int32_t kTransportLoverSpread = 50;
+constexpr int32_t kTransportDropChance[kDifficultyCount] = {80, 60, 40};
+
+// Lover.
+constexpr int16_t kLoverLayer = 3;
+constexpr const char* kLoverPicture = "ヌイヌイ.bmp";
+constexpr int32_t kLoverSpeed = 14;
+constexpr int16_t kLoverCentre = 48;
+constexpr int16_t kLoverRadius = 23;
+constexpr int32_t kLoverFrames = 2;
+
+// Bullet.
+constexpr int16_t kBulletLayer = 6;
+constexpr const char* kBulletPicture = "たま.bmp";
+constexpr int32_t kBulletSpeed = 15;
+constexpr int16_t kBulletRadius = 5;
+constexpr int32_t kBulletHalfSize = 16;  // drawn up and left of its centre
+constexpr int32_t kBulletFrameStep = 32;
+constexpr int16_t kBulletLastTick = 70;
+constexpr int32_t kBulletRefusalSquared = 80 * 80;  // no bullet fired within 80 pixels
+
+// The screen that lovers and bullets may stay on.
+constexpr int16_t kLeftLimit = -50;
+constexpr int16_t kRightLimit = 640;
+constexpr int16_t kTopLimit = -50;
+constexpr int16_t kBottomLimit = 480;
+
+constexpr int32_t kTwoFrames = 2;
+
+const Entity& Angel() { return entities[focusIndex]; }
+
+int32_t ByDifficulty(const int32_t (&chances)[kDifficultyCount]) { return chances[difficulty]; }
+
+void Move(Entity& e) {
+    e.x = static_cast<int16_t>(e.x + e.vx);
+    e.y = static_cast<int16_t>(e.y + e.vy);
+}
+
+void AdvanceTick(Entity& e) { e.tick = static_cast<int16_t>(e.tick + 1); }
+
+bool OffScreen(const Entity& e) {
+    return e.x < kLeftLimit || e.x > kRightLimit || e.y < kTopLimit || e.y > kBottomLimit;
+}
+
+void SparkleAtHeart(int16_t h) {
+    const Entity& heart = entities[h];
+    SpawnSparkle(static_cast<int16_t>(heart.x + heart.hitX),
+                 static_cast<int16_t>(heart.y + heart.hitY));
+}
+
+void DrawMinion(const Entity& e) {
+    BltFast(Kind::Minion, e.x, e.y, StripFrameWidth(Kind::Minion, kTwoFrames),
+            sprites[Kind::Minion].height, Mod(e.tick, kTwoFrames) * kMinionFrameStep, 0);
+}
+
+void DrawTransport(const Entity& e) {
+    BltFast(Kind::Transport, e.x, e.y, StripFrameWidth(Kind::Transport, kTransportFrames),
+            sprites[Kind::Transport].height,
+            StripFrameX(Kind::Transport, kTransportFrames, Mod(e.tick, kTransportShownFrames)), 0);
+}
+
+void DrawLover(const Entity& e) {
+    BltFast(Kind::Lover, e.x, e.y, StripFrameWidth(Kind::Lover, kLoverFrames),
+            sprites[Kind::Lover].height,
+            StripFrameX(Kind::Lover, kLoverFrames, Mod(e.tick, kLoverFrames)), 0);
+}
+
+void DrawBullet(const Entity& e) {
+    BltFast(Kind::Bullet, e.x - kBulletHalfSize, e.y - kBulletHalfSize,
+            StripFrameWidth(Kind::Bullet, kTwoFrames), sprites[Kind::Bullet].height,
+            Mod(e.tick, kTwoFrames) * kBulletFrameStep, 0);
+}
+
+// A downed transport lets four lovers go from around its middle.
+void ReleaseTransportLovers(const Entity& e) {
+    for (int n = 0; n < kTransportLovers; ++n) {
+        const double r1 = Random();
+        const double r2 = Random();
+        const int32_t loverX = e.x + kTransportLoverOffset + Floor(r1 * kTransportLoverSpread);
+        const int32_t loverY = e.y + kTransportLoverOffset + Floor(r2 * kTransportLoverSpread);
+        SpawnLover(static_cast<int16_t>(loverX), static_cast<int16_t>(loverY));
+    }
+}
+
+}  // namespace
+
+int16_t SpawnMinion(int16_t x, int16_t y) {
+    const int16_t i = SpawnEntity(Kind::Minion, kMinionLayer);
+    if (i == kNone) return kNone;
+    LoadSprite(Kind::Minion, kMinionPicture);
+    Entity& e = entities[i];
+    const int32_t vx = RandomBelow(kMinionSpeedRange);
+    e.vx = static_cast<int16_t>(vx - kMinionSpeedXBase);
+    const int32_t vy = RandomBelow(kMinionSpeedRange);
+    e.vy = static_cast<int16_t>(vy - kMinionSpeedYBase);
+    e.x = x;
+    e.y = y;
+    e.hitX = kMinionCentre;
+    e.hitY = kMinionCentre;
+    e.radius = kMinionRadius;
+    e.group = kEnemyGroup;
+    e.tick = 0;
+    return i;
+}
+
+int16_t SpawnTransport(int16_t x, int16_t y) {
+    const int16_t i = SpawnEntity(Kind::Transport, kTransportLayer);
+    if (i == kNone) return kNone;
+    LoadSprite(Kind::Transport, kTransportPicture);
+    Entity& e = entities[i];
+    e.x = x;
+    e.y = y;
+    const int32_t vx = RandomBelow(kTransportSpeedRange);
+    e.vx = static_cast<int16_t>(vx - kTransportSpeedXBase);
+    const int32_t vy = RandomBelow(kTransportSpeedRange);
+    e.vy = static_cast<int16_t>(vy - kTransportSpeedYBase);
+    e.tick = 0;
+    e.hitX = kTransportCentre;
+    e.hitY = kTransportCentre;
+    e.radius = kTransportRadius;
+    e.group = kEnemyGroup;
+    e.hits = 0;
+    return i;
+}
+
+int16_t SpawnLover(int16_t x, int16_t y) {
+    const int16_t i = SpawnEntity(Kind::Lover, kLoverLayer);
+    if (i == kNone) return kNone;
+    LoadSprite(Kind::Lover, kLoverPicture);
+    Entity& e = entities[i];
+    e.x = x;
+    e.y = y;
+    // Aimed at the angel's top-left corner, not its collision centre.
+    const Entity& angel = Angel();
+    const Velocity v = AimVelocity(x, y, angel.x, angel.y, 0, kLoverSpeed);
+    e.vx = v.vx;
+    e.vy = v.vy;
+    e.tick = 0;
+    e.hitX = kLoverCentre;
+    e.hitY = kLoverCentre;
+    e.radius = kLoverRadius;
+    e.group = kLoverGroup;
+    return i;
+}
+
+int16_t SpawnBullet(int16_t x, int16_t y) {
+    const Entity& angel = Angel();
+    if (DistanceSquared(x, y, angel.x, angel.y) < kBulletRefusalSquared) return kNone;
+    const int16_t i = SpawnEntity(Kind::Bullet, kBulletLayer);
+    if (i == kNone) return kNone;
+    LoadSprite(Kind::Bullet, kBulletPicture);
+    Entity& e = entities[i];
+    e.x = x;
+    e.y = y;
+    const Velocity v =
+        AimVelocity(x, y, angel.x + angel.hitX, angel.y + angel.hitY, 0, kBulletSpeed);
+    e.vx = v.vx;
+    e.vy = v.vy;
+    e.tick = 0;
+    e.hitX = 0;
+    e.hitY = 0;
+    e.radius = kBulletRadius;
+    e.group = kShotGroup;
+    return i;
+}
+
+int16_t UpdateMinion(int16_t i) {
+    const int32_t fireChance = ByDifficulty(kMinionFireChance);
+    Entity& e = entities[i];
+    Move(e);
+    if (e.x > kMinionTurnRightOf) e.vx = static_cast<int16_t>(-e.vx);
+    if (e.y > kMinionBandBottom || e.y < kMinionBandTop) e.vy = static_cast<int16_t>(-e.vy);
+    DrawMinion(e);
+    if (OneIn(fireChance)) {
+        SpawnBullet(static_cast<int16_t>(e.x + kMinionCentre),
+                    static_cast<int16_t>(e.y + kMinionCentre));
+    }
+    // A minion lives at most 51 updates.
+    AdvanceTick(e);
+    if (e.tick > kMinionLastTick || e.x < kMinionGoneLeftOf) return RemoveEntity(i);
+    const int16_t h = FindCollider(i, kHeartGroup);
+    if (h == kNone) return i;
+    score += 1;
+    PlayEffect(kHitSound);
+    SparkleAtHeart(h);
+    SpawnLover(e.x, e.y);
+    RemoveHeart(h);
+    return RemoveEntity(i);
+}
+
+int16_t UpdateTransport(int16_t i) {
+    const int32_t dropChance = ByDifficulty(kTransportDropChance);
+    Entity& e = entities[i];
+    Move(e);
+    if (e.y < kTransportBandTop || e.y > kTransportBandBottom) e.vy = static_cast<int16_t>(-e.vy);
+    DrawTransport(e);
+    if (OneIn(dropChance)) {
+        SpawnMinion(static_cast<int16_t>(e.x + kTransportDropX),
+                    static_cast<int16_t>(e.y + kTransportDropY));
+    }
+    // A transport always drifts left and leaves within about 900 updates.
+    AdvanceTick(e);
+    if (e.x < kTransportGoneLeftOf) {
+        ReleaseSprite(Kind::Transport);
+        return RemoveEntity(i);
+    }
+    const int16_t h = FindCollider(i, kHeartGroup);
+    if (h == kNone) return i;
+    e.hits = static_cast<int16_t>(e.hits + 1);
+    PlayEffect(kHitSound);
+    SparkleAtHeart(h);
+    RemoveHeart(h);
+    if (e.hits <= kTransportHeartsTaken) return i;
+    score += 1;
+    ReleaseTransportLovers(e);
+    ReleaseSprite(Kind::Transport);
+    return RemoveEntity(i);
+}
+
+int16_t UpdateLover(int16_t i) {
+    Entity& e = entities[i];
+    Move(e);
+    DrawLover(e);
+    // A lover flies at least 9 pixels a frame along one axis, so it leaves long before its tick
+    // could grow large.
+    AdvanceTick(e);
+    if (OffScreen(e)) return RemoveEntity(i);
+    const int16_t s = FindCollider(i, kShotGroup);
+    if (s != kNone) {
+        const Entity& shot = entities[s];
+        if (shot.kind == Kind::Cannonball) {
+            SpawnBigSmoke(shot.x, shot.y);
+        } else {
+            SpawnSmoke(shot.x, shot.y);
+        }
+        // The shot keeps its sprite reference; the picture goes at the next screen change.
+        RemoveEntity(s);
+    }
+    if (Collides(i, focusIndex) == 0) return i;
+    PlayEffect(kHitSound);
+    score += 1;
+    loveCount = static_cast<int16_t>(loveCount + 1);
+    return RemoveEntity(i);
+}
+
+int16_t UpdateBullet(int16_t i) {
+    Entity& e = entities[i];
+    Move(e);
+    DrawBullet(e);
+    // A bullet lives at most 70 updates.
+    AdvanceTick(e);
+    if (OffScreen(e) || e.tick == kBulletLastTick) return RemoveEntity(i);
+    if (Collides(i, focusIndex) == 0) return i;
+    entities[focusIndex].latch = 1;  // the angel handles the strike in its next update
+    SpawnSmoke(e.x, e.y);
+    return RemoveEntity(i);
+}

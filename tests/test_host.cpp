@@ -1,0 +1,147 @@
+// The host, run as the real program headless: start-up, the screen changes on Shift and Ctrl,
+// the end of the run, replays of recordings, and the exit statuses.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/game_fixture.h"
+
+namespace {
+
+constexpr int kTitle = 0, kGame = 1, kSettings = 2;
+
+struct Replay {
+    ProgramRun run;
+    std::vector<nlohmann::json> trace;
+};
+
+Replay Play(const std::string& script, int frames, const std::vector<std::string>& extra = {}) {
+    const std::string input = TempPath("input.txt");
+    const std::string trace = TempPath("trace.jsonl");
+    WriteFile(input, script);
+    std::vector<std::string> args = {"--headless", "--frames", std::to_string(frames), "--seed", "7",
+                                     "--input", input, "--trace", trace};
+    args.insert(args.end(), extra.begin(), extra.end());
+    Replay r;
+    r.run = RunNuinui(args);
+    r.trace = ReadTrace(trace);
+    return r;
+}
+
+std::vector<int> Screens(const Replay& r) {
+    std::vector<int> screens;
+    for (const auto& line : r.trace) screens.push_back(line["screen"].get<int>());
+    return screens;
+}
+
+TEST(Host, HeadlessRunEndsAfterItsFramesOnTheTitle) {
+    const Replay r = Play("", 100);
+    EXPECT_EQ(r.run.status, 0) << r.run.err;
+    EXPECT_EQ(r.run.err, "");
+    ASSERT_EQ(r.trace.size(), 100u);
+    for (size_t n = 0; n < r.trace.size(); ++n) {
+        const auto& line = r.trace[n];
+        EXPECT_EQ(line["tick"], n + 1);
+        EXPECT_EQ(line["screen"], kTitle);
+        EXPECT_EQ(line["globals"]["difficulty"], 1);
+        EXPECT_EQ(line["globals"]["musicOff"], 1);
+        EXPECT_EQ(line["globals"]["soundOff"], 0);
+    }
+    // The title's fixed entities take entries 1 to 4 in spawn order; the cursor is the focus.
+    const auto& first = r.trace[0];
+    std::vector<int> kinds;
+    for (const auto& e : first["entities"]) {
+        if (e[0].get<int>() <= 4) kinds.push_back(e[1].get<int>());
+    }
+    EXPECT_EQ(kinds, (std::vector<int>{21, 25, 22, 19}));  // layer order: logo, cursor, prompt, menu
+    EXPECT_EQ(first["globals"]["focusIndex"], 4);
+}
+
+TEST(Host, CtrlHeldSinceStartUpDoesNotQuitAFreshPressDoes) {
+    const Replay held = Play("1 ctrl\n", 50);
+    EXPECT_EQ(held.run.status, 0);
+    EXPECT_EQ(held.trace.size(), 50u);
+    const Replay pressed = Play("1 ctrl\n10 -\n20 ctrl\n", 50);
+    EXPECT_EQ(pressed.run.status, 0);
+    EXPECT_EQ(pressed.trace.size(), 20u);  // ends in the tick of the fresh press
+}
+
+TEST(Host, CtrlPressedWithShiftOnTheTitleQuits) {
+    const Replay r = Play("1 -\n5 shift,ctrl\n", 50);
+    EXPECT_EQ(r.run.status, 0);
+    EXPECT_EQ(r.trace.size(), 5u);
+}
+
+TEST(Host, CtrlThatReturnsToTheTitleNeverAlsoQuits) {
+    // Shift starts a game (cursor on row 0); Ctrl held returns to the title and is still held
+    // for many ticks; released and pressed again on the title, it ends the program.
+    const Replay r = Play("1 -\n3 shift\n4 -\n10 ctrl\n60 -\n70 ctrl\n", 200);
+    EXPECT_EQ(r.run.status, 0);
+    const std::vector<int> screens = Screens(r);
+    ASSERT_EQ(screens.size(), 70u);
+    EXPECT_EQ(screens[2], kTitle);  // tick 3 drawn as the title; the change comes after its flip
+    EXPECT_EQ(screens[3], kGame);
+    EXPECT_EQ(screens[9], kGame);
+    EXPECT_EQ(screens[10], kTitle);
+    EXPECT_EQ(screens[68], kTitle);
+}
+
+TEST(Host, SettingsAndBackWithCtrl) {
+    const Replay r = Play("1 -\n3 down\n4 -\n5 shift\n6 -\n20 ctrl\n21 -\n", 40);
+    const std::vector<int> screens = Screens(r);
+    ASSERT_EQ(screens.size(), 40u);
+    EXPECT_EQ(screens[4], kTitle);
+    EXPECT_EQ(screens[5], kSettings);
+    EXPECT_EQ(screens[19], kSettings);
+    EXPECT_EQ(screens[20], kTitle);
+}
+
+TEST(Host, ARecordedRunReplaysToTheSameTrace) {
+    const std::string recording = TempPath("recorded.txt");
+    const Replay first = Play("1 -\n3 shift\n8 right,shift\n30 up\n45 left,down,shift\n70 -\n", 120,
+                              {"--record", recording});
+    ASSERT_EQ(first.run.status, 0) << first.run.err;
+    const std::string trace = TempPath("replayed.jsonl");
+    const ProgramRun second =
+        RunNuinui({"--headless", "--frames", "120", "--input", recording, "--trace", trace});
+    ASSERT_EQ(second.status, 0) << second.err;
+    const std::vector<nlohmann::json> replayed = ReadTrace(trace);
+    ASSERT_EQ(replayed.size(), first.trace.size());
+    for (size_t n = 0; n < replayed.size(); ++n) ASSERT_EQ(replayed[n], first.trace[n]) << "tick " << n + 1;
+}
+
+TEST(Host, BadInputEndsWithStatusTwoBeforeAnyTick) {
+    const std::string trace = TempPath("none.jsonl");
+    const Replay script = Play("1 jump\n", 10);
+    EXPECT_EQ(script.run.status, 2);
+    EXPECT_NE(script.run.err.find("input.txt:1: unknown key \"jump\""), std::string::npos)
+        << script.run.err;
+    EXPECT_TRUE(script.trace.empty());
+    const ProgramRun noFrames = RunNuinui({"--headless", "--trace", trace});
+    EXPECT_EQ(noFrames.status, 2);
+    EXPECT_NE(noFrames.err.find("--headless"), std::string::npos);
+    EXPECT_EQ(RunNuinui({"--fps", "0"}).status, 2);
+    EXPECT_EQ(RunNuinui({"--input", TempPath("missing.txt"), "--headless", "--frames", "3"}).status, 2);
+}
+
+TEST(Host, AMissingPictureStopsWithStatusOneNamingFileAndFolder) {
+    const std::string empty = TempPath("empty-data");
+    std::system(("mkdir -p '" + empty + "'").c_str());
+    const ProgramRun r = RunNuinui({"--headless", "--frames", "5", "--data", empty});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("タイトル.bmp"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(empty), std::string::npos) << r.err;
+}
+
+TEST(Host, HelpAndVersionPrintAndEnd) {
+    const ProgramRun help = RunNuinui({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--screenshot N:FILE"), std::string::npos);
+    const ProgramRun version = RunNuinui({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("nuinui ", 0), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,259 @@
+// The angel ルミポ, flying right, and her companion ラブ助け.
+
+#include <cmath>
+
+#include "paint.h"
+#include "pictures.h"
+
+namespace {
+
+constexpr double kLine = 2.5;
+constexpr double kThin = 1.5;
+
+// The angel's frame geometry: head, wing roots.
+constexpr double kHeadX = 70.0;
+constexpr double kHeadY = 45.0;
+constexpr double kHeadR = 18.5;
+constexpr double kHairR = 20.5;
+constexpr double kWingX = 57.0;
+constexpr double kWingY = 66.0;
+
+struct Pose {
+    double wing;     // wing angle in radians, up is positive
+    double flutter;  // -1..1: how ribbons and hair stream this frame
+};
+constexpr Pose kPoses[] = {{0.85, -1.0}, {0.2, 0.0}, {-0.45, 1.0}};
+
+// One feathered wing, root at the origin, reaching out to the left.
+void WingShape(cairo_t* cr) {
+    cairo_move_to(cr, 5.0, -6.0);
+    cairo_curve_to(cr, -4.0, -25.0, -32.0, -33.0, -53.0, -21.0);
+    QuadTo(cr, -55.0, -17.0, -50.0, -14.0);
+    Scallops(cr, {-43.0, -5.0, -33.0, 1.0, -22.0, 6.0, -10.0, 8.0, 4.0, 6.0}, -2.2);
+    cairo_close_path(cr);
+}
+
+void Wing(cairo_t* cr, const Palette& pal, double x, double y, double angle, bool far) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, angle);
+    if (far) cairo_scale(cr, 0.9, 0.9);
+    WingShape(cr);
+    cairo_restore(cr);
+    const Rgb base = far ? pal("wing_shade") : pal("wing");
+    const Rgb shade = far ? Mix(pal("wing_shade"), pal("outline"), 0.2) : pal("wing_shade");
+    Ink(cr, Look{base, shade, pal("white"), pal("outline"), kLine});
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, angle);
+    if (far) cairo_scale(cr, 0.9, 0.9);
+    for (double reach : {-22.0, -34.0}) {  // feather quills
+        cairo_move_to(cr, -4.0, -4.0);
+        QuadTo(cr, reach * 0.5, -12.0, reach, -6.0 + reach * -0.05);
+        Line(cr, shade, kThin);
+    }
+    cairo_restore(cr);
+}
+
+void WaistRibbon(cairo_t* cr, const Palette& pal, double flutter) {
+    const double f = flutter * 4.0;
+    for (double drop : {0.0, 8.0}) {
+        cairo_move_to(cr, 57.0, 78.0);
+        cairo_curve_to(cr, 48.0, 74.0 + drop - f, 36.0, 84.0 + drop + f, 24.0, 80.0 + drop - f);
+        Band(cr, pal("dress_shade"), pal("outline"), 4.0, 1.5);
+    }
+    Ellipse(cr, 57.0, 78.0, 4.0, 3.5);
+    Ink(cr, Soft(pal("dress"), pal("dress_shade"), pal("outline"), kThin));
+}
+
+void Legs(cairo_t* cr, const Palette& pal) {
+    struct Leg {
+        double x0, y0, x1, y1;
+    };
+    for (const Leg& l : {Leg{54, 96, 44, 110}, Leg{64, 97, 59, 113}}) {
+        cairo_move_to(cr, l.x0, l.y0);
+        cairo_line_to(cr, l.x1, l.y1);
+        Band(cr, pal("frill"), pal("outline"), 5.0, 1.5);
+        Ellipse(cr, l.x1 - 1.5, l.y1 + 1.0, 4.5, 3.0);
+        Ink(cr, Soft(pal("shoe"), pal("dress_shade"), pal("outline"), kThin));
+    }
+}
+
+void Dress(cairo_t* cr, const Palette& pal) {
+    // Petticoat frill peeping under the hem.
+    cairo_move_to(cr, 32.0, 97.0);
+    Scallops(cr, {42.0, 103.0, 53.0, 105.0, 65.0, 104.0, 78.0, 99.0}, -2.5);
+    cairo_line_to(cr, 70.0, 90.0);
+    cairo_close_path(cr);
+    Ink(cr, Soft(pal("frill"), pal("wing_shade"), pal("outline"), kLine));
+    // Bodice and a skirt streaming back in the wind.
+    cairo_move_to(cr, 62.0, 62.0);
+    cairo_curve_to(cr, 58.0, 70.0, 58.0, 76.0, 56.0, 80.0);
+    cairo_curve_to(cr, 50.0, 86.0, 42.0, 91.0, 33.0, 96.0);
+    Scallops(cr, {44.0, 100.0, 55.0, 101.0, 66.0, 100.0, 78.0, 95.0}, -2.5);
+    cairo_curve_to(cr, 80.0, 88.0, 78.0, 81.0, 75.0, 76.0);
+    cairo_curve_to(cr, 78.0, 71.0, 78.0, 66.0, 75.0, 62.0);
+    cairo_curve_to(cr, 71.0, 60.0, 66.0, 60.0, 62.0, 62.0);
+    cairo_close_path(cr);
+    Ink(cr, Soft(pal("dress"), pal("dress_shade"), pal("outline"), kLine));
+    // A fold down the skirt and a little heart on the bodice.
+    cairo_move_to(cr, 62.0, 82.0);
+    QuadTo(cr, 58.0, 90.0, 54.0, 99.0);
+    Line(cr, pal("dress_shade"), kThin);
+    HeartPath(cr, 69.0, 70.0, 7.0);
+    Ink(cr, Flat(pal("heart_light"), pal("dress_shade"), 1.0));
+}
+
+// Arms reaching forward, ready to send a heart.
+void Arm(cairo_t* cr, const Palette& pal, double x0, double y0, double x1, double y1, bool far) {
+    const Rgb skin = far ? pal("skin_shade") : pal("skin");
+    cairo_move_to(cr, x0, y0);
+    QuadTo(cr, (x0 + x1) / 2.0, (y0 + y1) / 2.0 + 3.0, x1, y1);
+    Band(cr, skin, pal("outline"), 5.0, 1.5);
+    Circle(cr, x1 + 1.0, y1, 4.0);
+    Ink(cr, Soft(skin, pal("skin_shade"), pal("outline"), kThin));
+    if (!far) {
+        Circle(cr, x0, y0, 6.0);  // puffed sleeve
+        Ink(cr, Soft(pal("dress"), pal("dress_shade"), pal("outline"), kThin));
+    }
+}
+
+void BackHair(cairo_t* cr, const Palette& pal, double flutter) {
+    const double f = flutter * 3.0;
+    cairo_move_to(cr, 62.0, 27.0);
+    cairo_curve_to(cr, 46.0, 26.0, 36.0, 34.0, 28.0, 38.0 + f);
+    QuadTo(cr, 34.0, 42.0 + f, 30.0, 48.0 + f * 1.5);
+    QuadTo(cr, 40.0, 47.0 + f, 42.0, 54.0 + f);
+    cairo_curve_to(cr, 48.0, 56.0, 54.0, 60.0, 60.0, 58.0);
+    cairo_close_path(cr);
+    Ink(cr, Soft(pal("hair"), pal("hair_shade"), pal("outline"), kLine));
+    cairo_move_to(cr, 52.0, 34.0);
+    QuadTo(cr, 42.0, 38.0, 34.0, 40.0 + f);
+    Line(cr, pal("hair_shade"), kThin);
+}
+
+void Face(cairo_t* cr, const Palette& pal) {
+    Circle(cr, kHeadX, kHeadY, kHeadR);
+    Ink(cr, Soft(pal("skin"), pal("skin_shade"), pal("outline"), kLine));
+    struct Eye {
+        double x, y, rx, ry;
+    };
+    for (const Eye& e : {Eye{66.0, 52.0, 2.5, 4.2}, Eye{78.5, 52.5, 3.0, 4.6}}) {
+        Ellipse(cr, e.x, e.y, e.rx, e.ry);
+        Fill(cr, pal("eye"));
+        Circle(cr, e.x + 0.8, e.y - 1.8, 1.3);
+        Fill(cr, pal("eye_shine"));
+    }
+    Ellipse(cr, 61.5, 58.5, 3.0, 1.8);
+    Fill(cr, pal("blush"));
+    Ellipse(cr, 84.0, 59.0, 3.2, 1.9);
+    Fill(cr, pal("blush"));
+    cairo_arc(cr, 73.0, 57.5, 2.8, 0.2 * kPi, 0.8 * kPi);
+    Line(cr, pal("mouth"), kThin);
+}
+
+void FrontHair(cairo_t* cr, const Palette& pal) {
+    constexpr double kFrom = 165.0 * kPi / 180.0;
+    constexpr double kTo = 352.0 * kPi / 180.0;
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, kHeadX, kHeadY, kHairR, kFrom, kTo);
+    Scallops(cr, {83.0, 40.0, 75.0, 41.0, 67.0, 39.0, 59.0, 43.0, 52.0, 52.0}, 2.5);
+    cairo_close_path(cr);
+    Ink(cr, Soft(pal("hair"), pal("hair_shade"), pal("outline"), kLine));
+    cairo_move_to(cr, 62.0, 30.0);  // a shine on the hair
+    QuadTo(cr, 68.0, 27.0, 75.0, 28.0);
+    Line(cr, Lighter(pal("hair"), 0.6), 2.0);
+}
+
+void HairBow(cairo_t* cr, const Palette& pal, double flutter) {
+    const Look bow = Soft(pal("dress"), pal("dress_shade"), pal("outline"), kThin);
+    for (double side : {-1.0, 1.0}) {
+        cairo_save(cr);
+        cairo_translate(cr, 52.0, 33.0);
+        cairo_rotate(cr, side * 0.9 + flutter * 0.1);
+        Ellipse(cr, 0.0, -6.0, 4.0, 6.5);
+        Ink(cr, bow);
+        cairo_restore(cr);
+    }
+    Circle(cr, 52.0, 33.0, 3.0);
+    Ink(cr, bow);
+}
+
+void Halo(cairo_t* cr, const Palette& pal) {
+    Ellipse(cr, 69.0, 16.0, 13.0, 4.2);
+    Band(cr, pal("halo"), pal("outline"), 3.5, 1.5);
+    cairo_save(cr);
+    cairo_translate(cr, 69.0, 16.0);
+    cairo_scale(cr, 13.0, 4.2);
+    cairo_arc(cr, 0.0, 0.0, 1.0, 1.1 * kPi, 1.5 * kPi);
+    cairo_restore(cr);
+    Line(cr, pal("halo_light"), 1.5);
+}
+
+// The companion's little wing, root at the origin, reaching up and back.
+void BuddyWing(cairo_t* cr, const Palette& pal, double x, double y, double angle, bool far) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, angle);
+    cairo_scale(cr, 0.55, 0.55);
+    WingShape(cr);
+    const Rgb base = far ? pal("buddy_accent_shade") : pal("buddy_accent");
+    cairo_restore(cr);
+    Ink(cr, Look{base, pal("buddy_accent_shade"), Lighter(base, 0.5), pal("outline"), 2.0});
+}
+
+}  // namespace
+
+void DrawAngel(cairo_t* cr, const Art& art, int frame) {
+    const Palette& pal = art.pal;
+    const Pose& pose = kPoses[frame];
+    Wing(cr, pal, kWingX + 6.0, kWingY - 5.0, pose.wing + 0.3, true);
+    BackHair(cr, pal, pose.flutter);
+    WaistRibbon(cr, pal, pose.flutter);
+    Legs(cr, pal);
+    Arm(cr, pal, 70.0, 66.0, 91.0, 60.0, true);
+    Wing(cr, pal, kWingX, kWingY, pose.wing, false);
+    Dress(cr, pal);
+    Arm(cr, pal, 73.0, 68.0, 94.0, 67.0, false);
+    Face(cr, pal);
+    FrontHair(cr, pal);
+    HairBow(cr, pal, pose.flutter);
+    Halo(cr, pal);
+}
+
+void DrawBuddy(cairo_t* cr, const Art& art, int frame) {
+    const Palette& pal = art.pal;
+    const double wing = frame == 0 ? 0.75 : -0.35;
+    const double bob = frame == 0 ? -1.0 : 1.0;
+    cairo_translate(cr, 0.0, bob);
+    BuddyWing(cr, pal, 46.0, 40.0, wing + 0.45, true);
+    // A heart for a tail.
+    cairo_save(cr);
+    cairo_translate(cr, 20.0, 58.0);
+    cairo_rotate(cr, 1.2);
+    HeartPath(cr, 0.0, 0.0, 16.0);
+    cairo_restore(cr);
+    Ink(cr, Soft(pal("buddy_accent"), pal("buddy_accent_shade"), pal("outline"), 2.0));
+    // Crest feathers.
+    for (double a : {-0.5, 0.0, 0.5}) {
+        cairo_move_to(cr, 48.0, 30.0);
+        QuadTo(cr, 48.0 + a * 10.0, 20.0, 44.0 + a * 16.0, 16.0 + std::abs(a) * 6.0);
+        Band(cr, pal("buddy_accent"), pal("outline"), 3.5, 1.5);
+    }
+    Circle(cr, 48.0, 50.0, 24.0);
+    Ink(cr, Soft(pal("buddy"), pal("buddy_shade"), pal("outline"), kLine));
+    Ellipse(cr, 50.0, 60.0, 13.0, 10.0);
+    Fill(cr, Lighter(pal("buddy"), 0.55));
+    HeartPath(cr, 50.0, 60.0, 10.0);
+    Ink(cr, Flat(pal("buddy_accent"), pal("outline"), 1.2));
+    // Eye, blush and beak, all looking ahead to the right.
+    Ellipse(cr, 60.0, 44.0, 3.8, 5.2);
+    Fill(cr, pal("eye"));
+    Circle(cr, 61.2, 42.0, 1.6);
+    Fill(cr, pal("eye_shine"));
+    Ellipse(cr, 64.0, 54.0, 3.5, 2.0);
+    Fill(cr, pal("blush"));
+    Polygon(cr, {70.0, 45.0, 81.0, 49.0, 70.0, 53.0});
+    Ink(cr, Soft(pal("beak"), pal("hair_shade"), pal("outline"), 2.0));
+    BuddyWing(cr, pal, 42.0, 56.0, wing, false);
+}
