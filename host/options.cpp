@@ -56,6 +56,21 @@ struct Parser {
         return true;
     }
 
+    // --autopilot, or --autopilot=easy|normal|hard.
+    bool Autopilot(const char* inlineValue) {
+        options->autopilot = true;
+        if (!inlineValue) return true;
+        const std::string value = inlineValue;
+        const char* const names[] = {"easy", "normal", "hard"};
+        for (int32_t d = 0; d < 3; ++d) {
+            if (value == names[d]) {
+                options->autopilotDifficulty = d;
+                return true;
+            }
+        }
+        return Fail("--autopilot: \"" + value + "\" is not easy, normal or hard");
+    }
+
     bool Option(const std::string& name, const char* inlineValue) {
         uint64_t n = 0;
         if (name == "--data") return Value(name, inlineValue, &options->dataDir);
@@ -63,6 +78,7 @@ struct Parser {
         if (name == "--record") return Value(name, inlineValue, &options->recordPath);
         if (name == "--trace") return Value(name, inlineValue, &options->tracePath);
         if (name == "--screenshot") return Screenshot(inlineValue);
+        if (name == "--autopilot") return Autopilot(inlineValue);
         if (name == "--fps") {
             if (!Number(name, inlineValue, 1, kMaxFps, &n)) return false;
             options->fps = static_cast<int32_t>(n);
@@ -108,6 +124,9 @@ struct Parser {
             if (!Option(name, inlineValue)) return false;
         }
         if (options->help || options->version) return true;
+        if (options->autopilot && !options->inputPath.empty()) {
+            return Fail("--autopilot: cannot be used with --input; the keys come from one of them");
+        }
         if (options->headless && options->frames == 0) {
             return Fail("--headless: needs --frames N, or the run would never end");
         }
@@ -156,6 +175,8 @@ const char* HelpText() {
         "  --record FILE       write the keys of every tick, with the seed, as an input script\n"
         "  --trace FILE        write one JSON line per tick ('-' = standard output)\n"
         "  --screenshot N:FILE save the picture of tick N as a PNG file (may be repeated)\n"
+        "  --autopilot[=LEVEL] the game plays itself, at difficulty easy, normal or hard\n"
+        "                      when given (with --record, writes an ordinary replay)\n"
         "  --help, --version   print and end\n"
         "\n"
         "Keys: arrows move, Shift chooses and fires, Ctrl goes back (and quits on the title),\n"

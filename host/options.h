@@ -23,6 +23,8 @@ struct Options {
     std::string recordPath;
     std::string tracePath;      // "-" = standard output
     std::vector<ScreenshotRequest> screenshots;
+    bool autopilot = false;     // the game plays itself...
+    int32_t autopilotDifficulty = -1;  // ...at this difficulty (0 to 2), or at the one set
     bool help = false;
     bool version = false;
 };

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "entities/random.h"
+#include "host/autopilot.h"
 #include "host/display.h"
 #include "host/frame.h"
 #include "host/input_script.h"
@@ -116,17 +117,21 @@ bool HoldsPictures(const std::string& dir) {
     return !dir.empty() && FileExists(dir + "/" + kProbePicture);
 }
 
-// Enters the data folder: --data, else the first of the assets folder next to the program, the
-// installed data folder and the current folder that holds the pictures. When none does, the
-// program stays in the current folder and the first picture it loads names what is missing.
+// Enters the data folder: --data, else the first of the assets folder next to the program (a
+// build tree), the data folder of an installation wherever it was installed (share/nuinui
+// beside the program's bin/), the data folder it was built for, and the current folder that
+// holds the pictures. When none does, the program stays in the current folder and the first
+// picture it loads names what is missing.
 bool EnterDataDir(const Options& o, std::string* error) {
     if (!o.dataDir.empty()) {
         if (ChangeDir(o.dataDir)) return true;
         *error = "--data: cannot enter the folder \"" + o.dataDir + "\"";
         return false;
     }
-    const std::string nextToProgram = ExecutableDir() + "/assets";
-    for (const std::string& dir : {nextToProgram, std::string(NUI_INSTALL_DATA_DIR)}) {
+    const std::string programDir = ExecutableDir();
+    const std::string candidates[] = {programDir + "/assets", programDir + "/../share/nuinui",
+                                      NUI_INSTALL_DATA_DIR};
+    for (const std::string& dir : candidates) {
         if (HoldsPictures(dir)) return ChangeDir(dir);
     }
     return true;
@@ -202,6 +207,7 @@ void IdleUntilClosed() {
 
 uint8_t KeysForTick(ScriptCursor* cursor) {
     if (run->hasScript) return cursor->KeysAt(run->tick);
+    if (run->options.autopilot) return AutopilotKeys();
     return run->options.headless ? 0 : ReadKeyboard();
 }
 
@@ -249,6 +255,7 @@ int Play(Run* r) {
 
 int RunProgram(int argc, const char* const* argv) {
     ResetGameMemory();
+    ResetAutopilot();
     Run r;
     run = &r;
     std::string error;
@@ -263,6 +270,7 @@ int RunProgram(int argc, const char* const* argv) {
     }
     if (!PrepareFiles(&r, &error) || !EnterDataDir(r.options, &error)) return BadInput(error);
     r.seed = ChooseSeed(r);
+    SetAutopilotDifficulty(static_cast<int16_t>(r.options.autopilotDifficulty));
     const int status = Play(&r);
     run = nullptr;
     return status;

@@ -10,10 +10,11 @@ Rgb colour = kWhite;
 int16_t points = kStartPoints;
 int16_t cursorX = 0;
 int16_t cursorY = 0;
+bool dryRun = false;
 }  // namespace
 
 void ClearCanvas() {
-    CanvasClear();
+    if (!dryRun) CanvasClear();
     cursorX = 0;
     cursorY = 0;
 }
@@ -27,12 +28,17 @@ void SetCanvasCursor(int16_t x, int16_t y) {
 }
 
 void PrintLine(const char* text) {
-    const int32_t lineHeight = CanvasPrint(cursorX, cursorY, points, colour.r, colour.g, colour.b, text);
+    const int32_t lineHeight = dryRun ? CanvasLineHeight(points)
+                                      : CanvasPrint(cursorX, cursorY, points, colour.r, colour.g,
+                                                    colour.b, text);
     cursorX = 0;
     cursorY = static_cast<int16_t>(cursorY + lineHeight);
 }
 
+void SetCanvasDryRun(bool on) { dryRun = on; }
+
 void ResetCanvasState() {
+    dryRun = false;
     colour = kWhite;
     points = kStartPoints;
     cursorX = 0;

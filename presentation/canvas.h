@@ -18,5 +18,8 @@ void SetCanvasCursor(int16_t x, int16_t y);
 // Draws the text with its top left at the cursor; the cursor then goes to x = 0 and one line of
 // the current font lower.
 void PrintLine(const char* text);
+// While on, nothing is drawn on the canvas (the cursor still moves by whole lines): a
+// look-ahead's messages are never seen.
+void SetCanvasDryRun(bool on);
 // Resets colour (white), size and cursor as at program start.
 void ResetCanvasState();

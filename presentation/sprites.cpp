@@ -16,11 +16,40 @@ constexpr int kExitPictureMissing = 1;
 const char* effectLog[kEffectLogCapacity];
 int effectLogCount = 0;
 
+// Surfaces made or released during a look-ahead, settled when it rewinds.
+constexpr int kLookAheadSurfaceCapacity = 1024;
+bool lookingAhead = false;
+int32_t lookAheadSurfaces[kLookAheadSurfaceCapacity];
+int lookAheadSurfaceCount = 0;
+
+void RememberLookAheadSurface(int32_t surface) {
+    if (surface != 0 && lookAheadSurfaceCount < kLookAheadSurfaceCapacity) {
+        lookAheadSurfaces[lookAheadSurfaceCount++] = surface;
+    }
+}
+
+// Frees a surface, or during a look-ahead only remembers it.
+void FreeSurface(int32_t surface) {
+    if (lookingAhead) {
+        RememberLookAheadSurface(surface);
+    } else {
+        ddReleaseSurface(surface);
+    }
+}
+
+bool HeldByTable(int32_t surface) {
+    for (const SpriteSlot& s : sprites) {
+        if (s.refs > 0 && s.surface == surface) return true;
+    }
+    return false;
+}
+
 // Makes the slot's surface from a bitmap and records its size; the surface is labelled with the
 // slot so that the trace can name the source of every blit.
 void MakeSurface(int16_t slot, int32_t bitmap) {
     SpriteSlot& s = sprites[slot];
     s.surface = ddCreateSurfaceFromBitmap(bitmap);
+    if (lookingAhead) RememberLookAheadSurface(s.surface);
     ddSetSurfaceLabel(s.surface, slot);
     s.width = static_cast<int16_t>(ddGetWidth(s.surface));
     s.height = static_cast<int16_t>(ddGetHeight(s.surface));
@@ -53,7 +82,7 @@ void ReleaseSprite(int16_t slot) {
     if (s.refs == 0) return;
     --s.refs;
     if (s.refs == 0) {
-        ddReleaseSurface(s.surface);
+        FreeSurface(s.surface);
         s.surface = 0;
     }
 }
@@ -61,7 +90,7 @@ void ReleaseSprite(int16_t slot) {
 void ReleaseAllSprites() {
     for (SpriteSlot& s : sprites) {
         s.refs = 0;
-        if (s.surface != 0) ddReleaseSurface(s.surface);
+        if (s.surface != 0) FreeSurface(s.surface);
     }
 }
 
@@ -73,7 +102,7 @@ void ResetSprites() {
 }
 
 void PlayEffect(const char* file) {
-    if (soundOff != 0) return;
+    if (soundOff != 0 || lookingAhead) return;
     SoundPlay(file);
     if (effectLogCount < kEffectLogCapacity) effectLog[effectLogCount++] = file;
 }
@@ -81,3 +110,26 @@ void PlayEffect(const char* file) {
 int EffectLogCount() { return effectLogCount; }
 const char* EffectLogEntry(int index) { return effectLog[index]; }
 void ClearEffectLog() { effectLogCount = 0; }
+
+void BeginSpriteLookAhead() {
+    lookingAhead = true;
+    lookAheadSurfaceCount = 0;
+}
+
+void SettleLookAheadSurfaces() {
+    for (int n = 0; n < lookAheadSurfaceCount; ++n) {
+        const int32_t surface = lookAheadSurfaces[n];
+        if (surface == 0 || HeldByTable(surface)) continue;
+        ddReleaseSurface(surface);
+        // Later copies of the same handle are now settled too.
+        for (int m = n + 1; m < lookAheadSurfaceCount; ++m) {
+            if (lookAheadSurfaces[m] == surface) lookAheadSurfaces[m] = 0;
+        }
+    }
+    lookAheadSurfaceCount = 0;
+}
+
+void EndSpriteLookAhead() {
+    SettleLookAheadSurfaces();
+    lookingAhead = false;
+}

@@ -31,6 +31,14 @@ void ResetSprites();
 // Plays the wave file without waiting, unless soundOff is set.
 void PlayEffect(const char* file);
 
+// A look-ahead (host/snapshot.h) plays frames on a copy of the game. While it runs no effect
+// sounds or is logged, and no surface is really freed: surfaces made or released meanwhile are
+// remembered, and SettleLookAheadSurfaces, called once the sprite table has been put back,
+// frees those the restored table does not hold.
+void BeginSpriteLookAhead();
+void SettleLookAheadSurfaces();
+void EndSpriteLookAhead();
+
 // The effects started since the last ClearEffectLog, in order (for the trace).
 constexpr int kEffectLogCapacity = 64;
 int EffectLogCount();

@@ -1,0 +1,165 @@
+#include "host/autopilot.h"
+
+#include <cstdlib>
+
+#include "entities/entity.h"
+#include "entities/kinds.h"
+#include "host/globals.h"
+#include "host/snapshot.h"
+#include "platform/keys.h"
+
+namespace {
+
+// Frames each trial looks ahead, holding one way to move.
+constexpr int kHorizon = 12;
+// Value of a trial in which the angel is struck: far below any live one, and worse the sooner.
+constexpr int32_t kStruckValue = -1000000;
+constexpr int32_t kValuePerFrameAlive = 1000;
+// Worth of one point of damage to the captain, and of one point of score, within a trial.
+constexpr int32_t kBossDamageWorth = 400;
+constexpr int32_t kScoreWorth = 150;
+// Enemy shots nearer than this to the angel's centre at the end of a trial count as danger.
+constexpr int32_t kDangerDistance = 70;
+constexpr int32_t kDangerWorth = 40;
+// Where the angel waits: its hearts leave from y + 10 with their centre 32 lower, so standing
+// this far below a target's centre line puts the hearts on it.
+constexpr int16_t kHeartLineBelowTop = 42;
+constexpr int16_t kHomeX = 150;
+constexpr int16_t kHomeY = 176;
+
+constexpr uint8_t kMoves[] = {
+    0,
+    kKeyUp,
+    kKeyDown,
+    kKeyLeft,
+    kKeyRight,
+    kKeyUp | kKeyLeft,
+    kKeyUp | kKeyRight,
+    kKeyDown | kKeyLeft,
+    kKeyDown | kKeyRight,
+};
+
+uint8_t previousKeys = 0;
+int16_t wantedDifficulty = -1;
+
+constexpr int16_t kSettingsDifficultyRow = 2;
+
+bool DifficultyWanted() { return wantedDifficulty >= 0 && difficulty != wantedDifficulty; }
+
+// Menu keys act on a press, so every press is followed by a tick with no key.
+uint8_t Tap(uint8_t key) { return previousKeys != 0 ? 0 : key; }
+
+bool AngelAlive() {
+    const Entity& angel = entities[focusIndex];
+    return angel.kind == Kind::Angel && angel.phase == 0;
+}
+
+bool Struck() { return entities[focusIndex].latch == 1 || !AngelAlive(); }
+
+// The centre line the hearts should fly along: the captain's when it is there, else the
+// nearest enemy ahead of the angel, else the middle of the sky.
+int16_t TargetLine(const Entity& angel) {
+    int16_t best = kHomeY + kHeartLineBelowTop;
+    int32_t bestDistance = 1 << 30;
+    for (int16_t i = entities[listHead].next; i != kNone; i = entities[i].next) {
+        const Entity& e = entities[i];
+        if (e.kind == Kind::Captain) return static_cast<int16_t>(e.y + e.hitY);
+        if (e.kind != Kind::Minion && e.kind != Kind::Transport) continue;
+        const int32_t ahead = e.x + e.hitX - angel.x;
+        if (ahead < 0) continue;
+        if (ahead < bestDistance) {
+            bestDistance = ahead;
+            best = static_cast<int16_t>(e.y + e.hitY);
+        }
+    }
+    return best;
+}
+
+int32_t DangerNearby(const Entity& angel) {
+    const int32_t cx = angel.x + angel.hitX;
+    const int32_t cy = angel.y + angel.hitY;
+    int32_t danger = 0;
+    for (int16_t i = entities[listHead].next; i != kNone; i = entities[i].next) {
+        const Entity& e = entities[i];
+        if (e.group != 3) continue;
+        const int32_t dx = e.x + e.hitX - cx;
+        const int32_t dy = e.y + e.hitY - cy;
+        const int32_t reach = kDangerDistance + e.radius;
+        if (dx * dx + dy * dy < reach * reach) ++danger;
+    }
+    return danger;
+}
+
+// How good the game looks at the end of a trial.
+int32_t PositionValue(int16_t targetLine) {
+    const Entity& angel = entities[focusIndex];
+    const int32_t lineError = std::abs(angel.y + kHeartLineBelowTop - targetLine);
+    const int32_t homeError = std::abs(angel.x - kHomeX);
+    return -4 * lineError - homeError - kDangerWorth * DangerNearby(angel);
+}
+
+int32_t Trial(LookAhead& lookAhead, uint8_t keys, int16_t targetLine) {
+    const int16_t lifeBefore = bossLife;
+    const int32_t scoreBefore = score;
+    int32_t value = 0;
+    for (int frame = 0; frame < kHorizon; ++frame) {
+        lookAhead.Walk(keys);
+        if (Struck()) return kStruckValue + frame * kValuePerFrameAlive;
+        value += kValuePerFrameAlive;
+    }
+    value += kBossDamageWorth * (lifeBefore - bossLife) + kScoreWorth * (score - scoreBefore);
+    return value + PositionValue(targetLine);
+}
+
+uint8_t ChooseGameKeys() {
+    if (!AngelAlive()) return 0;
+    const int16_t targetLine = TargetLine(entities[focusIndex]);
+    LookAhead lookAhead;
+    uint8_t bestKeys = kKeyShift;
+    int32_t bestValue = kStruckValue - 1;
+    for (uint8_t move : kMoves) {
+        const uint8_t keys = static_cast<uint8_t>(move | kKeyShift);
+        const int32_t value = Trial(lookAhead, keys, targetLine);
+        lookAhead.Rewind();
+        if (value > bestValue) {
+            bestValue = value;
+            bestKeys = keys;
+        }
+    }
+    return bestKeys;
+}
+
+uint8_t ChooseTitleKeys() {
+    // The second row opens the settings, where the difficulty is set; Shift on the first row
+    // starts a game.
+    const int16_t row = entities[focusIndex].y;
+    if (DifficultyWanted()) return row == 1 ? Tap(kKeyShift) : Tap(kKeyDown);
+    return row == 0 ? kKeyShift : Tap(kKeyUp);
+}
+
+uint8_t ChooseSettingsKeys() {
+    if (!DifficultyWanted()) return Tap(kKeyCtrl);
+    if (entities[focusIndex].y != kSettingsDifficultyRow) return Tap(kKeyUp);
+    return Tap(kKeyRight);
+}
+
+}  // namespace
+
+uint8_t AutopilotKeys() {
+    uint8_t keys = 0;
+    switch (screen) {
+        case Screen::Title: keys = ChooseTitleKeys(); break;
+        case Screen::Settings: keys = ChooseSettingsKeys(); break;
+        case Screen::Game: keys = ChooseGameKeys(); break;
+        default: break;
+    }
+    previousKeys = keys;
+    return keys;
+}
+
+void SetAutopilotDifficulty(int16_t wanted) { wantedDifficulty = wanted; }
+
+void ResetAutopilot() {
+    previousKeys = 0;
+    wantedDifficulty = -1;
+}

@@ -1,0 +1,54 @@
+// The installed game: an install into a temporary prefix runs from another folder and finds its
+// pictures with no option; the manual and --help tell the same options.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/game_fixture.h"
+
+namespace {
+
+int Shell(const std::string& command) {
+    const int raw = std::system(command.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+TEST(Install, TheInstalledGameFindsItsDataFromAnyFolder) {
+    const std::string prefix = TempPath("prefix");
+    const std::string elsewhere = TempPath("elsewhere");
+    ASSERT_EQ(Shell("rm -rf '" + prefix + "' && mkdir -p '" + elsewhere + "'"), 0);
+    ASSERT_EQ(Shell("cmake --install '" NUI_BUILD_DIR "' --prefix '" + prefix + "' >/dev/null"), 0);
+    for (const char* file : {"/bin/nuinui", "/share/nuinui/天使.bmp", "/share/nuinui/ヒット.wav",
+                             "/share/applications/nuinui.desktop", "/share/man/man6/nuinui.6",
+                             "/share/icons/hicolor/64x64/apps/nuinui.png"}) {
+        EXPECT_TRUE(std::ifstream(prefix + file).good()) << file;
+    }
+    const std::string trace = elsewhere + "/trace.jsonl";
+    EXPECT_EQ(Shell("cd '" + elsewhere + "' && '" + prefix +
+                    "/bin/nuinui' --headless --frames 50 --seed 2 --trace trace.jsonl"),
+              0);
+    EXPECT_EQ(ReadTrace(trace).size(), 50u);
+}
+
+TEST(Install, ManualAndHelpNameTheSameOptions) {
+    std::ifstream in(NUI_SOURCE_DIR "/docs/nuinui.6");
+    std::stringstream manual;
+    manual << in.rdbuf();
+    const ProgramRun help = RunNuinui({"--help"});
+    for (const char* option : {"data", "fps", "scale", "fullscreen", "seed", "headless", "frames",
+                               "input", "record", "trace", "screenshot", "autopilot", "help",
+                               "version"}) {
+        const std::string dashed = std::string("--") + option;
+        const std::string escaped = std::string("\\-\\-") + option;
+        EXPECT_NE(help.out.find(dashed), std::string::npos) << dashed << " missing from --help";
+        EXPECT_NE(manual.str().find(escaped), std::string::npos) << dashed << " missing from the manual";
+    }
+}
+
+}  // namespace
