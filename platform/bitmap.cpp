@@ -13,8 +13,7 @@
 #include <vector>
 
 #include <sys/stat.h>
-
-#include "platform/system.h"
+#include <unistd.h>
 
 namespace {
 
@@ -38,7 +37,10 @@ struct BitmapImage {
     std::vector<uint16_t> pixels;
 };
 
+// A file is known by its folder and name, so a run that changes folders never gets the
+// picture of another folder.
 struct FileBitmap {
+    std::string folder;
     std::string name;
     BitmapImage image;
 };
@@ -48,6 +50,7 @@ int32_t fileBitmapCount = 0;
 std::array<BitmapImage, kStoredSlotCount> storedBitmaps;
 std::vector<uint8_t> fileBytes;  // the file being loaded; keeps its capacity
 std::string loadError;
+char currentFolder[PATH_MAX];    // read without allocating for every load
 
 uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t Read32(const uint8_t* p) {
@@ -168,7 +171,7 @@ bool CheckPixelData(const BmpHeader& h, size_t size, std::string& error) {
 }
 
 bool CheckBitmap(const uint8_t* data, size_t size, std::string& error) {
-    if (data == nullptr) {
+    if (data == nullptr && size > 0) {
         error = "no data";
         return false;
     }
@@ -248,22 +251,28 @@ bool ReadWholeFile(const char* name, std::string& error) {
     return ok;
 }
 
+void ReadCurrentFolder() {
+    if (getcwd(currentFolder, sizeof currentFolder) == nullptr) currentFolder[0] = '\0';
+}
+
 int32_t FindLoaded(const char* name) {
     for (int32_t i = 0; i < fileBitmapCount; ++i) {
-        if (fileBitmaps[i].name == name) return kFirstFileHandle + i;
+        const FileBitmap& entry = fileBitmaps[i];
+        if (entry.name == name && entry.folder == currentFolder) return kFirstFileHandle + i;
     }
     return 0;
 }
 
 int32_t FailLoad(const char* name, const std::string& reason) {
     loadError = "cannot load the picture \"" + std::string(name) + "\" from the folder " +
-                CurrentDir() + ": " + reason;
+                std::string(currentFolder) + ": " + reason;
     return 0;
 }
 
 }  // namespace
 
 int32_t LoadBitmapFile(const char* utf8Name) {
+    ReadCurrentFolder();
     if (utf8Name == nullptr || *utf8Name == '\0') return FailLoad("", "no file name");
     if (const int32_t handle = FindLoaded(utf8Name)) return handle;
     if (fileBitmapCount >= kFileBitmapCapacity) return FailLoad(utf8Name, "too many pictures");
@@ -273,6 +282,7 @@ int32_t LoadBitmapFile(const char* utf8Name) {
     if (!DecodeInto(fileBytes.data(), fileBytes.size(), entry.image, reason)) {
         return FailLoad(utf8Name, reason);
     }
+    entry.folder = currentFolder;
     entry.name = utf8Name;
     ++fileBitmapCount;
     loadError.clear();

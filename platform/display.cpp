@@ -124,7 +124,8 @@ void CopyKeyed(const ClippedBlit& b, const Surface& source) {
             if (run.begin >= right) break;
             const int64_t begin = std::max<int64_t>(run.begin, left);
             const int64_t end = std::min<int64_t>(run.end, right);
-            std::memcpy(to + (begin - left), from + begin, static_cast<size_t>(end - begin) * sizeof(uint16_t));
+            const size_t bytes = static_cast<size_t>(end - begin) * sizeof(uint16_t);
+            std::memcpy(to + (begin - left), from + begin, bytes);
         }
     }
 }

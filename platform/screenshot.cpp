@@ -45,7 +45,9 @@ std::string PicturesDirFromUserDirs() {
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
             value = value.substr(1, value.size() - 2);
         }
-        if (value.rfind(kHomePrefix, 0) == 0) value = HomeDir() + value.substr(sizeof kHomePrefix - 1);
+        if (value.rfind(kHomePrefix, 0) == 0) {
+            value = HomeDir() + value.substr(sizeof kHomePrefix - 1);
+        }
         return value;
     }
     return "";
@@ -82,8 +84,12 @@ bool SavePng(const char* path, const uint16_t* pixels, int32_t width, int32_t he
         if (error) *error = SDL_GetError();
         return false;
     }
+    SDL_ClearError();
     const bool saved = IMG_SavePNG(surface, path) == 0;
-    if (!saved && error) *error = IMG_GetError();
+    if (!saved && error) {
+        const std::string reason = IMG_GetError();
+        *error = reason.empty() ? "cannot write " + std::string(path) : reason;
+    }
     SDL_FreeSurface(surface);
     return saved;
 }

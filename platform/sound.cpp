@@ -10,6 +10,9 @@
 #include <cstdio>
 #include <string>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "platform/sdl_internal.h"
 
 namespace {
@@ -24,7 +27,7 @@ struct AudioFormat {
     int channels;
 };
 // Tried in order until the device takes one.
-constexpr std::array<AudioFormat, 3> kFormats{{{44100, 2}, {22050, 2}, {22050, 1}}};
+constexpr std::array<AudioFormat, 2> kFormats{{{44100, 2}, {22050, 1}}};
 
 struct Sound {
     std::string name;
@@ -35,7 +38,30 @@ std::array<Sound, kSoundCapacity> sounds;
 int soundCount = 0;
 bool audioOpen = false;
 
+// ALSA reports every device it fails to open on standard error, many lines for a machine
+// without sound; while the device is looked for, standard error goes nowhere so that the one
+// line of our own is all the player sees.
+class QuietStandardError {
+public:
+    QuietStandardError() : saved_(dup(STDERR_FILENO)) {
+        const int nowhere = open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && nowhere >= 0) dup2(nowhere, STDERR_FILENO);
+        if (nowhere >= 0) close(nowhere);
+    }
+    ~QuietStandardError() {
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_;
+};
+
 bool OpenDevice(std::string& reason) {
+    const QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         reason = SDL_GetError();
         return false;

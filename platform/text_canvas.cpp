@@ -19,6 +19,7 @@ constexpr FcChar32 kJapaneseProbe = 0x30EB;  // 'ル'
 constexpr char kJapaneseLang[] = "ja";
 constexpr int kFontSizeCapacity = 8;
 constexpr int32_t kCaptureSlot = 0;
+constexpr int32_t kFirstOpenedPoints = 20;  // the menus' size, opened at once to prove the face
 constexpr uint8_t kInkThreshold = 128;       // coverage from which a pixel is text
 constexpr uint16_t kDarkestInk = 0x0821;     // for a colour that would fall on the key, black
 // Face pixels (em size) per point, in hundredths: about a 96-dpi point. With the lift below, a
@@ -194,7 +195,7 @@ bool CanvasOpenFont(std::string* error) {
         return false;
     }
     faceFound = true;
-    if (FontFor(20) == nullptr) {
+    if (FontFor(kFirstOpenedPoints) == nullptr) {
         if (error) *error = "cannot open the font " + face.path + ": " + TTF_GetError();
         faceFound = false;
         return false;

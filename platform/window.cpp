@@ -7,8 +7,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cstring>
+
+#include <langinfo.h>
 
 #include "platform/display.h"
 #include "platform/screenshot.h"
@@ -18,6 +21,8 @@ namespace {
 
 constexpr char kCaption[] = "ヌイヌイルミポ";
 constexpr char kIconFile[] = "icon.bmp";
+constexpr char kUtf8Codeset[] = "UTF-8";
+constexpr char kFallbackUtf8Locale[] = "C.UTF-8";
 constexpr int32_t kMaxScale = 8;
 constexpr int32_t kLargestAutoScale = 2;
 constexpr int kDecorationAllowance = 64;  // title bar and frame, not in the usable bounds
@@ -219,6 +224,28 @@ void WaitUntil(uint64_t deadline) {
     }
 }
 
+bool CharactersAreUtf8() { return std::strcmp(nl_langinfo(CODESET), kUtf8Codeset) == 0; }
+
+// SDL passes X11 titles through the C library's multibyte conversion, and in the "C" locale a
+// title holding Japanese is silently dropped. Character handling follows the user's locale, or
+// C.UTF-8 when that is not a UTF-8 one.
+void UseUtf8Characters() {
+    if (CharactersAreUtf8()) return;
+    std::setlocale(LC_CTYPE, "");
+    if (!CharactersAreUtf8()) std::setlocale(LC_CTYPE, kFallbackUtf8Locale);
+}
+
+// With no display SDL falls back to drivers that draw nowhere; a window there is no window,
+// unless the player asked for that driver by name.
+bool FellBackToAnInvisibleDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) return true;
+    const bool invisible =
+        std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return invisible && (asked == nullptr || std::strcmp(asked, driver) != 0);
+}
+
 int32_t ChooseScale(int32_t requested) {
     if (requested >= 1) return std::min(requested, kMaxScale);
     SDL_Rect usable{};
@@ -281,7 +308,8 @@ int32_t FailOpen(const std::string& what, std::string* error) {
 
 bool CreateWindowParts(const WindowSettings& settings, std::string* error) {
     const int32_t scale = ChooseScale(settings.scale);
-    const Uint32 flags = SDL_WINDOW_SHOWN | (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    const Uint32 flags =
+        SDL_WINDOW_SHOWN | (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     state.window = SDL_CreateWindow(kCaption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     kScreenWidth * scale, kScreenHeight * scale, flags);
     if (state.window == nullptr) return FailOpen("cannot open a window", error);
@@ -298,10 +326,15 @@ bool CreateWindowParts(const WindowSettings& settings, std::string* error) {
 int32_t WindowOpen(const WindowSettings& settings, std::string* error) {
     if (state.window) return static_cast<int32_t>(state.id);
     headless = false;
+    UseUtf8Characters();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest: crisp pixels
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");          // the pacer alone sets the game's speed
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         return FailOpen("cannot start the video", error);
+    }
+    if (FellBackToAnInvisibleDriver()) {
+        SDL_SetError("no display found (is DISPLAY or WAYLAND_DISPLAY set?)");
+        return FailOpen("cannot open a window", error);
     }
     if (!CreateWindowParts(settings, error)) return 0;
     state.id = SDL_GetWindowID(state.window);
@@ -379,7 +412,9 @@ std::string WindowDescribe() {
     if (state.renderer == nullptr || SDL_GetRendererInfo(state.renderer, &info) != 0) {
         return "renderer: none, no window open" + sdl;
     }
-    return std::string("renderer: ") + info.name + ", streaming texture" + sdl;
+    const char* video = SDL_GetCurrentVideoDriver();
+    return std::string("renderer: ") + info.name + ", streaming texture, video " +
+           (video ? video : "unknown") + sdl;
 }
 
 void WindowClose() {

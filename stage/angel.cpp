@@ -20,9 +20,9 @@ constexpr const char* kStruckSound = "天使.wav";
 
 constexpr int32_t kDriftRange = 10;  // the unused start velocity: -5 to 4
 constexpr int32_t kDriftBase = 5;
-constexpr int16_t kCentre = 56;      // collision centre offset, both axes
+constexpr int16_t kCentre = 56;  // collision centre offset, both axes
 constexpr int16_t kAliveRadius = 7;
-constexpr int16_t kNoGroup = 0;      // shots and lovers test the angel directly
+constexpr int16_t kNoGroup = 0;  // shots and lovers test the angel directly
 
 constexpr int16_t kMoveStep = 15;
 constexpr int16_t kMaxX = 384;  // 640 - 256
@@ -89,8 +89,7 @@ void ShowGameOver() {
     board.x = kBoardX;
     board.y = kBoardY;
     ShowMessage({"残念ながらルミポは", "人々の心を救うことはできませんでした。",
-                 "           ＧＡＭＥ  ＯＶＥＲ"},
-                kWhite, 18);
+                 "           ＧＡＭＥ  ＯＶＥＲ"});
 }
 
 // The strike an enemy shot marked in an earlier frame. The latch stays 1; the dying angel never
@@ -106,8 +105,8 @@ void Strike(Entity& e) {
 
 void DrawAngel(const Entity& e) {
     const int32_t frame = Mod(e.tick, kFrames);
-    BitBlt(Kind::Angel, e.x, e.y, StripFrameWidth(Kind::Angel, kFrames), sprites[Kind::Angel].height,
-           StripFrameX(Kind::Angel, kFrames, frame), 0);
+    BitBlt(Kind::Angel, e.x, e.y, StripFrameWidth(Kind::Angel, kFrames),
+           sprites[Kind::Angel].height, StripFrameX(Kind::Angel, kFrames, frame), 0);
 }
 
 }  // namespace

@@ -100,9 +100,7 @@ bool ClearOneShot(int16_t i) {
     return true;
 }
 
-void SayFarewell() {
-    ShowMessage({"私はここまでですが", "どうかご無事で"}, kWhite, 18);
-}
+void SayFarewell() { ShowMessage({"私はここまでですが", "どうかご無事で"}); }
 
 }  // namespace
 
@@ -117,7 +115,7 @@ int16_t SpawnCompanion(int16_t x, int16_t y) {
     const int16_t i = SpawnEntity(Kind::Companion, kCompanionLayer);
     if (i == kNone) return kNone;
     LoadSprite(Kind::Companion, kCompanionPicture);
-    ShowMessage({"私もお供させてください。"}, kWhite, 18);
+    ShowMessage({"私もお供させてください。"});
     Entity& e = entities[i];
     e.x = x;
     e.y = y;

@@ -182,6 +182,22 @@ TEST(LoadBitmapFile, LoadsFromTheCurrentFolderOnceAndKeepsIt) {
     EXPECT_NE(LoadBitmapFile("good_8bit.bmp"), handle);
 }
 
+// The folder "elsewhere" holds another picture under the same name.
+TEST(LoadBitmapFile, TheSameNameInAnotherFolderIsAnotherPicture) {
+    int32_t here = 0;
+    {
+        InFolder folder(kBitmapDir);
+        here = LoadBitmapFile("good_24bit.bmp");
+    }
+    InFolder folder(kBitmapDir + "/elsewhere");
+    const int32_t there = LoadBitmapFile("good_24bit.bmp");
+    ASSERT_NE(there, 0) << BitmapLoadError();
+    EXPECT_NE(there, here);
+    EXPECT_EQ(GetBitmap(there).width, 3);
+    EXPECT_EQ(GetBitmap(there).height, 1);
+    EXPECT_EQ(GetBitmap(here).height, 2);
+}
+
 TEST(LoadBitmapFile, AMissingFileNamesTheFileAndTheFolder) {
     InFolder folder(kBitmapDir);
     EXPECT_EQ(LoadBitmapFile("天使.bmp"), 0);

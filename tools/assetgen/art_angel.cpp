@@ -24,21 +24,12 @@ struct Pose {
 };
 constexpr Pose kPoses[] = {{0.85, -1.0}, {0.2, 0.0}, {-0.45, 1.0}};
 
-// One feathered wing, root at the origin, reaching out to the left.
-void WingShape(cairo_t* cr) {
-    cairo_move_to(cr, 5.0, -6.0);
-    cairo_curve_to(cr, -4.0, -25.0, -32.0, -33.0, -53.0, -21.0);
-    QuadTo(cr, -55.0, -17.0, -50.0, -14.0);
-    Scallops(cr, {-43.0, -5.0, -33.0, 1.0, -22.0, 6.0, -10.0, 8.0, 4.0, 6.0}, -2.2);
-    cairo_close_path(cr);
-}
-
 void Wing(cairo_t* cr, const Palette& pal, double x, double y, double angle, bool far) {
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_rotate(cr, angle);
     if (far) cairo_scale(cr, 0.9, 0.9);
-    WingShape(cr);
+    WingPath(cr);
     cairo_restore(cr);
     const Rgb base = far ? pal("wing_shade") : pal("wing");
     const Rgb shade = far ? Mix(pal("wing_shade"), pal("outline"), 0.2) : pal("wing_shade");
@@ -179,30 +170,40 @@ void HairBow(cairo_t* cr, const Palette& pal, double flutter) {
     Ink(cr, bow);
 }
 
-void Halo(cairo_t* cr, const Palette& pal) {
-    Ellipse(cr, 69.0, 16.0, 13.0, 4.2);
-    Band(cr, pal("halo"), pal("outline"), 3.5, 1.5);
-    cairo_save(cr);
-    cairo_translate(cr, 69.0, 16.0);
-    cairo_scale(cr, 13.0, 4.2);
-    cairo_arc(cr, 0.0, 0.0, 1.0, 1.1 * kPi, 1.5 * kPi);
-    cairo_restore(cr);
-    Line(cr, pal("halo_light"), 1.5);
-}
+void Halo(cairo_t* cr, const Palette& pal) { HaloRing(cr, pal, 69.0, 16.0, 13.0, 4.2); }
 
 // The companion's little wing, root at the origin, reaching up and back.
 void BuddyWing(cairo_t* cr, const Palette& pal, double x, double y, double angle, bool far) {
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_rotate(cr, angle);
-    cairo_scale(cr, 0.55, 0.55);
-    WingShape(cr);
+    cairo_scale(cr, far ? 0.55 : 0.5, far ? 0.55 : 0.5);
+    WingPath(cr);
     const Rgb base = far ? pal("buddy_accent_shade") : pal("buddy_accent");
     cairo_restore(cr);
     Ink(cr, Look{base, pal("buddy_accent_shade"), Lighter(base, 0.5), pal("outline"), 2.0});
 }
 
 }  // namespace
+
+void WingPath(cairo_t* cr) {
+    cairo_move_to(cr, 5.0, -6.0);
+    cairo_curve_to(cr, -4.0, -25.0, -32.0, -33.0, -53.0, -21.0);
+    QuadTo(cr, -55.0, -17.0, -50.0, -14.0);
+    Scallops(cr, {-43.0, -5.0, -33.0, 1.0, -22.0, 6.0, -10.0, 8.0, 4.0, 6.0}, -2.2);
+    cairo_close_path(cr);
+}
+
+void HaloRing(cairo_t* cr, const Palette& pal, double cx, double cy, double rx, double ry) {
+    Ellipse(cr, cx, cy, rx, ry);
+    Band(cr, pal("halo"), pal("outline"), 3.5, 1.5);
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    cairo_arc(cr, 0.0, 0.0, 1.0, 1.1 * kPi, 1.5 * kPi);
+    cairo_restore(cr);
+    Line(cr, pal("halo_light"), 1.5);
+}
 
 void DrawAngel(cairo_t* cr, const Art& art, int frame) {
     const Palette& pal = art.pal;
@@ -242,9 +243,9 @@ void DrawBuddy(cairo_t* cr, const Art& art, int frame) {
     }
     Circle(cr, 48.0, 50.0, 24.0);
     Ink(cr, Soft(pal("buddy"), pal("buddy_shade"), pal("outline"), kLine));
-    Ellipse(cr, 50.0, 60.0, 13.0, 10.0);
+    Ellipse(cr, 54.0, 60.0, 12.0, 10.0);
     Fill(cr, Lighter(pal("buddy"), 0.55));
-    HeartPath(cr, 50.0, 60.0, 10.0);
+    HeartPath(cr, 55.0, 60.0, 10.0);
     Ink(cr, Flat(pal("buddy_accent"), pal("outline"), 1.2));
     // Eye, blush and beak, all looking ahead to the right.
     Ellipse(cr, 60.0, 44.0, 3.8, 5.2);
@@ -255,5 +256,5 @@ void DrawBuddy(cairo_t* cr, const Art& art, int frame) {
     Fill(cr, pal("blush"));
     Polygon(cr, {70.0, 45.0, 81.0, 49.0, 70.0, 53.0});
     Ink(cr, Soft(pal("beak"), pal("hair_shade"), pal("outline"), 2.0));
-    BuddyWing(cr, pal, 42.0, 56.0, wing, false);
+    BuddyWing(cr, pal, 36.0, 58.0, wing, false);
 }

@@ -1,6 +1,7 @@
 // Small effects: hearts, the enemy bullet, smoke, bursts, twinkles, muzzle flashes, tears,
 // water columns and the battleship's cannonball.
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -24,19 +25,28 @@ void Flame(cairo_t* cr, const Palette& pal, double cx, double cy, double outer, 
     Fill(cr, pal("fire_light"));
 }
 
-// A ring of smoke puffs around (cx, cy) that spreads and breaks up as `age` goes 0 to 1.
+// A cloud of smoke puffs around (cx, cy) that spreads and breaks up as `age` goes 0 to 1:
+// first one round mass, then puffs drifting apart with gaps between them, then a few
+// scattered wisps.
 void SmokeRing(cairo_t* cr, const Palette& pal, double cx, double cy, double size, double age,
                int lobes, double turn) {
+    constexpr double kCoreUntil = 0.55;
+    constexpr double kInnerFrom = 0.35;
+    constexpr double kInnerUntil = 0.95;
     const double spread = size * (0.45 + 0.35 * age);
     const double r = size * (0.62 - 0.3 * age);
     std::vector<Puff> puffs;
-    if (age < 0.5) puffs.push_back({cx, cy, size * 0.6 * (1.0 - age)});
-    for (int i = 0; i < lobes; ++i) {
-        const double a = turn + 2.0 * kPi * i / lobes;
-        const double wobble = (i % 2 == 0) ? 1.0 : 0.82;
-        puffs.push_back({cx + spread * std::cos(a), cy + spread * std::sin(a) * 0.9,
-                         r * wobble});
-    }
+    if (age < kCoreUntil) puffs.push_back({cx, cy, size * (0.6 - 0.35 * age)});
+    const auto ring = [&](int count, double reach, double radius, double offset) {
+        for (int i = 0; i < count; ++i) {
+            const double a = turn + offset + 2.0 * kPi * i / count;
+            const double wobble = (i % 2 == 0) ? 1.0 : 0.82;
+            puffs.push_back({cx + reach * std::cos(a), cy + reach * std::sin(a) * 0.9,
+                             radius * wobble});
+        }
+    };
+    ring(lobes, spread, r, 0.0);
+    if (age >= kInnerFrom && age < kInnerUntil) ring(lobes / 2, spread * 0.4, r * 0.95, 0.7);
     const Rgb base = Lighter(pal("smoke"), 0.35 * age);
     InkPuffs(cr, puffs, Look{base, pal("smoke_shade"), Lighter(base, 0.5), pal("smoke_line"),
                              kLine});
@@ -125,7 +135,7 @@ void DrawTwinkle(cairo_t* cr, const Art& art, int frame) {
             Ink(cr, Flat(pal("sparkle_light"), pal("outline"), kThinLine));
         }
     }
-    Circle(cr, kCentre, kCentre, s * 0.14 + 1.0);
+    Circle(cr, kCentre, kCentre, s * 0.08 + 1.0);
     Fill(cr, pal("white"));
 }
 
@@ -159,9 +169,46 @@ void DrawTear(cairo_t* cr, const Art& art, int frame) {
     Fill(cr, pal("tear_light"));
 }
 
+namespace {
+
+// The plume of a water column: wavy sides flaring at the foot and a crown of jets on top.
+void PlumePath(cairo_t* cr, double middle, double foot, double top, double half, int jets) {
+    cairo_move_to(cr, middle - half - 12.0, foot + 2.0);
+    cairo_curve_to(cr, middle - half, foot - 20.0, middle - half * 0.6, top + 40.0,
+                   middle - half * 0.9, top + 10.0);
+    for (int i = 0; i <= jets; ++i) {
+        const double along = static_cast<double>(i) / jets;  // 0 at the left jet, 1 at the right
+        const double x = middle + (along * 2.0 - 1.0) * half * 1.25;
+        const double lift = 12.0 - 8.0 * std::abs(along * 2.0 - 1.0);
+        cairo_line_to(cr, x, top + 10.0 - lift);
+        if (i < jets) {
+            cairo_line_to(cr, x + half * 1.25 / jets, top + 14.0 - lift * 0.3);
+        }
+    }
+    cairo_curve_to(cr, middle + half * 0.6, top + 40.0, middle + half, foot - 20.0,
+                   middle + half + 12.0, foot + 2.0);
+    cairo_close_path(cr);
+}
+
+// Drops thrown up above the crown while the column rises, raining down beside it as it falls.
+void Spray(cairo_t* cr, const Palette& pal, double middle, double top, bool falling) {
+    struct Drop {
+        double dx, dy, r;
+    };
+    const Drop rising[] = {{-14, -4, 2.6}, {12, -8, 3.0}, {-2, -12, 2.2}, {20, 8, 2.2}};
+    const Drop raining[] = {{-28, 26, 3.0}, {26, 20, 3.0}, {-22, 46, 2.4}, {30, 42, 2.4}};
+    for (const Drop& d : falling ? raining : rising) {
+        Circle(cr, middle + d.dx, std::max(4.0, top + d.dy), d.r);
+        Ink(cr, Look{pal("splash_light"), pal("splash"), pal("splash_light"), pal("splash_line"),
+                     kThinLine});
+    }
+}
+
+}  // namespace
+
 void DrawSplash(cairo_t* cr, const Art& art, int frame) {
-    // Heights of the column over its rise and fall; from frame 4 on the crown has burst.
-    constexpr double kHeights[] = {46.0, 96.0, 138.0, 146.0, 104.0, 54.0};
+    // Heights of the column over its rise and fall; from frame 4 on it collapses into rain.
+    constexpr double kHeights[] = {40.0, 92.0, 136.0, 148.0, 104.0, 50.0};
     constexpr double kFoot = 160.0;
     constexpr double kMiddle = 40.0;
     constexpr int kFallFrom = 4;
@@ -170,43 +217,23 @@ void DrawSplash(cairo_t* cr, const Art& art, int frame) {
                      pal("splash_line"), kLine};
     const Look foam{pal("splash_light"), pal("splash"), pal("splash_light"), pal("splash_line"),
                     kLine};
+    const bool falling = frame >= kFallFrom;
     const double h = kHeights[frame];
     const double top = kFoot - h;
-    const double half = 9.0 + 0.05 * h + (frame >= kFallFrom ? 5.0 : 0.0);
-    const bool falling = frame >= kFallFrom;
+    const double half = (falling ? 13.0 : 9.0) + 0.04 * h;
 
-    // Column: narrow at the crown, flaring at the foot, sides gently wavy.
-    cairo_move_to(cr, kMiddle - half - 10.0, kFoot + 2.0);
-    cairo_curve_to(cr, kMiddle - half, kFoot - h * 0.3, kMiddle - half * 0.4, top + h * 0.4,
-                   kMiddle - half * 0.55, top + 8.0);
-    cairo_line_to(cr, kMiddle + half * 0.55, top + 8.0);
-    cairo_curve_to(cr, kMiddle + half * 0.4, top + h * 0.4, kMiddle + half, kFoot - h * 0.3,
-                   kMiddle + half + 10.0, kFoot + 2.0);
-    cairo_close_path(cr);
+    PlumePath(cr, kMiddle, kFoot, top, half, falling ? 3 : 4);
     Ink(cr, water);
+    cairo_move_to(cr, kMiddle - 2.0, kFoot - 8.0);  // the bright core of the jet
+    QuadTo(cr, kMiddle - half * 0.5, top + h * 0.5, kMiddle - 2.0, top + 14.0);
+    Line(cr, pal("splash_light"), 3.0);
 
-    std::vector<Puff> crown;
-    const double cr0 = falling ? 7.0 : 9.0 + 0.03 * h;
-    for (int i = -1; i <= 1; ++i) {
-        const double dx = i * (falling ? 13.0 : 8.0);
-        crown.push_back({kMiddle + dx, top + 8.0 + std::abs(i) * (falling ? 10.0 : 4.0), cr0});
-    }
-    InkPuffs(cr, crown, foam);
-
-    // Droplets: thrown up and out while rising, raining down to the sides when falling.
-    const double spread = falling ? 30.0 : 14.0 + 0.05 * h;
-    for (int i = 0; i < 4; ++i) {
-        const double side = (i % 2 == 0) ? -1.0 : 1.0;
-        const double x = kMiddle + side * (spread - (i / 2) * 6.0);
-        const double y = top + (falling ? 26.0 + 14.0 * (i / 2) : -2.0 + 14.0 * (i / 2));
-        Circle(cr, x, std::max(4.0, y), 3.2 - (i / 2) * 0.8);
-        Ink(cr, foam);
-    }
+    Spray(cr, pal, kMiddle, top, falling);
 
     std::vector<Puff> base;
-    const double width = 18.0 + 0.1 * h;
-    for (int i = -2; i <= 2; ++i) base.push_back({kMiddle + i * width * 0.45, kFoot - 4.0, 8.5});
-    InkPuffs(cr, base, foam);
+    const double spread = 10.0 + 0.08 * h + (falling ? 6.0 : 0.0);
+    for (int i = -2; i <= 2; ++i) base.push_back({kMiddle + i * spread * 0.6, kFoot - 4.0, 7.5});
+    InkPuffs(cr, base, foam, true);
 }
 
 void DrawCannonball(cairo_t* cr, const Art& art, int /*frame*/) {

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 
 struct Rgb {
     double r = 0.0;

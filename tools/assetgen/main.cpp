@@ -18,6 +18,9 @@
 
 namespace {
 
+constexpr const char* kIconFile = "icon.bmp";
+constexpr const char* kDesktopIconFile = "icon.png";  // the same icon for the desktop entry
+
 struct Options {
     std::string assets;
     std::string out;
@@ -89,6 +92,7 @@ void Run(const Options& o) {
     for (const Picture& pic : pictures) {
         canvases.push_back(Render(pic, art));
         canvases.back()->WriteBmp((out / pic.file).string());
+        if (pic.file == kIconFile) canvases.back()->WritePng((out / kDesktopIconFile).string());
         rendered.push_back({&pic, canvases.back().get()});
     }
     const int rate = static_cast<int>(recipe.Number("rate"));

@@ -141,23 +141,24 @@ void Line(cairo_t* cr, Rgb colour, double width) {
     cairo_stroke(cr);
 }
 
-void InkPuffs(cairo_t* cr, const std::vector<Puff>& puffs, const Look& look) {
+void InkPuffs(cairo_t* cr, const std::vector<Puff>& puffs, const Look& look, bool each) {
+    const double edge = look.width / 2.0;
     cairo_new_path(cr);
-    for (const Puff& p : puffs) Circle(cr, p.x, p.y, p.r + look.width / 2.0);
     if (look.width > 0.0) {
-        SetRgb(cr, look.line);
-        cairo_fill(cr);
+        for (const Puff& p : puffs) Circle(cr, p.x, p.y, p.r + edge);
+        Fill(cr, look.line);
     }
-    cairo_new_path(cr);
-    for (const Puff& p : puffs) Circle(cr, p.x, p.y, p.r - look.width / 2.0);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    if (each) {
+        for (const Puff& p : puffs) {
+            Circle(cr, p.x, p.y, p.r - edge);
+            PushShading(cr, look);
+            cairo_fill(cr);
+        }
+        return;
+    }
+    for (const Puff& p : puffs) Circle(cr, p.x, p.y, p.r - edge);
     PushShading(cr, look);
     cairo_fill(cr);
-}
-
-void Glint(cairo_t* cr, double x, double y, double rx, double ry, Rgb colour) {
-    Ellipse(cr, x, y, rx, ry);
-    Fill(cr, colour);
 }
 
 void Scallops(cairo_t* cr, const std::vector<double>& xy, double bulge) {

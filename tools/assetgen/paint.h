@@ -54,10 +54,9 @@ struct Puff {
     double y;
     double r;
 };
-void InkPuffs(cairo_t* cr, const std::vector<Puff>& puffs, const Look& look);
+// With `each`, every puff is shaded on its own (foliage, foam) rather than as one mass.
+void InkPuffs(cairo_t* cr, const std::vector<Puff>& puffs, const Look& look, bool each = false);
 
-// A shiny dot highlight.
-void Glint(cairo_t* cr, double x, double y, double rx, double ry, Rgb colour);
 
 // From the current point through each (x, y) in turn, every segment bowing out by `bulge`
 // pixels to its left-hand side on screen (negative bows the other way): feathered and

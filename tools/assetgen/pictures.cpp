@@ -27,7 +27,9 @@ std::vector<Part> BattleshipParts() {
 
 std::vector<Part> DigitCells() {
     std::vector<Part> parts;
-    for (int d = 0; d < kDigitCount; ++d) parts.push_back({d * kDigitCell, 0, kDigitCell, kDigitHeight});
+    for (int d = 0; d < kDigitCount; ++d) {
+        parts.push_back({d * kDigitCell, 0, kDigitCell, kDigitHeight});
+    }
     parts.push_back({kDigitCount * kDigitCell, 0, kScoreLabelWidth, kDigitHeight});
     return parts;
 }

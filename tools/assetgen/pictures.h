@@ -65,3 +65,8 @@ void DrawWave(cairo_t* cr, const Art& art, int frame);
 void DrawTitle(cairo_t* cr, const Art& art, int frame);
 void DrawDigits(cairo_t* cr, const Art& art, int cell);
 void DrawIcon(cairo_t* cr, const Art& art, int frame);
+
+// Shapes shared between pictures: the angel's feathered wing (root at the origin, reaching
+// left) and her halo ring.
+void WingPath(cairo_t* cr);
+void HaloRing(cairo_t* cr, const Palette& pal, double cx, double cy, double rx, double ry);

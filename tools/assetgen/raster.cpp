@@ -36,8 +36,12 @@ uint32_t Unpremultiply(uint32_t p) {
 
 }  // namespace
 
-bool ReducesToKey(uint32_t rgb) {
-    return ((rgb >> 16) & 0xFF) >> 3 == 0 && ((rgb >> 8) & 0xFF) >> 2 == 0 && (rgb & 0xFF) >> 3 == 0;
+bool TooDark(uint32_t rgb) {
+    constexpr uint32_t kMinRed = 16;
+    constexpr uint32_t kMinGreen = 8;
+    constexpr uint32_t kMinBlue = 16;
+    return ((rgb >> 16) & 0xFF) < kMinRed && ((rgb >> 8) & 0xFF) < kMinGreen &&
+           (rgb & 0xFF) < kMinBlue;
 }
 
 Canvas::Canvas(int width, int height)
@@ -69,7 +73,7 @@ void Canvas::MakeCrisp(Rgb lift) {
                 continue;
             }
             row[x] = Unpremultiply(row[x]);
-            if (ReducesToKey(row[x] & 0xFFFFFF)) row[x] = lifted;
+            if (TooDark(row[x] & 0xFFFFFF)) row[x] = lifted;
         }
     }
     cairo_surface_mark_dirty(surface_.get());
@@ -129,4 +133,10 @@ void Canvas::WriteBmp(const std::string& path) const {
     std::ofstream file(path, std::ios::binary);
     file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
     if (!file) throw std::runtime_error("cannot write " + path);
+}
+
+void Canvas::WritePng(const std::string& path) const {
+    if (cairo_surface_write_to_png(surface_.get(), path.c_str()) != CAIRO_STATUS_SUCCESS) {
+        throw std::runtime_error("cannot write " + path);
+    }
 }

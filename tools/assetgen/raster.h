@@ -31,13 +31,15 @@ public:
     ContextPtr Context() const;
 
     // Solid where coverage reaches half a pixel, fully transparent elsewhere; visible colours
-    // too dark to survive the game's RGB565 reduction as non-key become `lift`.
+    // too dark to be told from the key after the game's RGB565 reduction become `lift`.
     void MakeCrisp(Rgb lift);
     // Lays the drawing over solid black for an opaque picture.
     void FlattenOverBlack();
 
     // 24-bit uncompressed Windows bitmap; transparent pixels are written as key black.
     void WriteBmp(const std::string& path) const;
+    // PNG with real transparency, for the desktop's icon.
+    void WritePng(const std::string& path) const;
 
     // Colour of a pixel as 0xRRGGBB (transparent reads as 0) and its alpha (0-255).
     uint32_t PixelRgb(int x, int y) const;
@@ -51,5 +53,6 @@ private:
     SurfacePtr surface_;
 };
 
-// True when an RGB colour would reduce to the key (0) in RGB565.
-bool ReducesToKey(uint32_t rgb);
+// True when an RGB colour is too near black to be trusted as visible: at or close to
+// reducing to the key (0) in RGB565.
+bool TooDark(uint32_t rgb);

@@ -17,6 +17,31 @@ constexpr Rgb kLabelInk{0.1, 0.1, 0.15};
 constexpr Rgb kFrameInk{1.0, 0.1, 0.75};
 constexpr Rgb kPaper{0.93, 0.93, 0.95};
 
+std::string Caption(const Picture& pic) {
+    return pic.file + "  " + std::to_string(pic.width) + "x" + std::to_string(pic.height);
+}
+
+PangoLayout* LabelLayout(cairo_t* cr, const std::string& text) {
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoFontDescription* font = pango_font_description_from_string("Noto Sans CJK JP 9");
+    pango_layout_set_font_description(layout, font);
+    pango_layout_set_text(layout, text.c_str(), -1);
+    pango_font_description_free(font);
+    return layout;
+}
+
+// How wide a picture's place on the sheet is: the picture or its caption, whichever is wider.
+int PlaceWidth(const Picture& pic) {
+    Canvas scratch(1, 1);
+    ContextPtr cr = scratch.Context();
+    PangoLayout* layout = LabelLayout(cr.get(), Caption(pic));
+    int w = 0;
+    int h = 0;
+    pango_layout_get_pixel_size(layout, &w, &h);
+    g_object_unref(layout);
+    return std::max(pic.width, w);
+}
+
 struct Placed {
     const Rendered* item;
     int x;
@@ -30,7 +55,7 @@ std::vector<Placed> Layout(const std::vector<Rendered>& items, int* height) {
     int y = kMargin;
     int rowHeight = 0;
     for (const Rendered& item : items) {
-        const int w = item.picture->width;
+        const int w = PlaceWidth(*item.picture);
         const int h = item.picture->height + kLabelHeight;
         if (x > kMargin && x + w > kSheetWidth - kMargin) {
             x = kMargin;
@@ -46,22 +71,17 @@ std::vector<Placed> Layout(const std::vector<Rendered>& items, int* height) {
 }
 
 void Label(cairo_t* cr, const std::string& text, double x, double y) {
-    PangoLayout* layout = pango_cairo_create_layout(cr);
-    PangoFontDescription* font = pango_font_description_from_string("Noto Sans CJK JP 9");
-    pango_layout_set_font_description(layout, font);
-    pango_layout_set_text(layout, text.c_str(), -1);
+    PangoLayout* layout = LabelLayout(cr, text);
     SetRgb(cr, kLabelInk);
     cairo_move_to(cr, x, y);
     pango_cairo_show_layout(cr, layout);
-    pango_font_description_free(font);
     g_object_unref(layout);
 }
 
 void DrawOne(cairo_t* cr, const Placed& p, Rgb sky) {
     const Picture& pic = *p.item->picture;
     const double top = p.y + kLabelHeight;
-    Label(cr, pic.file + "  " + std::to_string(pic.width) + "x" + std::to_string(pic.height),
-          p.x, p.y);
+    Label(cr, Caption(pic), p.x, p.y);
     cairo_rectangle(cr, p.x, top, pic.width, pic.height);
     Fill(cr, pic.opaque ? Rgb{} : sky);
     cairo_set_source_surface(cr, p.item->canvas->Surface(), p.x, top);

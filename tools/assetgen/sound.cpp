@@ -6,6 +6,7 @@
 #include <fstream>
 #include <random>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -125,13 +126,19 @@ std::vector<double> Angel(const DataFile& r, double rate) {
 
 std::vector<Sound> MakeSounds(const DataFile& recipe) {
     const double rate = recipe.Number("rate");
-    std::vector<Sound> sounds = {
-        {"砲丸.wav", Cannon(recipe, rate)},
-        {"ヒット.wav", Hit(recipe, rate)},
-        {"天使.wav", Angel(recipe, rate)},
+    struct Made {
+        Sound sound;
+        const char* peak;
     };
-    for (Sound& s : sounds) {
-        Finish(s.samples, recipe.Number("peak"), recipe.Number("fade_seconds"), rate);
+    std::vector<Made> made = {
+        {{"砲丸.wav", Cannon(recipe, rate)}, "cannon_peak"},
+        {{"ヒット.wav", Hit(recipe, rate)}, "hit_peak"},
+        {{"天使.wav", Angel(recipe, rate)}, "angel_peak"},
+    };
+    std::vector<Sound> sounds;
+    for (Made& m : made) {
+        Finish(m.sound.samples, recipe.Number(m.peak), recipe.Number("fade_seconds"), rate);
+        sounds.push_back(std::move(m.sound));
     }
     return sounds;
 }

@@ -1,0 +1,255 @@
+#include "entities/invariants.h"
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+
+#include "entities/entity.h"
+#include "entities/kinds.h"
+#include "presentation/sprites.h"
+
+namespace {
+
+constexpr int kEntryCount = kPoolSize - 1;  // entries 1 to 180
+constexpr int16_t kSentinel = 0;
+
+// The layers a kind may be spawned into, one bit per layer.
+constexpr uint16_t On(int layer) { return static_cast<uint16_t>(1u << layer); }
+constexpr uint16_t kKindLayers[kKindCount] = {
+    0,              // free entry / sentinel: never between two tails
+    On(4),          // Angel
+    On(2),          // Heart
+    On(4),          // Minion
+    On(6),          // Bullet
+    On(3),          // Lover
+    On(5),          // Transport
+    On(5),          // Smoke
+    On(4),          // Companion
+    On(1) | On(4),  // Cloud: back, or in front of the angel
+    On(0),          // StageScript
+    On(1) | On(4),  // Island: back, or in front of the angel
+    On(4),          // Waves
+    On(3),          // Battleship
+    On(4),          // Captain
+    On(5),          // Cannonball
+    On(5),          // BigSmoke
+    On(3),          // Turret
+    On(6),          // Sparkle
+    On(7),          // Message
+    On(5),          // Muzzle
+    On(3),          // TitleLogo
+    On(7),          // TitlePrompt
+    On(7),          // ScoreBoard
+    On(6),          // Spirit
+    On(4),          // TitleCursor
+    On(3),          // SettingsSheet
+    On(4),          // SettingsCursor
+    On(6),          // Tear
+    On(3),          // Splash
+};
+
+// How a slot's reference count follows the live entities of its kind.
+enum class Refs : uint8_t {
+    None,     // the kind draws nothing: the slot is never filled
+    Exact,    // the kind gives its reference back whenever an entity goes: one per live entity
+    AtLeast,  // the kind keeps its reference until the screen changes (on some or all paths)
+    Board,    // the message board: one text at a time, or none
+};
+constexpr Refs kSlotRefs[kSpriteSlotCount] = {
+    Refs::None,     // 0: the sentinel's kind
+    Refs::AtLeast,  // 1 Angel
+    Refs::Exact,    // 2 Heart
+    Refs::AtLeast,  // 3 Minion
+    Refs::AtLeast,  // 4 Bullet
+    Refs::AtLeast,  // 5 Lover
+    Refs::Exact,    // 6 Transport
+    Refs::Exact,    // 7 Smoke
+    Refs::AtLeast,  // 8 Companion
+    Refs::Exact,    // 9 Cloud
+    Refs::None,     // 10 StageScript
+    Refs::Exact,    // 11 Island
+    Refs::Exact,    // 12 Waves
+    Refs::Exact,    // 13 Battleship
+    Refs::AtLeast,  // 14 Captain: a downed captain keeps its reference
+    Refs::AtLeast,  // 15 Cannonball: a ball cleared by a lover or the companion keeps its own
+    Refs::Exact,    // 16 BigSmoke
+    Refs::Exact,    // 17 Turret
+    Refs::Exact,    // 18 Sparkle
+    Refs::Board,    // 19 Message
+    Refs::Exact,    // 20 Muzzle
+    Refs::AtLeast,  // 21 TitleLogo
+    Refs::AtLeast,  // 22 TitlePrompt
+    Refs::AtLeast,  // 23 ScoreBoard
+    Refs::None,     // 24 Spirit
+    Refs::AtLeast,  // 25 TitleCursor
+    Refs::AtLeast,  // 26 SettingsSheet
+    Refs::AtLeast,  // 27 SettingsCursor
+    Refs::Exact,    // 28 Tear
+    Refs::Exact,    // 29 Splash
+};
+
+// What one check has learnt about the pool; fixed arrays, so a passing check allocates nothing.
+struct PoolWalk {
+    int16_t position[kPoolSize];  // place on the display list (sentinel 0), -1 = not on it
+    int16_t order[kPoolSize];     // the list's entries in order, order[0] = the sentinel
+    int listLength = 0;           // entries on the list, the sentinel included
+    bool onStack[kPoolSize];
+    int stackLength = 0;
+    int16_t live[kKindCount];     // live entities per kind
+};
+
+[[gnu::format(printf, 2, 3)]] bool Fail(std::string* problem, const char* format, ...) {
+    if (problem) {
+        char text[256];
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(text, sizeof text, format, args);
+        va_end(args);
+        *problem = text;
+    }
+    return false;
+}
+
+bool IsEntry(int16_t i) { return i >= 1 && i < kPoolSize; }
+
+bool WalkDisplayList(PoolWalk& w, std::string* problem) {
+    if (listHead != kSentinel) return Fail(problem, "the list head is %d, not the sentinel 0", listHead);
+    if (entities[kSentinel].kind != Kind::Free) {
+        return Fail(problem, "the sentinel has kind %d", entities[kSentinel].kind);
+    }
+    for (int16_t& p : w.position) p = -1;
+    w.position[kSentinel] = 0;
+    w.order[0] = kSentinel;
+    w.listLength = 1;
+    // Every entry is placed at most once, so the loop ends within 180 steps.
+    for (int16_t prev = kSentinel, i = entities[kSentinel].next; i != kNone;
+         prev = i, i = entities[i].next) {
+        if (!IsEntry(i)) {
+            return Fail(problem, "display list: entry %d points at %d, which is no entry", prev, i);
+        }
+        if (w.position[i] >= 0) {
+            return Fail(problem, "display list: a cycle, entry %d points back at entry %d", prev, i);
+        }
+        const int16_t kind = entities[i].kind;
+        if (!IsKnownKind(kind)) {
+            return Fail(problem, "display list: entry %d has kind %d, not a kind 1 to 29", i, kind);
+        }
+        w.position[i] = static_cast<int16_t>(w.listLength);
+        w.order[w.listLength++] = i;
+    }
+    return true;
+}
+
+bool WalkFreeStack(PoolWalk& w, std::string* problem) {
+    for (bool& s : w.onStack) s = false;
+    w.stackLength = 0;
+    for (int16_t prev = kNone, i = freeHead; i != kNone; prev = i, i = entities[i].next) {
+        if (!IsEntry(i)) {
+            if (prev == kNone) return Fail(problem, "free stack: the top is %d, which is no entry", i);
+            return Fail(problem, "free stack: entry %d points at %d, which is no entry", prev, i);
+        }
+        if (w.position[i] >= 0) {
+            return Fail(problem, "entry %d (%s) is on both the display list and the free stack", i,
+                        KindName(entities[i].kind));
+        }
+        if (w.onStack[i]) {
+            return Fail(problem, "free stack: a cycle, entry %d points back at entry %d", prev, i);
+        }
+        if (entities[i].kind != Kind::Free) {
+            return Fail(problem, "free stack: entry %d has kind %d (%s), not 0", i,
+                        entities[i].kind, KindName(entities[i].kind));
+        }
+        w.onStack[i] = true;
+        ++w.stackLength;
+    }
+    if (w.listLength - 1 + w.stackLength == kEntryCount) return true;
+    for (int16_t i = 1; i < kPoolSize; ++i) {
+        if (w.position[i] < 0 && !w.onStack[i]) {
+            return Fail(problem, "entry %d (kind %d) is neither on the display list nor free", i,
+                        entities[i].kind);
+        }
+    }
+    return Fail(problem, "the list holds %d and the free stack %d entries, not 180 in all",
+                w.listLength - 1, w.stackLength);
+}
+
+bool CheckLayers(const PoolWalk& w, std::string* problem) {
+    for (int l = 0; l < kLayerCount; ++l) {
+        const int16_t tail = layerTail[l];
+        if (tail < 0 || tail >= kPoolSize || w.position[tail] < 0) {
+            return Fail(problem, "the tail of layer %d is %d, which is not on the display list", l,
+                        tail);
+        }
+        if (l > 0 && w.position[tail] < w.position[layerTail[l - 1]]) {
+            return Fail(problem, "the tail of layer %d (entry %d) stands before that of layer %d "
+                        "(entry %d)", l, tail, l - 1, layerTail[l - 1]);
+        }
+    }
+    // The entities after the tail of layer L - 1, up to and including the tail of layer L, are
+    // the run of layer L.
+    int layer = 0;
+    for (int p = 1; p < w.listLength; ++p) {
+        while (layer < kLayerCount && p > w.position[layerTail[layer]]) ++layer;
+        const int16_t i = w.order[p];
+        const int16_t kind = entities[i].kind;
+        if (layer == kLayerCount) {
+            return Fail(problem, "entry %d (%s) stands after the tail of the last layer", i,
+                        KindName(kind));
+        }
+        if ((kKindLayers[kind] & On(layer)) == 0) {
+            return Fail(problem, "entry %d (%s) stands in the run of layer %d", i, KindName(kind),
+                        layer);
+        }
+    }
+    return true;
+}
+
+bool CheckSprites(PoolWalk& w, std::string* problem) {
+    for (int16_t& n : w.live) n = 0;
+    for (int p = 1; p < w.listLength; ++p) ++w.live[entities[w.order[p]].kind];
+    for (int16_t slot = 0; slot < kSpriteSlotCount; ++slot) {
+        const SpriteSlot& s = sprites[slot];
+        const int live = slot < kKindCount ? w.live[slot] : 0;
+        const char* name = KindName(slot);
+        if (s.refs < 0) return Fail(problem, "slot %d (%s) has %d references", slot, name, s.refs);
+        if ((s.refs > 0) != (s.surface != 0)) {
+            return Fail(problem, "slot %d (%s) has %d references and surface %d", slot, name,
+                        s.refs, s.surface);
+        }
+        switch (kSlotRefs[slot]) {
+            case Refs::None:
+                if (s.refs != 0) {
+                    return Fail(problem, "slot %d (%s) draws nothing but has %d references", slot,
+                                name, s.refs);
+                }
+                break;
+            case Refs::Exact:
+                if (s.refs != live) {
+                    return Fail(problem, "slot %d (%s) has %d references for %d live entities",
+                                slot, name, s.refs, live);
+                }
+                break;
+            case Refs::AtLeast:
+                if (s.refs < live) {
+                    return Fail(problem, "slot %d (%s) has %d references for %d live entities",
+                                slot, name, s.refs, live);
+                }
+                break;
+            case Refs::Board:
+                if (s.refs > 1) {
+                    return Fail(problem, "the message board's slot %d has %d references", slot,
+                                s.refs);
+                }
+                break;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CheckPoolInvariants(std::string* problem) {
+    PoolWalk walk;
+    return WalkDisplayList(walk, problem) && WalkFreeStack(walk, problem) &&
+           CheckLayers(walk, problem) && CheckSprites(walk, problem);
+}

@@ -1,0 +1,122 @@
+#include "support/stage_scene.h"
+
+#include "entities/entity.h"
+#include "entities/kinds.h"
+#include "host/globals.h"
+#include "presentation/message.h"
+#include "presentation/sprites.h"
+#include "stage/angel.h"
+#include "stage/enemies.h"
+#include "stage/heart.h"
+
+namespace {
+constexpr int16_t kLastLayer = 8;
+constexpr int16_t kBulletLayer = 6;
+constexpr int16_t kCannonballLayer = 5;
+constexpr int16_t kShotGroup = 3;
+constexpr int16_t kHeartSpeed = 20;
+constexpr int16_t kHeartCentre = 32;
+
+void Hold(int16_t i, int16_t vx, int16_t vy) {
+    if (i == kNone) return;
+    entities[i].vx = vx;
+    entities[i].vy = vy;
+}
+
+int16_t PlaceShot(int16_t kind, int16_t layer, const char* picture, int16_t radius, int16_t x,
+                  int16_t y, int16_t vx, int16_t vy) {
+    const int16_t i = SpawnEntity(kind, layer);
+    if (i == kNone) return kNone;
+    LoadSprite(kind, picture);
+    Entity& e = entities[i];
+    e.x = x;
+    e.y = y;
+    e.vx = vx;
+    e.vy = vy;
+    e.tick = 0;
+    e.hitX = 0;
+    e.hitY = 0;
+    e.radius = radius;
+    e.group = kShotGroup;
+    return i;
+}
+}  // namespace
+
+void BeginStageScene(int16_t boardX, int16_t boardY) {
+    ReleaseAllSprites();
+    ResetEntities();
+    ResetSprites();
+    screen = Screen::Game;
+    scrollX = 0;
+    scrollY = 0;
+    score = 0;
+    loveCount = 0;
+    angelGone = 0;
+    shipGone = 0;
+    focusIndex = 0;
+    messageIndex = SpawnMessage(boardX, boardY);
+}
+
+int16_t PlaceAngel(int16_t x, int16_t y) { return SpawnAngel(x, y); }
+
+int16_t PlaceMinion(int16_t x, int16_t y, int16_t vx, int16_t vy) {
+    const int16_t i = SpawnMinion(x, y);
+    Hold(i, vx, vy);
+    return i;
+}
+
+int16_t PlaceTransport(int16_t x, int16_t y, int16_t vx, int16_t vy) {
+    const int16_t i = SpawnTransport(x, y);
+    Hold(i, vx, vy);
+    return i;
+}
+
+int16_t PlaceLover(int16_t x, int16_t y, int16_t vx, int16_t vy) {
+    const int16_t i = SpawnLover(x, y);
+    Hold(i, vx, vy);
+    return i;
+}
+
+int16_t PlaceBullet(int16_t x, int16_t y, int16_t vx, int16_t vy) {
+    return PlaceShot(Kind::Bullet, kBulletLayer, "たま.bmp", 5, x, y, vx, vy);
+}
+
+int16_t PlaceCannonball(int16_t x, int16_t y, int16_t vx, int16_t vy) {
+    return PlaceShot(Kind::Cannonball, kCannonballLayer, "砲丸.bmp", 40, x, y, vx, vy);
+}
+
+int16_t PlaceHeartHitting(int16_t cx, int16_t cy, int16_t shooter) {
+    return SpawnHeart(static_cast<int16_t>(cx - kHeartCentre - kHeartSpeed),
+                      static_cast<int16_t>(cy - kHeartCentre), shooter);
+}
+
+std::vector<int16_t> FillPool() {
+    std::vector<int16_t> fillers;
+    for (;;) {
+        // Kind 0 is passed over by the walk; radius and group 0 keep it out of every search.
+        const int16_t i = SpawnEntity(Kind::Free, kLastLayer);
+        if (i == kNone) break;
+        entities[i].radius = 0;
+        entities[i].group = 0;
+        fillers.push_back(i);
+    }
+    return fillers;
+}
+
+double PeekRandom(int ahead) {
+    const RandomState saved = randomState;
+    double r = 0;
+    for (int n = 0; n <= ahead; ++n) r = Random();
+    randomState = saved;
+    return r;
+}
+
+int64_t RandomDrawn() { return randomState.drawn; }
+
+std::vector<int16_t> LiveOfKindWithTick(int16_t kind, int16_t tick) {
+    std::vector<int16_t> found;
+    for (int16_t i = entities[listHead].next; i != kNone; i = entities[i].next) {
+        if (entities[i].kind == kind && entities[i].tick == tick) found.push_back(i);
+    }
+    return found;
+}

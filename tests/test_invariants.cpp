@@ -1,0 +1,315 @@
+// The pool-invariant checker: it must name each kind of broken bookkeeping, stay quiet on every
+// state the game really reaches, and so can watch whole games frame by frame.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "entities/entity.h"
+#include "entities/invariants.h"
+#include "entities/kinds.h"
+#include "host/autopilot.h"
+#include "host/frame.h"
+#include "host/globals.h"
+#include "platform/keys.h"
+#include "presentation/message.h"
+#include "presentation/sprites.h"
+#include "stage/angel.h"
+#include "stage/battleship.h"
+#include "stage/enemies.h"
+#include "stage/heart.h"
+#include "stage/scenery.h"
+#include "stage/stage_script.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+class PoolInvariantsTest : public GameTest {
+protected:
+    // A small stage scene made by the real spawners, with empty layers between full ones:
+    //   0 script | 1 cloud | 2 heart | 3 - | 4 angel, minion | 5 ball, big smoke | 6 - |
+    //   7 board | 8 -
+    void BuildScene() {
+        ReleaseAllSprites();
+        ResetEntities();
+        ResetSprites();
+        screen = Screen::Game;
+        script = SpawnStageScript();
+        angel = SpawnAngel(100, 100);
+        board = SpawnMessage(60, 200);
+        cloud = SpawnCloud(640, 100, 0, 1);
+        heart = SpawnHeart(148, 110, kShooterAngel);
+        minion = SpawnMinion(400, 100);
+        ball = SpawnCannonball(300, 300);
+        bigSmoke = LiveOfKind(Kind::BigSmoke).at(0);
+    }
+
+    std::string Problem() {
+        std::string problem;
+        if (CheckPoolInvariants(&problem)) return "";
+        EXPECT_FALSE(problem.empty());
+        return problem;
+    }
+
+    int16_t script = kNone, angel = kNone, board = kNone, cloud = kNone, heart = kNone,
+            minion = kNone, ball = kNone, bigSmoke = kNone;
+};
+
+TEST_F(PoolInvariantsTest, HoldsForFreshPoolsAndRealScenes) {
+    ResetEntities();
+    ResetSprites();
+    EXPECT_EQ(Problem(), "");
+    BuildScene();
+    EXPECT_EQ(Problem(), "");
+    // A cannonball cleared by a lover keeps its reference: more references than balls is fine.
+    RemoveEntity(ball);
+    EXPECT_EQ(Problem(), "");
+    // A full pool.
+    while (SpawnSpirit(0, 0, 0, 0) != kNone) {}
+    EXPECT_EQ(Problem(), "");
+}
+
+TEST_F(PoolInvariantsTest, NamesEachBrokenRule) {
+    struct Case {
+        const char* what;
+        std::function<void()> breakIt;
+        const char* expected;  // a part of the problem's text
+    };
+    const std::vector<Case> cases = {
+        {"the list runs in a circle", [&] { entities[board].next = cloud; }, "cycle"},
+        {"a next beyond the pool", [&] { entities[minion].next = kPoolSize; }, "no entry"},
+        {"a live entity of no kind", [&] { entities[minion].kind = Kind::Free; },
+         "has kind 0"},
+        {"a live entity of an unknown kind", [&] { entities[minion].kind = 30; },
+         "has kind 30"},
+        {"an entity unlinked but never freed",
+         [&] { entities[angel].next = entities[minion].next; },
+         "neither on the display list nor free"},
+        {"a live entity on the free stack", [&] { freeHead = minion; },
+         "on both the display list and the free stack"},
+        {"the free stack runs in a circle",
+         [&] { entities[kPoolSize - 1].next = freeHead; }, "free stack: a cycle"},
+        {"a free entry that kept its kind", [&] { entities[freeHead].kind = Kind::Minion; },
+         "free stack: entry"},
+        // An empty layer's tail left behind when its lower neighbour grew.
+        {"a tail before the tail below it", [&] { layerTail[3] = cloud; }, "stands before"},
+        // A tail moved past the end of its own layer's run.
+        {"a tail inside a higher layer", [&] { layerTail[1] = heart; },
+         "(Heart) stands in the run of layer 1"},
+        {"a tail on a free entry", [&] { layerTail[6] = freeHead; },
+         "not on the display list"},
+        {"an entity after the last tail", [&] { layerTail[7] = layerTail[8] = bigSmoke; },
+         "after the tail of the last layer"},
+        {"a heart removed without giving its picture back", [&] { RemoveEntity(heart); },
+         "slot 2 (Heart) has 1 references for 0 live"},
+        {"a reference taken twice", [&] { LoadSprite(Kind::Cloud, "くも.bmp"); },
+         "slot 9 (Cloud) has 2 references for 1 live"},
+        {"a kept picture given back", [&] { ReleaseSprite(Kind::Minion); },
+         "slot 3 (Minion) has 0 references for 1 live"},
+        {"a negative count", [&] { sprites[Kind::Bullet].refs = -1; }, "-1 references"},
+        {"a stale surface on an empty slot", [&] { sprites[Kind::Bullet].surface = 7; },
+         "0 references and surface 7"},
+        {"two texts on the board",
+         [&] {
+             CaptureCanvas(kMessageSlot);
+             CaptureCanvas(kMessageSlot);
+         },
+         "message board's slot 19 has 2"},
+        {"a picture for a kind that draws nothing",
+         [&] { LoadSprite(Kind::Spirit, "きらきら.bmp"); }, "draws nothing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BuildScene();
+        ASSERT_EQ(Problem(), "");
+        c.breakIt();
+        EXPECT_NE(Problem().find(c.expected), std::string::npos) << Problem();
+    }
+}
+
+// Random spawns into every layer and random removals, keeping the sprite counts as the kinds
+// do: the pool's own bookkeeping must pass after every single step.
+TEST_F(PoolInvariantsTest, HoldsThroughRandomSpawnsAndRemovals) {
+    ResetEntities();
+    ResetSprites();
+    constexpr int16_t kDrawnKinds[] = {Kind::StageScript, Kind::Cloud, Kind::Heart,
+                                       Kind::Lover,       Kind::Minion, Kind::Smoke,
+                                       Kind::Sparkle,     Kind::Message, Kind::Island};
+    std::mt19937 rng(20240607);
+    std::uniform_int_distribution<int> pickKind(0, std::size(kDrawnKinds) - 1);
+    std::uniform_int_distribution<int> coin(0, 99);
+    std::vector<int16_t> live;
+    const auto layerOf = [&](int16_t kind) -> int16_t {
+        switch (kind) {
+            case Kind::StageScript: return 0;
+            case Kind::Cloud:
+            case Kind::Island: return coin(rng) < 10 ? 4 : 1;
+            case Kind::Heart: return 2;
+            case Kind::Lover: return 3;
+            case Kind::Minion: return 4;
+            case Kind::Smoke: return 5;
+            case Kind::Sparkle: return 6;
+            default: return 7;
+        }
+    };
+    const auto takeReference = [](int16_t kind) {
+        if (kind == Kind::StageScript || kind == Kind::Message) return;
+        SpriteSlot& s = sprites[kind];
+        ++s.refs;
+        s.surface = 1;  // never drawn here
+    };
+    // Lovers and minions keep their reference; the others give it back.
+    const auto giveBack = [](int16_t kind) {
+        if (kind == Kind::Lover || kind == Kind::Minion || kind == Kind::StageScript ||
+            kind == Kind::Message) {
+            return;
+        }
+        SpriteSlot& s = sprites[kind];
+        if (--s.refs == 0) s.surface = 0;
+    };
+    for (int step = 0; step < 4000; ++step) {
+        // Lean towards spawning while the pool is small and towards removing when it is full.
+        const bool spawn = live.empty() || coin(rng) < (live.size() < 150 ? 60 : 35);
+        if (spawn) {
+            const int16_t kind = kDrawnKinds[pickKind(rng)];
+            const int16_t i = SpawnEntity(kind, layerOf(kind));
+            if (i != kNone) {
+                takeReference(kind);
+                live.push_back(i);
+            }
+        } else {
+            std::uniform_int_distribution<size_t> pick(0, live.size() - 1);
+            const size_t n = pick(rng);
+            const int16_t i = live[n];
+            const int16_t kind = entities[i].kind;
+            giveBack(kind);
+            ASSERT_NE(RemoveEntity(i), kNone);
+            live[n] = live.back();
+            live.pop_back();
+        }
+        std::string problem;
+        ASSERT_TRUE(CheckPoolInvariants(&problem)) << "step " << step << ": " << problem;
+    }
+}
+
+// Whole games: the checker runs after every tick of the title, the settings and the stage.
+class InvariantsInPlayTest : public GameTest {
+protected:
+    // Runs one tick with these keys and checks the pool; false once a check has failed.
+    bool TickAndCheck(uint8_t keys) {
+        Tick(keys);
+        seenScreen[screen] = true;
+        for (int16_t i = entities[listHead].next; i != kNone; i = entities[i].next) {
+            seenKind[entities[i].kind] = true;
+        }
+        std::string problem;
+        if (CheckPoolInvariants(&problem)) return true;
+        ADD_FAILURE() << "tick " << ticks << " on screen " << screen << ": " << problem;
+        return false;
+    }
+
+    bool seenScreen[3] = {};
+    bool seenKind[kKindCount] = {};
+    int64_t ticks = 0;
+};
+
+// A player pressing keys at random: Shift on the title starts games, now and then Down first
+// opens the settings, where the arrows change things until Ctrl goes back; in a game it flies
+// about holding a direction for a while and fires most of the time. Ctrl is never pressed on
+// the title, where it would end the program.
+class RandomPlayer {
+public:
+    explicit RandomPlayer(uint32_t seed) : rng_(seed) {}
+
+    uint8_t Keys() {
+        const uint8_t previous = keys_;
+        switch (screen) {
+            case Screen::Title: keys_ = TitleKeys(previous); break;
+            case Screen::Settings: keys_ = SettingsKeys(previous); break;
+            default: keys_ = GameKeys(); break;
+        }
+        return keys_;
+    }
+
+private:
+    int Percent() { return std::uniform_int_distribution<int>(0, 99)(rng_); }
+
+    uint8_t TitleKeys(uint8_t previous) {
+        if (previous != 0) return 0;  // menu keys act on a press
+        const int p = Percent();
+        if (p < 50) return 0;
+        if (p < 62) return kKeyDown;
+        if (p < 70) return kKeyUp;
+        return kKeyShift;
+    }
+
+    uint8_t SettingsKeys(uint8_t previous) {
+        if (previous != 0) return 0;
+        const int p = Percent();
+        if (p < 8) return kKeyCtrl;
+        constexpr uint8_t kArrows[] = {kKeyUp, kKeyDown, kKeyLeft, kKeyRight};
+        if (p < 60) return kArrows[p % 4];
+        return 0;
+    }
+
+    uint8_t GameKeys() {
+        if (holdFor_ <= 0) {
+            constexpr uint8_t kMoves[] = {0, kKeyUp, kKeyDown, kKeyLeft, kKeyRight,
+                                          kKeyUp | kKeyLeft, kKeyDown | kKeyRight,
+                                          kKeyUp | kKeyRight, kKeyDown | kKeyLeft};
+            move_ = kMoves[Percent() % std::size(kMoves)];
+            holdFor_ = 1 + Percent() % 12;
+        }
+        --holdFor_;
+        uint8_t keys = move_;
+        if (Percent() < 80) keys |= kKeyShift;
+        if (std::uniform_int_distribution<int>(0, 1999)(rng_) == 0) keys |= kKeyCtrl;
+        return keys;
+    }
+
+    std::mt19937 rng_;
+    uint8_t keys_ = 0;
+    uint8_t move_ = 0;
+    int holdFor_ = 0;
+};
+
+TEST_F(InvariantsInPlayTest, HoldAfterEveryTickOfRandomPlay) {
+    int games = 0;
+    for (uint32_t seed = 1; seed <= 3; ++seed) {
+        ResetGameMemory();
+        StartUp(seed);
+        RandomPlayer player(seed * 7919);
+        for (int n = 0; n < 2500; ++n, ++ticks) {
+            const int16_t before = screen;
+            ASSERT_TRUE(TickAndCheck(player.Keys()));
+            if (before != Screen::Game && screen == Screen::Game) ++games;
+        }
+    }
+    // The run really went through every screen and many games.
+    EXPECT_TRUE(seenScreen[Screen::Title] && seenScreen[Screen::Settings] &&
+                seenScreen[Screen::Game]);
+    EXPECT_GE(games, 10);
+    EXPECT_TRUE(seenKind[Kind::Spirit]) << "no angel was ever struck";
+}
+
+// The autopilot plays to the battleship, which random play seldom reaches; its look-ahead also
+// plays frames on a copy of the game and must put the pool back exactly.
+TEST_F(InvariantsInPlayTest, HoldThroughTheBattleshipAndTheLookAhead) {
+    StartUp(3);
+    ResetAutopilot();
+    std::string problem;
+    for (; ticks < 2500; ++ticks) {
+        const uint8_t keys = AutopilotKeys();
+        ASSERT_TRUE(CheckPoolInvariants(&problem)) << "after the look-ahead of tick " << ticks
+                                                   << ": " << problem;
+        ASSERT_TRUE(TickAndCheck(keys));
+        if (seenKind[Kind::Battleship] && screen == Screen::Title) break;
+    }
+    EXPECT_TRUE(seenKind[Kind::Battleship]);
+    EXPECT_TRUE(seenKind[Kind::Cannonball]);
+}
+
+}  // namespace
