@@ -12,6 +12,9 @@ NUI_SANITIZER_HOOK __asan_default_options() {
 
 NUI_SANITIZER_HOOK __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 
+// Quiet about the suppressions below: a normal run prints nothing on standard error.
+NUI_SANITIZER_HOOK __lsan_default_options() { return "print_suppressions=0"; }
+
 // Memory the system's font and text libraries keep for the life of the process (their caches
 // and parsed configuration) is not ours to free.
 NUI_SANITIZER_HOOK __lsan_default_suppressions() {

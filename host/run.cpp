@@ -162,7 +162,11 @@ void SaveRequestedScreenshots() {
 }
 
 void AfterFlip() {
-    if (run->trace) WriteTraceLine(run->trace.get(), run->tick, run->keys);
+    if (run->trace) {
+        WriteTraceLine(run->trace.get(), run->tick, run->keys);
+        // Whole lines only, so a trace can be followed while the game runs.
+        std::fflush(run->trace.get());
+    }
     SaveRequestedScreenshots();
 }
 

@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -101,4 +102,29 @@ std::string NextScreenshotPath() {
         path = stem + "-" + std::to_string(copy) + ".png";
     }
     return path;
+}
+
+bool LoadPng(const char* path, std::vector<uint16_t>* pixels, int32_t* width, int32_t* height,
+             std::string* error) {
+    SDL_Surface* loaded = IMG_Load(path);
+    if (!loaded) {
+        *error = std::string("cannot read \"") + path + "\": " + IMG_GetError();
+        return false;
+    }
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB565, 0);
+    SDL_FreeSurface(loaded);
+    if (!converted) {
+        *error = std::string("cannot convert \"") + path + "\": " + SDL_GetError();
+        return false;
+    }
+    *width = converted->w;
+    *height = converted->h;
+    pixels->assign(static_cast<size_t>(converted->w) * converted->h, 0);
+    for (int32_t y = 0; y < converted->h; ++y) {
+        const auto* row = reinterpret_cast<const uint8_t*>(converted->pixels) + y * converted->pitch;
+        std::memcpy(pixels->data() + static_cast<size_t>(y) * converted->w, row,
+                    static_cast<size_t>(converted->w) * sizeof(uint16_t));
+    }
+    SDL_FreeSurface(converted);
+    return true;
 }

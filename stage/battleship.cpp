@@ -31,7 +31,8 @@ constexpr int16_t kPhaseAim = 0;
 constexpr int16_t kPhaseFall = 1;
 
 // The battleship, the turret and the captain bob with one 18-update cycle of 20-degree steps.
-// Their ticks are wound back by 18 whenever they pass 18, so they stay within 0..19.
+// Their ticks are wound back by 18 whenever they pass 18, so they stay within 0..19 and never
+// come near the 16-bit limit. A cannonball's tick ends its life at 70.
 constexpr int16_t kBobCycle = 18;
 constexpr int32_t kBobStepDegrees = 20;
 constexpr double kBobAmplitude = 2.0;
@@ -39,6 +40,12 @@ constexpr double kBobAmplitude = 2.0;
 // Leaving the screen.
 constexpr int32_t kLeftExit = -256;
 constexpr int32_t kBottomEdge = 480;
+
+// Where the captain's bridge and the turret's deck stand on the ship.
+constexpr int16_t kCaptainOnDeckX = 24;
+constexpr int16_t kCaptainOnDeckY = -72;
+constexpr int16_t kTurretOnDeckX = 48;
+constexpr int16_t kTurretOnDeckY = 106;
 
 // Sinking and falling speed, pixels per frame.
 constexpr int32_t kSinkSpeed = 4;
@@ -216,8 +223,10 @@ int16_t SpawnBattleship(int16_t x, int16_t y) {
     e.hitY = 200;
     e.radius = 80;
     e.group = kEnemyGroup;
-    SpawnCaptain(static_cast<int16_t>(x + 24), static_cast<int16_t>(y - 72));
-    SpawnTurret(static_cast<int16_t>(x + 48), static_cast<int16_t>(y + 106));
+    SpawnCaptain(static_cast<int16_t>(x + kCaptainOnDeckX),
+                 static_cast<int16_t>(y + kCaptainOnDeckY));
+    SpawnTurret(static_cast<int16_t>(x + kTurretOnDeckX),
+                static_cast<int16_t>(y + kTurretOnDeckY));
     return i;
 }
 
@@ -324,6 +333,7 @@ int16_t TurretAim(int16_t i) {
     const Entity& angel = entities[focusIndex];
     const int16_t a = AngleTo(static_cast<float>(angel.x - e.x), static_cast<float>(angel.y - e.y));
     const AimRow& row = AimRowFor(a);
+    // The chance is drawn only where the barrel can fire; the other rows draw no number.
     if (row.fires && OneIn(chance)) {
         SpawnCannonball(static_cast<int16_t>(e.x + row.muzzleX),
                         static_cast<int16_t>(e.y + row.muzzleY));

@@ -66,7 +66,8 @@ protected:
 
     // A heart whose collision centre is at (cx, cy).
     int16_t HeartCentredAt(int32_t cx, int32_t cy) {
-        const int16_t h = SpawnHeart(static_cast<int16_t>(cx - 32), static_cast<int16_t>(cy - 32), kShooterAngel);
+        const int16_t h = SpawnHeart(static_cast<int16_t>(cx - 32), static_cast<int16_t>(cy - 32),
+                                     kShooterAngel);
         EXPECT_NE(h, kNone);
         entities[focusIndex].shots = static_cast<int16_t>(entities[focusIndex].shots + 1);
         return h;

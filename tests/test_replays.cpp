@@ -15,7 +15,9 @@ namespace {
 using Json = nlohmann::json;
 
 // Columns of an entity in the trace.
-enum Column { kIndex = 0, kKind, kPhase, kX, kY, kVx, kVy, kTick, kHitX, kHitY, kRadius, kGroup, kHits, kLatch };
+enum Column {
+    kIndex = 0, kKind, kPhase, kX, kY, kVx, kVy, kTick, kHitX, kHitY, kRadius, kGroup, kHits, kLatch
+};
 
 // Kind numbers as the trace shows them.
 constexpr int kAngel = 1;
@@ -178,7 +180,8 @@ TEST_P(WonGameTest, CaptainDownedShipSunkBackToTitle) {
     ASSERT_EQ(r.status, 0) << r.error;
     ASSERT_EQ(r.Ticks(), static_cast<size_t>(game.frames));
 
-    const int arrival = FirstTick(r, 1, [](const Json& l) { return First(l, kCaptain) != nullptr; });
+    const int arrival =
+        FirstTick(r, 1, [](const Json& l) { return First(l, kCaptain) != nullptr; });
     ASSERT_GT(arrival, 0);
     EXPECT_EQ(Global(r.At(arrival), "difficulty"), game.difficulty);
     EXPECT_EQ(Global(r.At(arrival), "bossLife"), game.life);
@@ -238,7 +241,8 @@ INSTANTIATE_TEST_SUITE_P(Difficulties, WonGameTest,
 TEST(ReplayTest, CompanionSummonedFightsAndFalls) {
     const Replay r("companion_falls.txt", 820);
     ASSERT_EQ(r.status, 0) << r.error;
-    const int comes = FirstTick(r, 1, [](const Json& l) { return First(l, kCompanion) != nullptr; });
+    const int comes =
+        FirstTick(r, 1, [](const Json& l) { return First(l, kCompanion) != nullptr; });
     ASSERT_GT(comes, 0);
     const Json& greeting = r.At(comes);
     EXPECT_EQ(Global(greeting, "loveCount"), -100);
@@ -260,7 +264,8 @@ TEST(ReplayTest, CompanionSummonedFightsAndFalls) {
     EXPECT_EQ((*First(r.At(falls), kCompanion))[kHits], 11);
     EXPECT_TRUE(HasSlot(r.At(falls), kMessageSlot)) << "the farewell";
 
-    const int gone = FirstTick(r, falls, [](const Json& l) { return First(l, kCompanion) == nullptr; });
+    const int gone =
+        FirstTick(r, falls, [](const Json& l) { return First(l, kCompanion) == nullptr; });
     ASSERT_GT(gone, 0);
     EXPECT_GT((*First(r.At(gone - 1), kCompanion))[kY].get<int>() + 5, 480);
     EXPECT_FALSE(HasSlot(r.At(gone), kMessageSlot));

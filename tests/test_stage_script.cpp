@@ -219,7 +219,9 @@ TEST_F(StageScriptTest, BattleshipArrivesOnceAtClock1173) {
         std::vector<int16_t> group;
         for (int16_t i : Spawned()) {
             const int16_t k = entities[i].kind;
-            if (k == Kind::Battleship || k == Kind::Captain || k == Kind::Turret) group.push_back(i);
+            if (k == Kind::Battleship || k == Kind::Captain || k == Kind::Turret) {
+                group.push_back(i);
+            }
         }
         if (c != 1173) {
             EXPECT_TRUE(group.empty());

@@ -1,5 +1,5 @@
-// nuinui_search: finds the keys that play one whole game of ヌイヌイルミポ to a chosen end and writes
-// them as an input script that `nuinui --input` replays tick for tick.
+// nuinui_search: finds the keys that play one whole game of ヌイヌイルミポ to a chosen end and
+// writes them as an input script that `nuinui --input` replays tick for tick.
 //
 //   nuinui_search --seed S [--difficulty easy|normal|hard] [--goal win|companion] --out FILE
 //                 [--data DIR] [--horizon N] [--parallel N] [--max-ticks N]
@@ -180,11 +180,11 @@ int main(int argc, char** argv) {
     for (int n = 0; n < kTitleTicks; ++n) s.Step(0);
 
     const GameView end = s.View();
-    const std::string note = std::string("Found by: nuinui_search --seed ") + std::to_string(o.seed) +
-                             " --difficulty " + DifficultyName(o.difficulty) + " --goal " +
-                             GoalName(o.goal) + " --horizon " + std::to_string(o.horizon) +
-                             "\n" + std::to_string(s.Ticks()) + " ticks; the game starts after tick " +
-                             std::to_string(gameStart) + ".";
+    const std::string note =
+        std::string("Found by: nuinui_search --seed ") + std::to_string(o.seed) +
+        " --difficulty " + DifficultyName(o.difficulty) + " --goal " + GoalName(o.goal) +
+        " --horizon " + std::to_string(o.horizon) + "\n" + std::to_string(s.Ticks()) +
+        " ticks; the game starts after tick " + std::to_string(gameStart) + ".";
     std::ofstream out(o.out, std::ios::binary);
     out << ScriptText(s.Seed(), s.Keys(), note);
     std::fprintf(stderr, "wrote %s: %lld ticks, screen %d at the end\n", o.out.c_str(),

@@ -81,7 +81,9 @@ double Score(Session& s, const Plan& plan, Goal goal) {
     if (goal == Goal::Companion) {
         value += caught * 100.0;
         if (!start.companion && v.companion) value += 1e4;
-        if (start.companion && v.companion) value += (v.companionHits - start.companionHits) * 300.0;
+        if (start.companion && v.companion) {
+            value += (v.companionHits - start.companionHits) * 300.0;
+        }
     }
     value += std::min(std::sqrt(static_cast<double>(closest2)), 60.0) * 2.0;
     value += Positional(v);
@@ -185,7 +187,9 @@ Choice ChooseKeys(const Session& session, const PlannerSettings& settings) {
     const std::vector<double> values = RunTrials(session, plans, settings.goal, settings.parallel);
 
     std::vector<double> best(std::size(kMoves), kStruck * 2);
-    for (size_t p = 0; p < plans.size(); ++p) best[firstOf[p]] = std::max(best[firstOf[p]], values[p]);
+    for (size_t p = 0; p < plans.size(); ++p) {
+        best[firstOf[p]] = std::max(best[firstOf[p]], values[p]);
+    }
 
     // A little noise after a dead end, so that a retry does not walk the same way again.
     std::uniform_real_distribution<double> noise(0.0, settings.effort * 15.0);

@@ -86,8 +86,8 @@ GameView Session::View() const {
                 if (!isAngel) break;
                 const int32_t dx = e.x + e.hitX - ax;
                 const int32_t dy = e.y + e.hitY - ay;
-                const int32_t reach = e.radius;
-                const int32_t d = std::max(0, static_cast<int32_t>(std::sqrt(dx * dx + dy * dy)) - reach);
+                const int32_t centres = static_cast<int32_t>(std::sqrt(dx * dx + dy * dy));
+                const int32_t d = std::max(0, centres - e.radius);
                 v.nearestShot2 = std::min(v.nearestShot2, d * d);
                 break;
             }
@@ -106,7 +106,8 @@ std::string ScriptText(uint64_t seed, const std::vector<uint8_t>& keys, const st
     }
     out << "seed " << seed << "\n";
     for (size_t t = 0; t < keys.size(); ++t) {
-        if (t == 0 || keys[t] != keys[t - 1]) out << (t + 1) << " " << KeysToScriptText(keys[t]) << "\n";
+        if (t != 0 && keys[t] == keys[t - 1]) continue;
+        out << (t + 1) << " " << KeysToScriptText(keys[t]) << "\n";
     }
     return out.str();
 }
