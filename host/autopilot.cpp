@@ -134,7 +134,7 @@ uint8_t ChooseTitleKeys() {
     // starts a game.
     const int16_t row = entities[focusIndex].y;
     if (DifficultyWanted()) return row == 1 ? Tap(kKeyShift) : Tap(kKeyDown);
-    return row == 0 ? kKeyShift : Tap(kKeyUp);
+    return row == 0 ? static_cast<uint8_t>(kKeyShift) : Tap(kKeyUp);
 }
 
 uint8_t ChooseSettingsKeys() {

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include "platform/sdl_internal.h"
 #include "platform/window.h"
 
 namespace {
@@ -37,8 +38,59 @@ uint8_t ReadKeyboardKeys() {
     return keys;
 }
 
-// Game pads join here: their d-pad and buttons map onto the same bits as the keyboard's.
-uint8_t ReadGamePadKeys() { return 0; }
+constexpr int kMaxPads = 8;
+SDL_GameController* pads[kMaxPads] = {};
+bool padsStarted = false;
+
+SDL_Joystick* virtualPad = nullptr;
+int virtualPadDevice = -1;
+
+void OpenPad(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    for (SDL_GameController* pad : pads) {
+        if (pad && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == id) return;
+    }
+    for (SDL_GameController*& pad : pads) {
+        if (pad == nullptr) {
+            pad = SDL_GameControllerOpen(deviceIndex);
+            return;
+        }
+    }
+}
+
+void ClosePad(SDL_JoystickID id) {
+    for (SDL_GameController*& pad : pads) {
+        if (pad && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == id) {
+            SDL_GameControllerClose(pad);
+            pad = nullptr;
+        }
+    }
+}
+
+uint8_t StickKeys(Sint16 x, Sint16 y) {
+    uint8_t keys = 0;
+    if (x < -kStickDeadZone) keys |= kKeyLeft;
+    if (x > kStickDeadZone) keys |= kKeyRight;
+    if (y < -kStickDeadZone) keys |= kKeyUp;
+    if (y > kStickDeadZone) keys |= kKeyDown;
+    return keys;
+}
+
+uint8_t PadKeys(SDL_GameController* pad) {
+    const auto held = [pad](SDL_GameControllerButton b) {
+        return SDL_GameControllerGetButton(pad, b) != 0;
+    };
+    uint8_t keys = StickKeys(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX),
+                             SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY));
+    if (held(SDL_CONTROLLER_BUTTON_DPAD_UP)) keys |= kKeyUp;
+    if (held(SDL_CONTROLLER_BUTTON_DPAD_DOWN)) keys |= kKeyDown;
+    if (held(SDL_CONTROLLER_BUTTON_DPAD_LEFT)) keys |= kKeyLeft;
+    if (held(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) keys |= kKeyRight;
+    if (held(SDL_CONTROLLER_BUTTON_A)) keys |= kKeyShift;
+    if (held(SDL_CONTROLLER_BUTTON_BACK)) keys |= kKeyCtrl;
+    return keys;
+}
 
 }  // namespace
 
@@ -51,6 +103,93 @@ void SetTickKeys(uint8_t keys) { tickKeys = keys; }
 uint8_t TickKeys() { return tickKeys; }
 
 uint8_t ReadKeyboard() {
-    if (!WindowIsOpen()) return 0;
-    return ReadKeyboardKeys() | ReadGamePadKeys();
+    const uint8_t keyboard = WindowIsOpen() ? ReadKeyboardKeys() : 0;
+    return keyboard | ReadGamePads();
+}
+
+uint8_t ReadGamePads() {
+    uint8_t keys = 0;
+    for (SDL_GameController* pad : pads) {
+        if (pad) keys |= PadKeys(pad);
+    }
+    return keys;
+}
+
+void OpenGamePads() {
+    if (!padsStarted) {
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
+        padsStarted = true;
+    }
+    for (int device = 0; device < SDL_NumJoysticks(); ++device) OpenPad(device);
+}
+
+void CloseGamePads() {
+    DetachVirtualGamePad();
+    for (SDL_GameController*& pad : pads) {
+        if (pad) SDL_GameControllerClose(pad);
+        pad = nullptr;
+    }
+    if (padsStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    padsStarted = false;
+}
+
+bool HandleGamePadEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_CONTROLLERDEVICEADDED: OpenPad(event.cdevice.which); return true;
+        case SDL_CONTROLLERDEVICEREMOVED: ClosePad(event.cdevice.which); return true;
+        default: return false;
+    }
+}
+
+void PumpGamePadEvents() {
+    SDL_Event event;
+    SDL_PumpEvents();
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_CONTROLLERDEVICEADDED,
+                          SDL_CONTROLLERDEVICEREMOVED) > 0) {
+        HandleGamePadEvent(event);
+    }
+    SDL_GameControllerUpdate();
+}
+
+bool AttachVirtualGamePad() {
+    OpenGamePads();
+    if (!padsStarted || virtualPad) return virtualPad != nullptr;
+    virtualPadDevice = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
+                                                 SDL_CONTROLLER_AXIS_MAX,
+                                                 SDL_CONTROLLER_BUTTON_MAX, 0);
+    if (virtualPadDevice < 0) return false;
+    virtualPad = SDL_JoystickOpen(virtualPadDevice);
+    PumpGamePadEvents();
+    OpenPad(virtualPadDevice);
+    return virtualPad != nullptr;
+}
+
+void DetachVirtualGamePad() {
+    if (!virtualPad) return;
+    const SDL_JoystickID id = SDL_JoystickInstanceID(virtualPad);
+    ClosePad(id);
+    SDL_JoystickClose(virtualPad);
+    SDL_JoystickDetachVirtual(virtualPadDevice);
+    virtualPad = nullptr;
+    virtualPadDevice = -1;
+    PumpGamePadEvents();
+}
+
+void SetVirtualGamePad(PadControl control, int16_t value) {
+    if (!virtualPad) return;
+    const auto button = [value](SDL_GameControllerButton b) {
+        SDL_JoystickSetVirtualButton(virtualPad, b, value ? SDL_PRESSED : SDL_RELEASED);
+    };
+    switch (control) {
+        case PadControl::A: button(SDL_CONTROLLER_BUTTON_A); break;
+        case PadControl::Back: button(SDL_CONTROLLER_BUTTON_BACK); break;
+        case PadControl::Start: button(SDL_CONTROLLER_BUTTON_START); break;
+        case PadControl::DpadUp: button(SDL_CONTROLLER_BUTTON_DPAD_UP); break;
+        case PadControl::DpadDown: button(SDL_CONTROLLER_BUTTON_DPAD_DOWN); break;
+        case PadControl::DpadLeft: button(SDL_CONTROLLER_BUTTON_DPAD_LEFT); break;
+        case PadControl::DpadRight: button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT); break;
+        case PadControl::LeftX: SDL_JoystickSetVirtualAxis(virtualPad, SDL_CONTROLLER_AXIS_LEFTX, value); break;
+        case PadControl::LeftY: SDL_JoystickSetVirtualAxis(virtualPad, SDL_CONTROLLER_AXIS_LEFTY, value); break;
+    }
+    PumpGamePadEvents();
 }

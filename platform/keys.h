@@ -31,5 +31,25 @@ void SetTickKeys(uint8_t keys);
 uint8_t TickKeys();
 
 // What the keyboard (either Shift, either Ctrl, the arrows) and any game pad hold right now.
-// 0 when there is no window.
+// The keyboard counts only while a window is open.
 uint8_t ReadKeyboard();
+
+// Game pads, through SDL's game-controller interface: the D-pad and the left stick act as the
+// arrows (the stick once it leans past its dead zone), the south face button (A, Cross) as
+// Shift and Back (Select) as Ctrl; Start pauses (handled with the window's events). Pads are
+// opened and closed as they are plugged in and out, while the window pumps its events.
+constexpr int16_t kStickDeadZone = 12000;  // of 32767
+// The arrows and buttons all open pads hold right now.
+uint8_t ReadGamePads();
+// Starts the pad subsystem and opens the pads already plugged in (WindowOpen does this).
+void OpenGamePads();
+void CloseGamePads();
+// Handles pad hot-plug events that are waiting, for a program with no window loop.
+void PumpGamePadEvents();
+
+// A virtual pad, for tests and demonstrations: plugged in like a real one.
+enum class PadControl { A, Back, Start, DpadUp, DpadDown, DpadLeft, DpadRight, LeftX, LeftY };
+bool AttachVirtualGamePad();
+void DetachVirtualGamePad();
+// A button is 0 or 1; a stick axis -32768 to 32767 (negative: left or up).
+void SetVirtualGamePad(PadControl control, int16_t value);

@@ -6,6 +6,7 @@
 #include "platform/display.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 // The presenter for a window handle returned by WindowOpen; null when the handle names no open
 // window.
@@ -14,3 +15,5 @@ FramePresenter WindowFramePresenter(int32_t window);
 SDL_Window* WindowSdlWindow();
 // True after HeadlessOpen: no window and no audio device by design.
 bool PlatformIsHeadless();
+// Opens or closes pads as they are plugged in and out; true when the event was a pad's.
+bool HandleGamePadEvent(const SDL_Event& event);

@@ -15,6 +15,7 @@
 
 #include "platform/display.h"
 #include "platform/screenshot.h"
+#include "platform/keys.h"
 #include "platform/sdl_internal.h"
 
 namespace {
@@ -203,6 +204,11 @@ void PumpEvents() {
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) state.closed = true;
         if (event.type == SDL_KEYDOWN) HandleKey(event.key);
+        if (HandleGamePadEvent(event)) continue;
+        if (event.type == SDL_CONTROLLERBUTTONDOWN &&
+            event.cbutton.button == SDL_CONTROLLER_BUTTON_START) {
+            SetPaused(state.userPaused, !state.userPaused);
+        }
         if (event.type == SDL_WINDOWEVENT && event.window.windowID == state.id) {
             HandleWindowEvent(event.window);
         }
@@ -337,6 +343,7 @@ int32_t WindowOpen(const WindowSettings& settings, std::string* error) {
         return FailOpen("cannot open a window", error);
     }
     if (!CreateWindowParts(settings, error)) return 0;
+    OpenGamePads();
     state.id = SDL_GetWindowID(state.window);
     state.fullscreen = settings.fullscreen;
     if (state.fullscreen) SDL_ShowCursor(SDL_DISABLE);
@@ -420,6 +427,7 @@ std::string WindowDescribe() {
 void WindowClose() {
     if (state.window == nullptr) return;
     ddSetPresenter(nullptr);
+    CloseGamePads();
     DestroyWindowParts();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
