@@ -1,0 +1,285 @@
+#include "support/fuzz_entries.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "host/input_script.h"
+#include "host/options.h"
+#include "platform/bitmap.h"
+#include "platform/display.h"
+
+namespace {
+
+constexpr int32_t kLargestSide = 32767;
+constexpr int32_t kFuzzBitmapSlot = 3;  // slot 0 belongs to the text canvas
+constexpr uint8_t kAllKeys = (1u << 6) - 1;
+
+std::string Text(const uint8_t* data, size_t size) {
+    return size == 0 ? std::string() : std::string(reinterpret_cast<const char*>(data), size);
+}
+
+// --- Input scripts ---
+
+std::string Describe(const InputScript& s) {
+    std::string text;
+    if (s.seed) text += "seed " + std::to_string(*s.seed) + "\n";
+    for (const KeyChange& c : s.changes) {
+        text += std::to_string(c.tick) + " " + KeysToScriptText(c.keys) + "\n";
+    }
+    return text;
+}
+
+std::string CheckScript(const InputScript& s) {
+    int64_t previous = 0;
+    for (const KeyChange& c : s.changes) {
+        if (c.tick <= previous) return "ticks do not increase: " + std::to_string(c.tick);
+        if (c.tick > INT32_MAX) return "tick out of range: " + std::to_string(c.tick);
+        if (c.keys & ~kAllKeys) return "unknown key bits " + std::to_string(c.keys);
+        previous = c.tick;
+    }
+    return "";
+}
+
+// --- The command line ---
+
+// Whether text is a decimal number within max by the C library's reading, and its value.
+bool ReferenceDecimal(const std::string& text, uint64_t max, uint64_t* value) {
+    if (text.empty() || text.size() > 20) return false;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+    }
+    errno = 0;
+    const unsigned long long n = std::strtoull(text.c_str(), nullptr, 10);
+    if (errno == ERANGE || n > max) return false;
+    *value = n;
+    return true;
+}
+
+std::string CheckDecimal(const std::string& text) {
+    for (uint64_t max : {uint64_t{240}, uint64_t{INT32_MAX}, UINT64_MAX}) {
+        uint64_t ours = 0, reference = 0;
+        const bool oursOk = ParseDecimal(text, max, &ours);
+        const bool referenceOk = ReferenceDecimal(text, max, &reference);
+        if (oursOk != referenceOk || (oursOk && ours != reference)) {
+            return "ParseDecimal(\"" + text + "\", " + std::to_string(max) + ") disagrees with strtoull";
+        }
+    }
+    return "";
+}
+
+std::string CheckOptions(const Options& o) {
+    if (o.fps < 1 || o.fps > 240) return "fps out of range: " + std::to_string(o.fps);
+    if (o.scale < 0 || o.scale > 8) return "scale out of range: " + std::to_string(o.scale);
+    if (o.frames < 0 || o.frames > INT32_MAX) return "frames out of range";
+    if (o.autopilotDifficulty < -1 || o.autopilotDifficulty > 2) return "autopilot level out of range";
+    if (!o.help && !o.version) {
+        if (o.headless && o.frames == 0) return "headless accepted without frames";
+        if (o.autopilot && !o.inputPath.empty()) return "autopilot accepted with an input script";
+    }
+    for (const ScreenshotRequest& s : o.screenshots) {
+        if (s.tick < 1 || s.tick > INT32_MAX) return "screenshot tick out of range";
+        if (s.path.empty()) return "screenshot without a file";
+    }
+    return "";
+}
+
+// --- Pictures ---
+
+// A small generator of blit rectangles, seeded from the input so that a case replays.
+struct Dice {
+    uint64_t state;
+    int32_t In(int32_t lo, int32_t hi) {  // lo to hi, both included
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        const uint64_t span = static_cast<uint64_t>(int64_t{hi} - lo + 1);
+        return static_cast<int32_t>(lo + static_cast<int64_t>((state >> 33) % span));
+    }
+};
+
+uint64_t Fnv1a(const uint8_t* data, size_t size) {
+    uint64_t h = 14695981039346656037ull;
+    for (size_t i = 0; i < size; ++i) h = (h ^ data[i]) * 1099511628211ull;
+    return h;
+}
+
+struct Blit {
+    int32_t dx, dy, w, h, sx, sy, destW, destH, key;
+};
+
+using Screen = std::array<uint16_t, kScreenWidth * kScreenHeight>;
+constexpr uint16_t kBackground = 0x5A5A;
+
+// The blit as a plain per-pixel copy: source pixel (sx + c, sy + r) goes to (dx + c, dy + r)
+// when both lie inside their images; a keyed blit skips black.
+void ReferenceBlit(const Blit& b, const std::vector<uint16_t>& image, int32_t width,
+                   int32_t height, Screen& screen) {
+    const int64_t clipW = std::min(b.destW, kScreenWidth);
+    const int64_t clipH = std::min(b.destH, kScreenHeight);
+    const int64_t c0 = std::max<int64_t>({0, -int64_t{b.sx}, -int64_t{b.dx}});
+    const int64_t c1 = std::min<int64_t>({b.w, int64_t{width} - b.sx, clipW - b.dx});
+    const int64_t r0 = std::max<int64_t>({0, -int64_t{b.sy}, -int64_t{b.dy}});
+    const int64_t r1 = std::min<int64_t>({b.h, int64_t{height} - b.sy, clipH - b.dy});
+    for (int64_t r = r0; r < r1; ++r) {
+        for (int64_t c = c0; c < c1; ++c) {
+            const uint16_t p = image[static_cast<size_t>((b.sy + r) * width + b.sx + c)];
+            if (b.key != 0 && p == 0) continue;
+            screen[static_cast<size_t>((b.dy + r) * kScreenWidth + b.dx + c)] = p;
+        }
+    }
+}
+
+std::string CheckBlit(const Blit& b, int32_t surface, const std::vector<uint16_t>& image,
+                      int32_t width, int32_t height) {
+    static Screen expected;
+    expected.fill(kBackground);
+    ReferenceBlit(b, image, width, height, expected);
+    ddClear(0, kBackground);
+    if (b.key != 0) {
+        ddSafeBltFast(0, b.dx, b.dy, b.w, b.h, b.destW, b.destH, surface, b.sx, b.sy, 0, 0, 1);
+    } else {
+        ddSafeBitBlt(0, b.dx, b.dy, b.w, b.h, b.destW, b.destH, surface, b.sx, b.sy, 0, 0, 0);
+    }
+    const uint16_t* got = ddBackBuffer();
+    for (size_t i = 0; i < expected.size(); ++i) {
+        if (got[i] == expected[i]) continue;
+        return "blit of " + std::to_string(b.w) + "x" + std::to_string(b.h) + " from (" +
+               std::to_string(b.sx) + "," + std::to_string(b.sy) + ") to (" +
+               std::to_string(b.dx) + "," + std::to_string(b.dy) + ") within " +
+               std::to_string(b.destW) + "x" + std::to_string(b.destH) + " key " +
+               std::to_string(b.key) + " of a " + std::to_string(width) + "x" +
+               std::to_string(height) + " picture: pixel (" + std::to_string(i % kScreenWidth) +
+               "," + std::to_string(i / kScreenWidth) + ") is " + std::to_string(got[i]) +
+               ", not " + std::to_string(expected[i]);
+    }
+    return "";
+}
+
+std::string BlitAround(int32_t surface, const std::vector<uint16_t>& image, int32_t width,
+                       int32_t height, uint64_t seed) {
+    Dice dice{seed};
+    std::vector<Blit> blits = {
+        {0, 0, width, height, 0, 0, kScreenWidth, kScreenHeight, 1},
+        {0, 0, width, height, 0, 0, kScreenWidth, kScreenHeight, 0},
+    };
+    for (int n = 0; n < 6; ++n) {
+        Blit b;
+        b.dx = dice.In(-width - 8, kScreenWidth + 8);
+        b.dy = dice.In(-height - 8, kScreenHeight + 8);
+        b.w = dice.In(-2, width + 4);
+        b.h = dice.In(-2, height + 4);
+        b.sx = dice.In(-4, width + 4);
+        b.sy = dice.In(-4, height + 4);
+        const bool clipped = n == 5;
+        b.destW = clipped ? dice.In(-1, kScreenWidth + 40) : kScreenWidth;
+        b.destH = clipped ? dice.In(-1, kScreenHeight + 40) : kScreenHeight;
+        b.key = n % 2;
+        blits.push_back(b);
+    }
+    for (const Blit& b : blits) {
+        const std::string problem = CheckBlit(b, surface, image, width, height);
+        if (!problem.empty()) return problem;
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string FuzzInputScript(const uint8_t* data, size_t size) {
+    const std::string text = Text(data, size);
+    InputScript script;
+    std::string error;
+    if (!ParseInputScript(text, "fuzz.txt", &script, &error)) {
+        if (error.rfind("fuzz.txt:", 0) != 0) return "refusal does not name the file: " + error;
+        const long line = std::strtol(error.c_str() + 9, nullptr, 10);
+        const long lines = static_cast<long>(std::count(text.begin(), text.end(), '\n')) + 1;
+        if (line < 1 || line > lines) return "refusal names line " + std::to_string(line) + " of " +
+                                                 std::to_string(lines) + ": " + error;
+        return "";
+    }
+    const std::string problem = CheckScript(script);
+    if (!problem.empty()) return problem;
+
+    InputScript again;
+    const std::string described = Describe(script);
+    if (!ParseInputScript(described, "again.txt", &again, &error)) {
+        return "the script written back is refused: " + error + "\n" + described;
+    }
+    if (again.seed != script.seed || again.changes.size() != script.changes.size()) {
+        return "the script written back reads differently:\n" + described;
+    }
+    for (size_t i = 0; i < script.changes.size(); ++i) {
+        if (again.changes[i].tick != script.changes[i].tick ||
+            again.changes[i].keys != script.changes[i].keys) {
+            return "the script written back reads differently at change " + std::to_string(i);
+        }
+    }
+    // The cursor replays the changes: the keys of each change's tick, and none before the first.
+    ScriptCursor cursor(script);
+    if (!script.changes.empty() && script.changes[0].tick > 1 && cursor.KeysAt(1) != 0) {
+        return "keys held before the first key line";
+    }
+    for (const KeyChange& c : script.changes) {
+        if (cursor.KeysAt(c.tick) != c.keys) return "the cursor misses the change at " + std::to_string(c.tick);
+    }
+    return "";
+}
+
+std::string FuzzOptions(const uint8_t* data, size_t size) {
+    // Arguments are the NUL-separated pieces; the program's name comes first.
+    std::vector<std::string> pieces;
+    const std::string text = Text(data, size);
+    size_t start = 0;
+    while (start <= text.size() && pieces.size() < 64) {
+        size_t end = text.find('\0', start);
+        if (end == std::string::npos) end = text.size();
+        pieces.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    for (const std::string& p : pieces) {
+        const std::string problem = CheckDecimal(p);
+        if (!problem.empty()) return problem;
+    }
+    std::vector<const char*> argv = {"nuinui"};
+    for (const std::string& p : pieces) argv.push_back(p.c_str());
+    Options options;
+    std::string error;
+    if (!ParseOptions(static_cast<int>(argv.size()), argv.data(), &options, &error)) {
+        return error.empty() ? "refused without a message" : "";
+    }
+    return CheckOptions(options);
+}
+
+std::string FuzzBitmap(const uint8_t* data, size_t size) {
+    static const bool displayOpen = ddInit(0, kScreenWidth, kScreenHeight, 5) != 0;
+    if (!displayOpen) return "the headless display does not open";
+
+    std::string pixels, error;
+    int32_t width = 0, height = 0;
+    if (!DecodeBitmap(data, size, &pixels, &width, &height, &error)) {
+        return error.empty() ? "refused without a reason" : "";
+    }
+    if (width < 1 || height < 1 || width > kLargestSide || height > kLargestSide) {
+        return "decoded a " + std::to_string(width) + "x" + std::to_string(height) + " picture";
+    }
+    if (pixels.size() != static_cast<size_t>(width) * height * sizeof(uint16_t)) {
+        return "the pixels do not fill the picture";
+    }
+    std::vector<uint16_t> image(static_cast<size_t>(width) * height);
+    std::memcpy(image.data(), pixels.data(), pixels.size());
+
+    const int32_t bitmap = StoreBitmap(kFuzzBitmapSlot, image.data(), width, height);
+    if (bitmap == 0) return "a decoded picture cannot be stored";
+    const int32_t surface = ddCreateSurfaceFromBitmap(bitmap);
+    if (surface == 0) return "no surface for a decoded picture";
+    std::string problem;
+    if (ddGetWidth(surface) != width || ddGetHeight(surface) != height) {
+        problem = "the surface's size differs from the picture's";
+    } else {
+        problem = BlitAround(surface, image, width, height, Fnv1a(data, size));
+    }
+    ddReleaseSurface(surface);
+    return problem;
+}

@@ -1,0 +1,26 @@
+#!/bin/sh
+# Makes the README's screenshots with the game itself (--screenshot), from fixed seeds, the
+# autopilot and a stored replay, into docs/screenshots/.
+# Usage: tools/make_screenshots.sh [build-dir]
+set -eu
+cd "$(dirname "$0")/.."
+build="${1:-build}"
+out=docs/screenshots
+mkdir -p "$out"
+game="$build/nuinui"
+
+"$game" --headless --frames 40 --seed 3 --screenshot "36:$out/title.png"
+
+settings=$(mktemp)
+printf '1 -\n3 down\n4 -\n6 shift\n7 -\n9 right\n10 -\n' > "$settings"
+"$game" --headless --frames 30 --seed 3 --input "$settings" --screenshot "24:$out/settings.png"
+rm -f "$settings"
+
+# The autopilot on normal, seed 5: open sky, the sea, the battle, the clear.
+"$game" --headless --frames 1340 --seed 5 --autopilot=normal \
+    --screenshot "150:$out/open-sky.png" --screenshot "950:$out/over-the-sea.png" \
+    --screenshot "1250:$out/battleship.png" --screenshot "1336:$out/clear.png"
+
+"$game" --headless --frames 80 --input tests/replays/lost_to_bullet.txt \
+    --screenshot "70:$out/game-over.png"
+echo "screenshots written to $out"
