@@ -135,6 +135,17 @@ TEST(Host, AMissingPictureStopsWithStatusOneNamingFileAndFolder) {
     EXPECT_NE(r.err.find(empty), std::string::npos) << r.err;
 }
 
+TEST(Host, NoDisplayEndsWithStatusOneSayingWhy) {
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display ? display : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    const ProgramRun r = RunNuinui({"--frames", "5"});
+    if (!saved.empty()) setenv("DISPLAY", saved.c_str(), 1);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+}
+
 TEST(Host, HelpAndVersionPrintAndEnd) {
     const ProgramRun help = RunNuinui({"--help"});
     EXPECT_EQ(help.status, 0);

@@ -16,10 +16,13 @@ printf '1 -\n3 down\n4 -\n6 shift\n7 -\n9 right\n10 -\n' > "$settings"
 "$game" --headless --frames 30 --seed 3 --input "$settings" --screenshot "24:$out/settings.png"
 rm -f "$settings"
 
-# The autopilot on normal, seed 5: open sky, the sea, the battle, the clear.
-"$game" --headless --frames 1340 --seed 5 --autopilot=normal \
+# The autopilot on normal, seed 5: open sky, the sea, the battle, and the clear a few frames
+# after the tick in which the captain is downed (read from the trace).
+autopilot="--headless --seed 5 --autopilot=normal"
+downed=$("$game" $autopilot --frames 2000 --trace - | grep -n -m1 '"bossLife":-1' | cut -d: -f1)
+"$game" $autopilot --frames $((downed + 6)) \
     --screenshot "150:$out/open-sky.png" --screenshot "950:$out/over-the-sea.png" \
-    --screenshot "1250:$out/battleship.png" --screenshot "1336:$out/clear.png"
+    --screenshot "1250:$out/battleship.png" --screenshot "$((downed + 5)):$out/clear.png"
 
 "$game" --headless --frames 80 --input tests/replays/lost_to_bullet.txt \
     --screenshot "70:$out/game-over.png"
