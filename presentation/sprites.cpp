@@ -1,5 +1,7 @@
 #include "presentation/sprites.h"
 
+#include <cstdint>
+
 #include "host/display.h"
 #include "host/globals.h"
 #include "platform/bitmap.h"
@@ -12,6 +14,15 @@ SpriteSlot sprites[kSpriteSlotCount];
 namespace {
 
 constexpr int kExitPictureMissing = 1;
+// The minion, bullet and lover keep their references until the screen changes, so in a long
+// stand before the battleship their counts could pass the 16-bit limit and wrap round to 0 and
+// below. A count is held at the limit instead: only kinds whose counts stay small (one per live
+// entity) ever give references back one by one.
+constexpr int16_t kMaxRefs = INT16_MAX;
+
+void TakeReference(SpriteSlot& s) {
+    if (s.refs < kMaxRefs) ++s.refs;
+}
 
 const char* effectLog[kEffectLogCapacity];
 int effectLogCount = 0;
@@ -64,17 +75,17 @@ void LoadSprite(int16_t slot, const char* file) {
         if (bitmap == 0) FatalError(BitmapLoadError(), kExitPictureMissing);
         MakeSurface(slot, bitmap);
     }
-    ++s.refs;
+    TakeReference(s);
 }
 
 void CaptureCanvas(int16_t slot) {
     SpriteSlot& s = sprites[slot];
     if (s.refs != 0) {
-        ++s.refs;
+        TakeReference(s);
         return;
     }
     MakeSurface(slot, CanvasCapture());
-    ++s.refs;
+    TakeReference(s);
 }
 
 void ReleaseSprite(int16_t slot) {

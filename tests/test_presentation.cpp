@@ -60,6 +60,16 @@ TEST_F(PresentationTest, SpriteSlotReferenceCounts) {
     for (const SpriteSlot& s : sprites) EXPECT_EQ(s.surface, 0);
 }
 
+TEST_F(PresentationTest, ACountThatNeverComesDownIsHeldAtTheLimit) {
+    // A bullet's reference is never given back while the stage runs: an hour of bullets must
+    // not wrap the count round to "empty" and load the picture again into a new surface.
+    LoadSprite(4, "たま.bmp");
+    const int32_t surface = sprites[4].surface;
+    for (int n = 0; n < 70000; ++n) LoadSprite(4, "たま.bmp");
+    EXPECT_EQ(sprites[4].refs, INT16_MAX);
+    EXPECT_EQ(sprites[4].surface, surface);
+}
+
 TEST_F(PresentationTest, CaptureOnALoadedSlotKeepsTheOldText) {
     ClearCanvas();
     SetCanvasFontSize(20);
