@@ -23,8 +23,11 @@ set(NUI_SANITIZER_FLAGS
 if(NUI_SANITIZE OR NUI_FUZZ)
     add_compile_options(${NUI_SANITIZER_FLAGS})
     add_link_options(${NUI_SANITIZER_FLAGS})
-    # The runtimes' default options and leak suppressions, in every program built from here on.
+    # The runtimes' default options, in every program built from here on.
     add_library(nuinui_sanitizer_defaults OBJECT ${CMAKE_CURRENT_LIST_DIR}/sanitizer_defaults.cpp)
+    if(NUI_FUZZ)
+        target_compile_definitions(nuinui_sanitizer_defaults PRIVATE NUI_FUZZ_BUILD)
+    endif()
     link_libraries(nuinui_sanitizer_defaults)
 endif()
 

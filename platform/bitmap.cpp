@@ -22,6 +22,10 @@ constexpr int32_t kFirstFileHandle = 1;
 constexpr int32_t kStoredSlotCount = 4;
 constexpr int32_t kFirstStoredHandle = 1001;  // far from the file handles
 constexpr int64_t kMaxSide = 32767;
+// A run-length file can describe a huge, mostly blank picture in a few bytes, and the reader
+// makes the whole picture before it reads a row. No picture of the game comes near this many
+// pixels; refusing more keeps a bad file from taking gigabytes.
+constexpr int64_t kMaxPixels = int64_t{1} << 24;
 
 // The Windows bitmap layout: a 14-byte file header, then an information header.
 constexpr size_t kFileHeaderSize = 14;
@@ -113,6 +117,11 @@ bool CheckSize(const BmpHeader& h, std::string& error) {
     if (h.width > kMaxSide || rows > kMaxSide) {
         error = "too large (" + std::to_string(h.width) + " x " + std::to_string(rows) +
                 " pixels; at most 32767 a side)";
+        return false;
+    }
+    if (h.width * rows > kMaxPixels) {
+        error = "too large (" + std::to_string(h.width) + " x " + std::to_string(rows) +
+                " pixels; at most " + std::to_string(kMaxPixels) + " in all)";
         return false;
     }
     return true;

@@ -16,7 +16,8 @@ struct BitmapPixels {
 };
 
 // Loads (or finds already loaded) the file and returns its bitmap handle, or 0 when the file is
-// missing, unreadable, not a bitmap, or wider or taller than 32767 pixels; then
+// missing, unreadable, not a bitmap, wider or taller than 32767 pixels or of more than 2^24
+// pixels in all; then
 // BitmapLoadError() says why, naming the file and the folder it was looked for in.
 int32_t LoadBitmapFile(const char* utf8Name);
 const char* BitmapLoadError();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -295,17 +296,23 @@ TEST_F(InvariantsInPlayTest, HoldAfterEveryTickOfRandomPlay) {
     EXPECT_TRUE(seenKind[Kind::Spirit]) << "no angel was ever struck";
 }
 
-// The autopilot plays to the battleship, which random play seldom reaches; its look-ahead also
-// plays frames on a copy of the game and must put the pool back exactly.
+// The autopilot plays a game to its end at the battleship, which random play seldom reaches;
+// its look-ahead also plays frames on a copy of the game and must put the pool back exactly.
+// The angel is made untouchable so that the game surely gets there.
 TEST_F(InvariantsInPlayTest, HoldThroughTheBattleshipAndTheLookAhead) {
     StartUp(3);
     ResetAutopilot();
     std::string problem;
-    for (; ticks < 2500; ++ticks) {
+    bool untouchable = false;
+    for (; ticks < 3000; ++ticks) {
         const uint8_t keys = AutopilotKeys();
         ASSERT_TRUE(CheckPoolInvariants(&problem)) << "after the look-ahead of tick " << ticks
                                                    << ": " << problem;
         ASSERT_TRUE(TickAndCheck(keys));
+        if (!untouchable && screen == Screen::Game && entities[focusIndex].kind == Kind::Angel) {
+            entities[focusIndex].radius = 0;
+            untouchable = true;
+        }
         if (seenKind[Kind::Battleship] && screen == Screen::Title) break;
     }
     EXPECT_TRUE(seenKind[Kind::Battleship]);

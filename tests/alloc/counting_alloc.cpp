@@ -219,16 +219,20 @@ std::string DescribeFrame(void* address) {
     const auto offset = reinterpret_cast<uintptr_t>(address) -
                         reinterpret_cast<uintptr_t>(info.dli_fbase) - 1;
     char command[1024];
-    std::snprintf(command, sizeof command, "addr2line -f -C -e '%s' 0x%lx 2>/dev/null",
+    std::snprintf(command, sizeof command, "addr2line -f -i -C -e '%s' 0x%lx 2>/dev/null",
                   file, static_cast<unsigned long>(offset));
+    // addr2line gives a function line and a place line per frame, the inlined ones first.
     std::string text;
     if (FILE* pipe = popen(command, "r")) {
         char line[512];
-        while (std::fgets(line, sizeof line, pipe)) {
+        for (int n = 0; std::fgets(line, sizeof line, pipe); ++n) {
             std::string part(line);
             if (!part.empty() && part.back() == '\n') part.pop_back();
-            if (!text.empty()) text += " at ";
-            text += part;
+            if (n % 2 == 1) {
+                text += " at " + part;
+            } else {
+                text += (n > 0 ? ", inlined into " : "") + part;
+            }
         }
         pclose(pipe);
     }

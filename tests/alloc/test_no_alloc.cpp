@@ -83,6 +83,7 @@ protected:
     }
 
     // A stage run by the autopilot until it is over or `ticks` have passed; Ctrl then ends it.
+    // The angel is untouchable, so that every stage reaches the battleship.
     void PlayStage(int ticks, bool counted) {
         ResetAutopilot();
         for (int n = 0; n < ticks && screen == Screen::Game; ++n) {
@@ -92,6 +93,7 @@ protected:
             } else {
                 Tick(keys);
             }
+            if (n == 0) entities[focusIndex].radius = 0;  // the angel came in this first tick
         }
         if (screen == Screen::Game) Tick(kKeyCtrl);
         Tick(0);
@@ -150,6 +152,7 @@ TEST_F(NoAllocationTest, NoneWhileTheMenusRun) {
     Tick(kKeyShift);
     ASSERT_EQ(screen, Screen::Settings);
     total = {};
+    report.clear();
     constexpr uint8_t kPresses[] = {kKeyDown, kKeyRight, kKeyLeft, kKeyUp, kKeyRight};
     for (int n = 0; n < 300; ++n) CountedTick(n % 6 == 0 ? kPresses[n / 6 % 5] : 0);
     ExpectNone("settings");
@@ -169,7 +172,7 @@ TEST_F(NoAllocationTest, NoneWhileTheStageRuns) {
     ASSERT_EQ(screen, Screen::Game);
     PlayStage(1500, true);
     ExpectNone("stage");
-    EXPECT_GT(countedTicks, 300);
+    EXPECT_GT(countedTicks, 1173) << "the stage ended before the battleship came";
     EXPECT_LT(excludedTicks, 10);
 }
 

@@ -143,6 +143,7 @@ std::string CheckBlit(const Blit& b, int32_t surface, const std::vector<uint16_t
         ddSafeBitBlt(0, b.dx, b.dy, b.w, b.h, b.destW, b.destH, surface, b.sx, b.sy, 0, 0, 0);
     }
     const uint16_t* got = ddBackBuffer();
+    if (std::memcmp(got, expected.data(), sizeof expected) == 0) return "";
     for (size_t i = 0; i < expected.size(); ++i) {
         if (got[i] == expected[i]) continue;
         return "blit of " + std::to_string(b.w) + "x" + std::to_string(b.h) + " from (" +
