@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "host/display.h"
 #include "host/globals.h"
 #include "platform/keys.h"
 #include "presentation/canvas.h"
@@ -56,9 +57,11 @@ LookAhead::LookAhead() : savedKeys_(TickKeys()) {
     SaveGame(&saved_);
     BeginSpriteLookAhead();
     SetCanvasDryRun(true);
+    ddSuspendDrawing(true);
 }
 
 LookAhead::~LookAhead() {
+    ddSuspendDrawing(false);
     Rewind();
     SetCanvasDryRun(false);
     EndSpriteLookAhead();

@@ -24,8 +24,8 @@ struct GameSnapshot {
 void SaveGame(GameSnapshot* snapshot);
 void RestoreGame(const GameSnapshot& snapshot);
 
-// A look-ahead: saves the game, plays walks of the display list with chosen keys while no
-// sound is played and no text is rasterised, and puts the game back when it ends (surfaces made
+// A look-ahead: saves the game, plays walks of the display list with chosen keys while nothing
+// is drawn, no sound is played and no text is rasterised, and puts the game back when it ends (surfaces made
 // or released meanwhile are settled so that the restored sprite table owns exactly its own).
 class LookAhead {
 public:

@@ -1,11 +1,15 @@
 // The display: a 640 x 480 RGB565 back buffer and a fixed table of surfaces with their rows'
 // runs of opaque pixels, so a keyed blit copies whole runs instead of testing every pixel.
+// Sprites are drawn a frame at a time from strips of frames, the same few column windows of a
+// surface again and again; the first keyed blit of a window lists its runs, cut at the window's
+// edges, in one flat list that later blits of the window copy straight through.
 
 #include "platform/display.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <cwchar>
 #include <vector>
 
 #include "platform/bitmap.h"
@@ -26,21 +30,52 @@ struct Run {
     int32_t end;
 };
 
+// A run inside a window: `count` pixels of `row`, starting `column` pixels right of the
+// window's left edge.
+struct Stretch {
+    int32_t row;
+    int32_t column;
+    int32_t count;
+};
+
+// Columns [left, left + width) of every row of a surface, listed as stretches in the shared
+// lists below: row y's stretches are [rowStarts[rowStart + y], rowStarts[rowStart + y + 1]).
+struct Window {
+    int32_t left;
+    int32_t width;
+    int32_t rowStart;
+};
+
+// Frames of the widest strip, plus the score's wider pieces of the digit strip.
+constexpr int32_t kWindowsPerSurface = 16;
+// Room for every window of a stage's pictures several times over; when the lists are full they
+// are emptied and windows are listed afresh as they are drawn.
+constexpr int32_t kStretchCapacity = 1 << 15;
+constexpr int32_t kRowStartCapacity = 1 << 15;
+
 struct Surface {
     bool inUse = false;
     int32_t width = 0;
     int32_t height = 0;
     int32_t label = kNoLabel;
+    int32_t lastBitmap = 0;  // the bitmap this entry was last made from, 0 = none
     std::vector<uint16_t> pixels;
     std::vector<Run> runs;             // every row's runs, row after row
     std::vector<int32_t> rowFirstRun;  // height + 1 entries; row y owns [rowFirstRun[y], [y + 1])
+    std::array<Window, kWindowsPerSurface> windows{};
+    int32_t windowCount = 0;
 };
 
-std::array<uint16_t, kScreenWidth * kScreenHeight> backBuffer{};
+alignas(64) std::array<uint16_t, kScreenWidth * kScreenHeight> backBuffer{};
 std::array<Surface, kSurfaceCapacity> surfaces;
+std::array<Stretch, kStretchCapacity> stretches;
+std::array<int32_t, kRowStartCapacity> rowStarts;
+int32_t stretchCount = 0;
+int32_t rowStartCount = 0;
 std::array<BlitRecord, kBlitLogCapacity> blitLog;
 int32_t blitLogCount = 0;
 bool blitLogEnabled = false;
+int64_t blitLogPixels = 0;  // counted only while the log is on, so drawing pays nothing for it
 FramePresenter presenter = nullptr;
 
 // Handles are table index + 1, so 0 stays the back buffer.
@@ -91,11 +126,15 @@ void ClipAxis(int64_t& start, int64_t& length, int64_t& partner, int64_t limit) 
 }
 
 // False when nothing of the rectangle is left.
-bool ClipBlit(ClippedBlit& b, const Surface& source, int64_t destW, int64_t destH) {
-    if (b.w <= 0 || b.h <= 0 || destW <= 0 || destH <= 0) return false;
+bool ClipToSurface(ClippedBlit& b, const Surface& source) {
+    if (b.w <= 0 || b.h <= 0) return false;
     ClipAxis(b.sx, b.w, b.dx, source.width);
     ClipAxis(b.sy, b.h, b.dy, source.height);
-    if (b.w <= 0 || b.h <= 0) return false;
+    return b.w > 0 && b.h > 0;
+}
+
+bool ClipToDestination(ClippedBlit& b, int64_t destW, int64_t destH) {
+    if (destW <= 0 || destH <= 0) return false;
     ClipAxis(b.dx, b.w, b.sx, destW);
     ClipAxis(b.dy, b.h, b.sy, destH);
     return b.w > 0 && b.h > 0;
@@ -110,7 +149,10 @@ void CopyOpaque(const ClippedBlit& b, const Surface& source) {
     }
 }
 
-void CopyKeyed(const ClippedBlit& b, const Surface& source) {
+// Calls visit(to, from, count) for every stretch of opaque source pixels inside the clipped
+// rectangle, with the back buffer and source positions of its first pixel.
+template <typename Visit>
+void ForEachOpaqueStretch(const ClippedBlit& b, const Surface& source, Visit visit) {
     const int64_t left = b.sx;
     const int64_t right = b.sx + b.w;
     for (int64_t row = 0; row < b.h; ++row) {
@@ -124,31 +166,202 @@ void CopyKeyed(const ClippedBlit& b, const Surface& source) {
             if (run.begin >= right) break;
             const int64_t begin = std::max<int64_t>(run.begin, left);
             const int64_t end = std::min<int64_t>(run.end, right);
-            const size_t bytes = static_cast<size_t>(end - begin) * sizeof(uint16_t);
-            std::memcpy(to + (begin - left), from + begin, bytes);
+            visit(to + (begin - left), from + begin, end - begin);
         }
     }
 }
 
+// Moves exactly N pixels; with N fixed the compiler emits plain loads and stores.
+template <size_t N>
+void MovePixels(uint16_t* to, const uint16_t* from) {
+    std::memcpy(to, from, N * sizeof(uint16_t));
+}
+
+// Copies a run of pixels. Most runs of the sprites are short, so those are copied inline by two
+// moves of a fixed size that overlap in the middle, instead of through a call to memcpy.
+inline void CopyRun(uint16_t* to, const uint16_t* from, size_t count) {
+    constexpr size_t kInlineLimit = 32;
+    if (count >= kInlineLimit) {
+        std::memcpy(to, from, count * sizeof(uint16_t));
+    } else if (count >= 16) {
+        MovePixels<16>(to, from);
+        MovePixels<16>(to + count - 16, from + count - 16);
+    } else if (count >= 8) {
+        MovePixels<8>(to, from);
+        MovePixels<8>(to + count - 8, from + count - 8);
+    } else if (count >= 4) {
+        MovePixels<4>(to, from);
+        MovePixels<4>(to + count - 4, from + count - 4);
+    } else if (count >= 2) {
+        MovePixels<2>(to, from);
+        MovePixels<2>(to + count - 2, from + count - 2);
+    } else {
+        to[0] = from[0];
+    }
+}
+
+void CopyKeyed(const ClippedBlit& b, const Surface& source) {
+    ForEachOpaqueStretch(b, source, [](uint16_t* to, const uint16_t* from, int64_t count) {
+        CopyRun(to, from, static_cast<size_t>(count));
+    });
+}
+
+void ForgetAllWindows() {
+    for (Surface& surface : surfaces) surface.windowCount = 0;
+    stretchCount = 0;
+    rowStartCount = 0;
+}
+
+// Lists the window's stretches at the end of the shared lists; false when they have no room.
+bool ListWindow(const Surface& surface, int32_t left, int32_t width, Window* window) {
+    const int32_t right = left + width;
+    if (rowStartCount + surface.height + 1 > kRowStartCapacity) return false;
+    const int32_t firstStretch = stretchCount;
+    int32_t count = stretchCount;
+    window->left = left;
+    window->width = width;
+    window->rowStart = rowStartCount;
+    for (int32_t y = 0; y < surface.height; ++y) {
+        rowStarts[rowStartCount + y] = count;
+        for (int32_t i = surface.rowFirstRun[y]; i < surface.rowFirstRun[y + 1]; ++i) {
+            const Run& run = surface.runs[i];
+            if (run.end <= left) continue;
+            if (run.begin >= right) break;
+            if (count == kStretchCapacity) {
+                stretchCount = firstStretch;
+                return false;
+            }
+            const int32_t begin = std::max(run.begin, left);
+            stretches[count++] = Stretch{y, begin - left, std::min(run.end, right) - begin};
+        }
+    }
+    rowStarts[rowStartCount + surface.height] = count;
+    rowStartCount += surface.height + 1;
+    stretchCount = count;
+    return true;
+}
+
+// The window of these columns, listed now when it has not been drawn before; null when the
+// surface has no room for another window or the window does not fit in the lists at all.
+const Window* FindWindow(Surface& surface, int64_t left, int64_t width) {
+    for (int32_t i = 0; i < surface.windowCount; ++i) {
+        const Window& window = surface.windows[i];
+        if (window.left == left && window.width == width) return &window;
+    }
+    if (surface.windowCount == kWindowsPerSurface) return nullptr;
+    Window& window = surface.windows[surface.windowCount];
+    const int32_t l = static_cast<int32_t>(left);
+    const int32_t w = static_cast<int32_t>(width);
+    if (!ListWindow(surface, l, w, &window)) {
+        ForgetAllWindows();
+        if (!ListWindow(surface, l, w, &surface.windows[0])) return nullptr;
+    }
+    return &surface.windows[surface.windowCount++];
+}
+
+// A keyed blit through a window: the stretches of its rows one after another. `left` and
+// `right` are the columns of the window left after cutting at the screen's edges.
+void CopyWindow(const ClippedBlit& b, const Surface& source, const Window& window) {
+    const int32_t* rows = rowStarts.data() + window.rowStart;
+    const Stretch* first = stretches.data() + rows[b.sy];
+    const Stretch* last = stretches.data() + rows[b.sy + b.h];
+    const uint16_t* from = source.pixels.data() + window.left;
+    // Where the window's left column of row 0 would land; rows outside the blit are never
+    // visited, so no position outside the back buffer is formed.
+    const int64_t origin = (b.dy - b.sy) * kScreenWidth + b.dx - (b.sx - window.left);
+    const int32_t left = static_cast<int32_t>(b.sx - window.left);
+    const int32_t right = static_cast<int32_t>(left + b.w);
+    if (left == 0 && right == window.width) {
+        for (const Stretch* s = first; s != last; ++s) {
+            CopyRun(backBuffer.data() + origin + int64_t{s->row} * kScreenWidth + s->column,
+                    from + int64_t{s->row} * source.width + s->column,
+                    static_cast<size_t>(s->count));
+        }
+        return;
+    }
+    for (const Stretch* s = first; s != last; ++s) {
+        const int32_t begin = std::max(s->column, left);
+        const int32_t end = std::min(s->column + s->count, right);
+        if (end <= begin) continue;
+        CopyRun(backBuffer.data() + origin + int64_t{s->row} * kScreenWidth + begin,
+                from + int64_t{s->row} * source.width + begin, static_cast<size_t>(end - begin));
+    }
+}
+
+// The pixels a clipped blit writes: the whole rectangle opaque, only the opaque ones keyed.
+int64_t PixelsWritten(const ClippedBlit& b, const Surface& source, int32_t key) {
+    if (key == 0) return b.w * b.h;
+    int64_t pixels = 0;
+    ForEachOpaqueStretch(b, source, [&pixels](uint16_t*, const uint16_t*, int64_t count) {
+        pixels += count;
+    });
+    return pixels;
+}
+
+// While suspended, blits draw and log nothing (a look-ahead's frames are never seen).
+bool drawingSuspended = false;
+
 int32_t Blit(int32_t dest, int32_t dx, int32_t dy, int32_t w, int32_t h, int32_t destW,
              int32_t destH, int32_t surface, int32_t sx, int32_t sy, int32_t key) {
-    const Surface* source = FindSurface(surface);
+    if (drawingSuspended) return 0;
+    Surface* source = FindSurface(surface);
     LogBlit(source, dx, dy, w, h, sx, sy, key);
     if (dest != kBackBufferSurface || source == nullptr) return 0;
     ClippedBlit b{dx, dy, w, h, sx, sy};
     const int64_t clipW = std::min<int64_t>(destW, kScreenWidth);
     const int64_t clipH = std::min<int64_t>(destH, kScreenHeight);
-    if (!ClipBlit(b, *source, clipW, clipH)) return 1;
-    if (key != 0) {
-        CopyKeyed(b, *source);
-    } else {
+    if (!ClipToSurface(b, *source)) return 1;
+    const int64_t surfaceLeft = b.sx;
+    const int64_t surfaceWidth = b.w;
+    if (!ClipToDestination(b, clipW, clipH)) return 1;
+    if (blitLogEnabled) blitLogPixels += PixelsWritten(b, *source, key);
+    if (key == 0) {
         CopyOpaque(b, *source);
+        return 1;
+    }
+    // The window is the blit's columns on the surface, before the screen's edges cut them.
+    const Window* window = FindWindow(*source, surfaceLeft, surfaceWidth);
+    if (window) {
+        CopyWindow(b, *source, *window);
+    } else {
+        CopyKeyed(b, *source);
     }
     return 1;
 }
 
+// Fills with pairs of pixels through the C library's wide fill, which uses the widest stores the
+// processor has: clearing the back buffer is the largest single write of a frame.
+void FillPixels(uint16_t* pixels, size_t count, uint16_t colour) {
+    static_assert(sizeof(wchar_t) == 2 * sizeof(uint16_t));
+    const uint32_t pair = (uint32_t{colour} << 16) | colour;
+    std::wmemset(reinterpret_cast<wchar_t*>(pixels), static_cast<wchar_t>(pair), count / 2);
+    if (count % 2 != 0) pixels[count - 1] = colour;
+}
+
+// The free entry for a new surface of the bitmap: preferably one that held the same bitmap
+// before, whose buffers fit it exactly; else the one with the smallest pixel buffer that is big
+// enough; else the one with the largest. So pictures made again and again during play (every
+// smoke after the last one went, every text shown) find buffers that fit, and the table stops
+// allocating once each picture has had its turn. -1 when the table is full.
+int32_t ChooseFreeEntry(int32_t bitmap, size_t count) {
+    int32_t fitting = -1;
+    int32_t largest = -1;
+    for (int32_t i = 0; i < kSurfaceCapacity; ++i) {
+        const Surface& surface = surfaces[i];
+        if (surface.inUse) continue;
+        if (surface.lastBitmap == bitmap) return i;
+        const size_t capacity = surface.pixels.capacity();
+        if (capacity >= count && (fitting < 0 || capacity < surfaces[fitting].pixels.capacity())) {
+            fitting = i;
+        }
+        if (largest < 0 || capacity > surfaces[largest].pixels.capacity()) largest = i;
+    }
+    return fitting >= 0 ? fitting : largest;
+}
+
 void ReleaseAllSurfaces() {
     for (Surface& surface : surfaces) surface.inUse = false;
+    ForgetAllWindows();
 }
 
 }  // namespace
@@ -176,7 +389,7 @@ int32_t ddColor(int32_t rgb) {
 
 int32_t ddClear(int32_t surface, int32_t colour) {
     if (surface != kBackBufferSurface) return 0;
-    backBuffer.fill(static_cast<uint16_t>(colour));
+    FillPixels(backBuffer.data(), backBuffer.size(), static_cast<uint16_t>(colour));
     return 1;
 }
 
@@ -188,19 +401,19 @@ int32_t ddFlip() {
 int32_t ddCreateSurfaceFromBitmap(int32_t bitmap) {
     const BitmapPixels image = GetBitmap(bitmap);
     if (image.width <= 0 || image.height <= 0 || image.pixels == nullptr) return 0;
-    for (int32_t i = 0; i < kSurfaceCapacity; ++i) {
-        Surface& surface = surfaces[i];
-        if (surface.inUse) continue;
-        const size_t count = static_cast<size_t>(image.width) * image.height;
-        surface.pixels.assign(image.pixels, image.pixels + count);
-        surface.width = image.width;
-        surface.height = image.height;
-        surface.label = kNoLabel;
-        RecordRuns(surface);
-        surface.inUse = true;
-        return i + 1;
-    }
-    return 0;
+    const size_t count = static_cast<size_t>(image.width) * image.height;
+    const int32_t i = ChooseFreeEntry(bitmap, count);
+    if (i < 0) return 0;
+    Surface& surface = surfaces[i];
+    surface.pixels.assign(image.pixels, image.pixels + count);
+    surface.width = image.width;
+    surface.height = image.height;
+    surface.label = kNoLabel;
+    surface.windowCount = 0;
+    surface.lastBitmap = bitmap;
+    RecordRuns(surface);
+    surface.inUse = true;
+    return i + 1;
 }
 
 int32_t ddGetWidth(int32_t surface) {
@@ -219,6 +432,7 @@ int32_t ddReleaseSurface(int32_t surface) {
     Surface* found = FindSurface(surface);
     if (found == nullptr) return 0;
     found->inUse = false;  // the buffers keep their capacity for the next surface
+    found->windowCount = 0;  // its stretches stay listed, unused, until the lists are emptied
     return 1;
 }
 
@@ -248,8 +462,13 @@ void ddSetSurfaceLabel(int32_t surface, int32_t label) {
 }
 
 void ddEnableBlitLog(bool enabled) { blitLogEnabled = enabled; }
-void ddClearBlitLog() { blitLogCount = 0; }
+void ddSuspendDrawing(bool suspended) { drawingSuspended = suspended; }
+void ddClearBlitLog() {
+    blitLogCount = 0;
+    blitLogPixels = 0;
+}
 int32_t ddBlitLogCount() { return blitLogCount; }
 const BlitRecord* ddBlitLog() { return blitLog.data(); }
+int64_t ddBlitLogPixels() { return blitLogPixels; }
 
 void ddSetPresenter(FramePresenter newPresenter) { presenter = newPresenter; }

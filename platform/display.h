@@ -57,6 +57,13 @@ void ddEnableBlitLog(bool enabled);
 void ddClearBlitLog();
 int32_t ddBlitLogCount();
 const BlitRecord* ddBlitLog();
+// The pixels written by the blits made while the log was on, since its last clear: clipped to
+// the surface and the destination, and for a keyed blit only its opaque pixels.
+int64_t ddBlitLogPixels();
+
+// While suspended, blits neither draw nor log: for frames played ahead on a copy of the game,
+// which nobody sees.
+void ddSuspendDrawing(bool suspended);
 
 // Called by ddFlip with the finished frame; the window layer installs it (null: show nothing).
 using FramePresenter = void (*)(const uint16_t* pixels);

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <vector>
 
 #include "platform/bitmap.h"
 
@@ -49,6 +51,20 @@ FaceFile face;
 bool faceFound = false;
 bool ttfStarted = false;
 std::array<SizedFont, kFontSizeCapacity> fonts;
+
+// The game prints a small, fixed set of lines, again and again (the menus, every message of
+// every game). Each line is rendered once per size and its ink kept, so printing it again costs
+// no font work and no allocation, and the font library's caches stop growing.
+constexpr int kInkCacheCapacity = 64;
+struct InkedLine {
+    std::string text;
+    int32_t points = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint8_t> ink;  // width * height, 1 where the line has ink
+};
+std::array<InkedLine, kInkCacheCapacity> inkCache;
+int inkCacheCount = 0;
 
 bool ReadFaceFile(FcPattern* font, FaceFile& out) {
     FcChar8* file = nullptr;
@@ -181,6 +197,51 @@ void StampCoverage(const SDL_Surface& line, int64_t x, int64_t y, uint16_t colou
     }
 }
 
+void StampInk(const InkedLine& line, int64_t x, int64_t y, uint16_t colour) {
+    const int64_t top = std::max<int64_t>(0, -y);
+    const int64_t bottom = std::min<int64_t>(line.height, kCanvasHeight - y);
+    const int64_t left = std::max<int64_t>(0, -x);
+    const int64_t right = std::min<int64_t>(line.width, kCanvasWidth - x);
+    for (int64_t row = top; row < bottom; ++row) {
+        const uint8_t* from = line.ink.data() + row * line.width;
+        uint16_t* to = image.data() + (y + row) * kCanvasWidth + x;
+        for (int64_t column = left; column < right; ++column) {
+            if (from[column]) to[column] = colour;
+        }
+    }
+}
+
+const InkedLine* FindInkedLine(int32_t points, const char* utf8) {
+    for (int n = 0; n < inkCacheCount; ++n) {
+        const InkedLine& line = inkCache[n];
+        if (line.points == points && line.text == utf8) return &line;
+    }
+    return nullptr;
+}
+
+// Keeps the ink of a rendered line; null when the cache is full (the line is then stamped
+// straight from the rendering).
+const InkedLine* KeepInk(int32_t points, const char* utf8, const SDL_Surface& rendered) {
+    if (inkCacheCount >= kInkCacheCapacity) return nullptr;
+    InkedLine& line = inkCache[inkCacheCount++];
+    line.text = utf8;
+    line.points = points;
+    line.width = rendered.w;
+    line.height = rendered.h;
+    line.ink.assign(static_cast<size_t>(rendered.w) * rendered.h, 0);
+    const uint32_t alphaMask = rendered.format->Amask;
+    const uint32_t alphaShift = rendered.format->Ashift;
+    for (int32_t row = 0; row < rendered.h; ++row) {
+        const auto* from = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(rendered.pixels) + static_cast<size_t>(row) * rendered.pitch);
+        for (int32_t column = 0; column < rendered.w; ++column) {
+            const uint8_t alpha = static_cast<uint8_t>((from[column] & alphaMask) >> alphaShift);
+            line.ink[static_cast<size_t>(row) * rendered.w + column] = alpha >= kInkThreshold;
+        }
+    }
+    return &line;
+}
+
 }  // namespace
 
 bool CanvasOpenFont(std::string* error) {
@@ -204,6 +265,8 @@ bool CanvasOpenFont(std::string* error) {
 }
 
 void CanvasCloseFont() {
+    for (int n = 0; n < inkCacheCount; ++n) inkCache[n] = InkedLine{};
+    inkCacheCount = 0;
     for (SizedFont& sized : fonts) {
         if (sized.font) TTF_CloseFont(sized.font);
         sized = SizedFont{};
@@ -220,11 +283,21 @@ int32_t CanvasPrint(int32_t x, int32_t y, int32_t points, uint8_t r, uint8_t g, 
     const int32_t lineHeight = CanvasLineHeight(points);
     const SizedFont* sized = FontFor(points);
     if (sized == nullptr || utf8 == nullptr || *utf8 == '\0') return lineHeight;
+    const uint16_t colour = InkColour(r, g, b);
+    const int64_t top = int64_t{y} - sized->lift;
+    if (const InkedLine* kept = FindInkedLine(points, utf8)) {
+        StampInk(*kept, x, top, colour);
+        return lineHeight;
+    }
     const SDL_Color white{255, 255, 255, 255};  // only the coverage is used
     SDL_Surface* line = TTF_RenderUTF8_Blended(sized->font, utf8, white);
     if (line == nullptr) return lineHeight;
     if (SDL_LockSurface(line) == 0) {
-        StampCoverage(*line, x, int64_t{y} - sized->lift, InkColour(r, g, b));
+        if (const InkedLine* kept = KeepInk(points, utf8, *line)) {
+            StampInk(*kept, x, top, colour);
+        } else {
+            StampCoverage(*line, x, top, colour);
+        }
         SDL_UnlockSurface(line);
     }
     SDL_FreeSurface(line);

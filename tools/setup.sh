@@ -19,6 +19,8 @@ nlohmann-json3-dev
 libgtest-dev
 libgmock-dev
 libbenchmark-dev
+clang
+libclang-rt-14-dev
 xvfb
 xdotool
 xauth

@@ -1,0 +1,157 @@
+// The game in its window, paced as it always is, with the moment each frame was shown written
+// down: plays an input script for a number of seconds, then prints how evenly the frames came.
+// A measuring tool for the frame-pacing script; the game itself has no such option.
+//
+//   nuinui_pacing_probe --input SCRIPT [--fps N] [--scale N] [--seconds N] [--skip N]
+//
+// Prints the presentation path, then for the moments the ticks began and the moments their frames
+// had been shown: the mean interval, its deviation from the period at the 99th percentile and at
+// most, all after the first --skip seconds (default 2).
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/frame.h"
+#include "host/input_script.h"
+#include "platform/keys.h"
+#include "platform/sound.h"
+#include "platform/system.h"
+#include "platform/text_canvas.h"
+#include "platform/window.h"
+
+namespace {
+
+constexpr double kPercentile = 0.99;
+constexpr uint64_t kSeed = 5;
+
+struct Settings {
+    std::string input;
+    int fps = 30;
+    int scale = 1;
+    int seconds = 22;
+    int skip = 2;
+};
+
+bool ParseArguments(int argc, char** argv, Settings* s) {
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string option = argv[i];
+        const std::string value = argv[i + 1];
+        if (option == "--input") {
+            s->input = value;
+            continue;
+        }
+        const int number = std::atoi(value.c_str());
+        if (number < 0) return false;
+        if (option == "--fps") {
+            s->fps = number;
+        } else if (option == "--scale") {
+            s->scale = number;
+        } else if (option == "--seconds") {
+            s->seconds = number;
+        } else if (option == "--skip") {
+            s->skip = number;
+        } else {
+            return false;
+        }
+    }
+    return argc % 2 == 1 && !s->input.empty() && s->fps >= 1 && s->skip < s->seconds;
+}
+
+// Performance counter readings: when each tick began (its wait over) and when its frame had been
+// shown (just after the flip).
+std::vector<uint64_t> began;
+std::vector<uint64_t> shown;
+
+void Note(std::vector<uint64_t>& moments) {
+    if (moments.size() < moments.capacity()) moments.push_back(SDL_GetPerformanceCounter());
+}
+
+void NoteFlip() { Note(shown); }
+
+void Report(const char* what, const std::vector<uint64_t>& moments, const Settings& s) {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const double period = 1.0 / s.fps;
+    const size_t first = static_cast<size_t>(s.skip) * s.fps;
+    std::vector<double> deviations;
+    double sum = 0.0;
+    for (size_t n = first + 1; n < moments.size(); ++n) {
+        const double interval = (moments[n] - moments[n - 1]) / frequency;
+        sum += interval;
+        deviations.push_back(std::fabs(interval - period));
+    }
+    if (deviations.empty()) {
+        std::printf("%s: no ticks measured\n", what);
+        return;
+    }
+    const double mean = sum / deviations.size();
+    std::sort(deviations.begin(), deviations.end());
+    const size_t at = std::min(deviations.size() - 1,
+                               static_cast<size_t>(kPercentile * deviations.size()));
+    std::printf("%s: intervals %zu mean_ms %.4f period_ms %.4f mean_error_pct %.3f "
+                "p99_dev_ms %.3f max_dev_ms %.3f\n",
+                what, deviations.size(), mean * 1e3, period * 1e3,
+                (mean - period) / period * 100.0, deviations[at] * 1e3, deviations.back() * 1e3);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Settings settings;
+    if (!ParseArguments(argc, argv, &settings)) {
+        std::fprintf(stderr, "usage: nuinui_pacing_probe --input SCRIPT [--fps N] [--scale N] "
+                             "[--seconds N] [--skip N]\n");
+        return 2;
+    }
+    std::ifstream in(settings.input);
+    std::stringstream text;
+    text << in.rdbuf();
+    InputScript script;
+    std::string error;
+    if (!in || !ParseInputScript(text.str(), settings.input, &script, &error)) {
+        std::fprintf(stderr, "nuinui_pacing_probe: cannot read %s %s\n", settings.input.c_str(),
+                     error.c_str());
+        return 2;
+    }
+    if (!ChangeDir(NUI_ASSET_DIR) || !CanvasOpenFont(&error)) {
+        std::fprintf(stderr, "nuinui_pacing_probe: %s\n", error.c_str());
+        return 1;
+    }
+    WindowSettings window;
+    window.scale = settings.scale;
+    window.fps = settings.fps;
+    const int32_t handle = WindowOpen(window, &error);
+    if (handle == 0) {
+        std::fprintf(stderr, "nuinui_pacing_probe: %s\n", error.c_str());
+        return 1;
+    }
+    SoundOpen();
+    std::printf("%s\n", WindowDescribe().c_str());
+    std::fflush(stdout);
+    const int64_t ticks = static_cast<int64_t>(settings.fps) * settings.seconds;
+    began.reserve(static_cast<size_t>(ticks));
+    shown.reserve(static_cast<size_t>(ticks));
+    ResetGameMemory();
+    SetAfterFlipHook(NoteFlip);
+    if (!Startup(kSeed, handle)) return 1;
+    ScriptCursor cursor(script);
+    for (int64_t tick = 1; tick <= ticks; ++tick) {
+        if (!WindowWaitForTick()) break;
+        Note(began);
+        SetTickKeys(cursor.KeysAt(tick));
+        if (FrameTick() == TickResult::Quit) break;
+    }
+    Report("began", began, settings);
+    Report("shown", shown, settings);
+    SoundClose();
+    CanvasCloseFont();
+    WindowClose();
+    return 0;
+}
