@@ -24,7 +24,8 @@
 #include "support/game_fixture.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer runtime's allocator interface (its header ships with clang, not with gcc).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
