@@ -30,7 +30,7 @@
 namespace {
 
 constexpr double kPercentile = 0.99;
-constexpr uint64_t kSeed = 5;
+constexpr uint64_t kSeedWithoutScriptSeed = 5;
 
 struct Settings {
     std::string input;
@@ -120,7 +120,11 @@ int main(int argc, char** argv) {
                      error.c_str());
         return 2;
     }
-    if (!ChangeDir(NUI_ASSET_DIR) || !CanvasOpenFont(&error)) {
+    if (!ChangeDir(NUI_ASSET_DIR)) {
+        std::fprintf(stderr, "nuinui_pacing_probe: cannot enter %s\n", NUI_ASSET_DIR);
+        return 1;
+    }
+    if (!CanvasOpenFont(&error)) {
         std::fprintf(stderr, "nuinui_pacing_probe: %s\n", error.c_str());
         return 1;
     }
@@ -140,7 +144,8 @@ int main(int argc, char** argv) {
     shown.reserve(static_cast<size_t>(ticks));
     ResetGameMemory();
     SetAfterFlipHook(NoteFlip);
-    if (!Startup(kSeed, handle)) return 1;
+    // The script's own seed, so that a recorded game plays as it was recorded.
+    if (!Startup(script.seed.value_or(kSeedWithoutScriptSeed), handle)) return 1;
     ScriptCursor cursor(script);
     for (int64_t tick = 1; tick <= ticks; ++tick) {
         if (!WindowWaitForTick()) break;

@@ -269,7 +269,7 @@ int RunProgram(int argc, const char* const* argv) {
         return kExitOk;
     }
     if (r.options.version) {
-        std::printf("nuinui %s\n", NUI_VERSION);
+        std::printf("nuinui %s\n%s\n", NUI_VERSION, WindowDescribe().c_str());
         return kExitOk;
     }
     if (!PrepareFiles(&r, &error) || !EnterDataDir(r.options, &error)) return BadInput(error);
