@@ -4,6 +4,7 @@
 #include "entities/kinds.h"
 #include "entities/numeric.h"
 #include "host/globals.h"
+#include "menus/cursor.h"
 #include "platform/keys.h"
 #include "presentation/canvas.h"
 #include "presentation/draw.h"
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr int16_t kSheetLayer = 3;
-constexpr int16_t kCursorLayer = 4;
 constexpr int16_t kSheetPoints = 20;
 
 // Every text of the screen, printed once onto the canvas at its own place.
@@ -76,19 +76,15 @@ constexpr int16_t kRows = 3;
 constexpr int32_t kCursorX = 100;
 constexpr int32_t kCursorTop = 60;
 constexpr int32_t kRowHeight = 50;
-constexpr int32_t kAngelFrames = 3;
 // Right steps the difficulty forward by 1, Left by 2 (one back, modulo 3).
 constexpr int16_t kRightStep = 1;
 constexpr int16_t kLeftStep = 2;
 // The angel's collision values; nothing ever tests the cursor against them.
-constexpr int16_t kAngelHit = 56;
-constexpr int16_t kAngelRadius = 7;
 
 void Copy(const SheetCopy& c) {
     BitBlt(Kind::SettingsSheet, c.dx, c.dy, c.w, kBand, c.sx, c.sy);
 }
 
-bool Held(int32_t vk) { return GetAsyncKeyState(vk) < 0; }
 
 // Changes the setting of the row with the step of the key that was pressed.
 void ChangeSetting(int16_t row, int16_t step) {
@@ -135,59 +131,24 @@ void UpdateSettingsSheet(int16_t i) {
           kDifficultyCellX + kDifficultyCellWidth * difficulty, kDifficultyCellY});
 }
 
-int16_t SpawnSettingsCursor() {
-    const int16_t i = SpawnEntity(Kind::SettingsCursor, kCursorLayer);
-    if (i == kNone) return kNone;
-    LoadSprite(Kind::SettingsCursor, "天使.bmp");
-    Entity& e = entities[i];
-    e.x = 0;
-    e.y = 0;
-    e.tick = 0;
-    e.latch = 0;
-    e.hitX = kAngelHit;
-    e.hitY = kAngelHit;
-    e.radius = kAngelRadius;
-    e.group = 0;
-    focusIndex = i;
-    return i;
-}
+int16_t SpawnSettingsCursor() { return SpawnAngelCursor(Kind::SettingsCursor); }
 
 void UpdateSettingsCursor(int16_t i) {
     Entity& e = entities[i];
     // Only the first arrow found held acts, once per press: the latch holds until all four are
     // released.
-    if (Held(kVkUp)) {
-        if (e.latch == 0) {
-            e.y = static_cast<int16_t>(e.y - 1);
-            e.latch = 1;
-        }
-    } else if (Held(kVkDown)) {
-        if (e.latch == 0) {
-            e.y = static_cast<int16_t>(e.y + 1);
-            e.latch = 1;
-        }
-    } else if (Held(kVkLeft)) {
-        if (e.latch == 0) {
-            ChangeSetting(e.y, kLeftStep);
-            e.latch = 1;
-        }
-    } else if (Held(kVkRight)) {
-        if (e.latch == 0) {
-            ChangeSetting(e.y, kRightStep);
-            e.latch = 1;
-        }
+    if (MenuKeyHeld(kVkUp)) {
+        if (TakeLatch(i)) e.y = static_cast<int16_t>(e.y - 1);
+    } else if (MenuKeyHeld(kVkDown)) {
+        if (TakeLatch(i)) e.y = static_cast<int16_t>(e.y + 1);
+    } else if (MenuKeyHeld(kVkLeft)) {
+        if (TakeLatch(i)) ChangeSetting(e.y, kLeftStep);
+    } else if (MenuKeyHeld(kVkRight)) {
+        if (TakeLatch(i)) ChangeSetting(e.y, kRightStep);
     } else {
         e.latch = 0;
     }
     e.y = static_cast<int16_t>(Mod(e.y + kRows, kRows));
 
-    // The animation step cycles 1, 2, 3 and so never grows.
-    e.tick = static_cast<int16_t>(e.tick + 1);
-    if (e.tick > kAngelFrames) e.tick = static_cast<int16_t>(e.tick - kAngelFrames);
-    const int32_t k = Mod(e.tick, kAngelFrames);
-
-    const SpriteSlot& angel = sprites[Kind::SettingsCursor];
-    BitBlt(Kind::SettingsCursor, kCursorX, kCursorTop + kRowHeight * e.y,
-           StripFrameWidth(Kind::SettingsCursor, kAngelFrames), angel.height,
-           StripFrameX(Kind::SettingsCursor, kAngelFrames, k), 0);
+    FlapAndDrawAngelCursor(i, kCursorX, kCursorTop, kRowHeight);
 }

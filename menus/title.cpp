@@ -4,6 +4,7 @@
 #include "entities/kinds.h"
 #include "entities/numeric.h"
 #include "host/globals.h"
+#include "menus/cursor.h"
 #include "platform/keys.h"
 #include "presentation/canvas.h"
 #include "presentation/draw.h"
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr int16_t kLogoLayer = 3;
-constexpr int16_t kCursorLayer = 4;
 constexpr int16_t kPromptLayer = 7;
 constexpr int16_t kMenuPoints = 20;
 
@@ -54,12 +54,8 @@ constexpr int16_t kRows = 2;
 constexpr int32_t kCursorX = 120;
 constexpr int32_t kCursorTop = 270;
 constexpr int32_t kRowHeight = 25;
-constexpr int32_t kAngelFrames = 3;
 // The angel's collision values; nothing ever tests the cursor against them.
-constexpr int16_t kAngelHit = 56;
-constexpr int16_t kAngelRadius = 7;
 
-bool Held(int32_t vk) { return GetAsyncKeyState(vk) < 0; }
 
 }  // namespace
 
@@ -119,48 +115,19 @@ void UpdateTitlePrompt(int16_t i) {
     }
 }
 
-int16_t SpawnTitleCursor() {
-    const int16_t i = SpawnEntity(Kind::TitleCursor, kCursorLayer);
-    if (i == kNone) return kNone;
-    LoadSprite(Kind::TitleCursor, "天使.bmp");
-    Entity& e = entities[i];
-    e.x = 0;
-    e.y = 0;
-    e.tick = 0;
-    e.latch = 0;
-    e.hitX = kAngelHit;
-    e.hitY = kAngelHit;
-    e.radius = kAngelRadius;
-    e.group = 0;
-    focusIndex = i;
-    return i;
-}
+int16_t SpawnTitleCursor() { return SpawnAngelCursor(Kind::TitleCursor); }
 
 void UpdateTitleCursor(int16_t i) {
     Entity& e = entities[i];
     // One row per press: the latch holds until neither Up nor Down is down.
-    if (Held(kVkUp)) {
-        if (e.latch == 0) {
-            e.y = static_cast<int16_t>(e.y - 1);
-            e.latch = 1;
-        }
-    } else if (Held(kVkDown)) {
-        if (e.latch == 0) {
-            e.y = static_cast<int16_t>(e.y + 1);
-            e.latch = 1;
-        }
+    if (MenuKeyHeld(kVkUp)) {
+        if (TakeLatch(i)) e.y = static_cast<int16_t>(e.y - 1);
+    } else if (MenuKeyHeld(kVkDown)) {
+        if (TakeLatch(i)) e.y = static_cast<int16_t>(e.y + 1);
     } else {
         e.latch = 0;
     }
     e.y = static_cast<int16_t>(Mod(e.y + kRows, kRows));
 
-    // The animation step cycles 1, 2, 3 and so never grows.
-    e.tick = static_cast<int16_t>(e.tick + 1);
-    if (e.tick > kAngelFrames) e.tick = static_cast<int16_t>(e.tick - kAngelFrames);
-    const int32_t k = Mod(e.tick, kAngelFrames);
-
-    const SpriteSlot& angel = sprites[Kind::TitleCursor];
-    BitBlt(Kind::TitleCursor, kCursorX, kCursorTop + kRowHeight * e.y,
-           StripFrameWidth(Kind::TitleCursor, kAngelFrames), angel.height,
-           StripFrameX(Kind::TitleCursor, kAngelFrames, k), 0);
+    FlapAndDrawAngelCursor(i, kCursorX, kCursorTop, kRowHeight);
 }

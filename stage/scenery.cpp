@@ -106,6 +106,25 @@ int16_t SpawnEffect(int16_t kind, int16_t layer, const char* file, int16_t x, in
     return i;
 }
 
+// The fields the sparkle, the tear and the spirit start with: small circles centred on (x, y)
+// in no collision group. The spirit has no picture (file null) and so takes no reference.
+int16_t SpawnPoint(int16_t kind, const char* file, int16_t x, int16_t y, int16_t vx, int16_t vy) {
+    const int16_t i = SpawnEntity(kind, kSparkleLayer);
+    if (i == kNone) return kNone;
+    if (file) LoadSprite(kind, file);
+    Entity& e = entities[i];
+    e.x = x;
+    e.y = y;
+    e.vx = vx;
+    e.vy = vy;
+    e.tick = 0;
+    e.hitX = 0;
+    e.hitY = 0;
+    e.radius = kSparkleRadius;
+    e.group = kNoGroup;
+    return i;
+}
+
 // The scroll step applied to a piece of scenery.
 void Scroll(Entity& e) {
     e.x = static_cast<int16_t>(e.x + scrollX);
@@ -216,54 +235,13 @@ int16_t SpawnSplash(int16_t x, int16_t y) {
 }
 
 int16_t SpawnSparkle(int16_t x, int16_t y) {
-    const int16_t i = SpawnEntity(Kind::Sparkle, kSparkleLayer);
-    if (i == kNone) return kNone;
-    LoadSprite(Kind::Sparkle, "きらきら.bmp");
-    Entity& e = entities[i];
-    e.x = x;
-    e.y = y;
-    e.vx = kSparkleDrift;
-    e.vy = 0;
-    e.tick = 0;
-    e.hitX = 0;
-    e.hitY = 0;
-    e.radius = kSparkleRadius;
-    e.group = kNoGroup;
-    return i;
+    return SpawnPoint(Kind::Sparkle, "きらきら.bmp", x, y, kSparkleDrift, 0);
 }
 
-int16_t SpawnTear(int16_t x, int16_t y) {
-    const int16_t i = SpawnEntity(Kind::Tear, kSparkleLayer);
-    if (i == kNone) return kNone;
-    LoadSprite(Kind::Tear, "涙.bmp");
-    Entity& e = entities[i];
-    e.x = x;
-    e.y = y;
-    e.vx = 0;
-    e.vy = 0;
-    e.tick = 0;
-    e.hitX = 0;
-    e.hitY = 0;
-    e.radius = kSparkleRadius;
-    e.group = kNoGroup;
-    return i;
-}
+int16_t SpawnTear(int16_t x, int16_t y) { return SpawnPoint(Kind::Tear, "涙.bmp", x, y, 0, 0); }
 
-// The spirit has no picture and so takes no sprite reference.
 int16_t SpawnSpirit(int16_t x, int16_t y, int16_t vx, int16_t vy) {
-    const int16_t i = SpawnEntity(Kind::Spirit, kSparkleLayer);
-    if (i == kNone) return kNone;
-    Entity& e = entities[i];
-    e.x = x;
-    e.y = y;
-    e.vx = vx;
-    e.vy = vy;
-    e.tick = 0;
-    e.hitX = 0;
-    e.hitY = 0;
-    e.radius = kSparkleRadius;
-    e.group = kNoGroup;
-    return i;
+    return SpawnPoint(Kind::Spirit, nullptr, x, y, vx, vy);
 }
 
 int16_t UpdateCloud(int16_t i) {
