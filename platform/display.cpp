@@ -2,7 +2,8 @@
 // runs of opaque pixels, so a keyed blit copies whole runs instead of testing every pixel.
 // Sprites are drawn a frame at a time from strips of frames, the same few column windows of a
 // surface again and again; the first keyed blit of a window lists its runs, cut at the window's
-// edges, in one flat list that later blits of the window copy straight through.
+// edges, in one flat list, and packs their pixels one after another, so that later blits of the
+// window copy straight through, reading only the pixels they draw.
 
 #include "platform/display.h"
 
@@ -30,10 +31,13 @@ struct Run {
     int32_t end;
 };
 
-// A run inside a window: `count` pixels of `row`, starting `column` pixels right of the
-// window's left edge.
+// A run inside a window: `count` pixels starting `column` pixels right of the window's left
+// edge. Its pixels are kept at `from` in the packed pixels below, and its first one lands `to`
+// pixels into the back buffer from where the window's top left pixel lands, so a blit finds
+// both ends of a run with an addition.
 struct Stretch {
-    int32_t row;
+    int32_t from;
+    int32_t to;
     int32_t column;
     int32_t count;
 };
@@ -52,6 +56,13 @@ constexpr int32_t kWindowsPerSurface = 16;
 // are emptied and windows are listed afresh as they are drawn.
 constexpr int32_t kStretchCapacity = 1 << 15;
 constexpr int32_t kRowStartCapacity = 1 << 15;
+// The opaque pixels of the listed windows, each window's runs one after another: a blit reads
+// only pixels it draws, in the order it draws them, instead of whole rows of a picture that is
+// mostly see-through.
+constexpr int32_t kPackedPixelCapacity = 1 << 20;
+// A window's stretches keep their back-buffer offsets in 32 bits; taller surfaces are drawn
+// run by run.
+constexpr int64_t kLargestStretchOffset = INT32_MAX;
 
 struct Surface {
     bool inUse = false;
@@ -70,8 +81,10 @@ alignas(64) std::array<uint16_t, kScreenWidth * kScreenHeight> backBuffer{};
 std::array<Surface, kSurfaceCapacity> surfaces;
 std::array<Stretch, kStretchCapacity> stretches;
 std::array<int32_t, kRowStartCapacity> rowStarts;
+alignas(64) std::array<uint16_t, kPackedPixelCapacity> packedPixels;
 int32_t stretchCount = 0;
 int32_t rowStartCount = 0;
+int32_t packedCount = 0;
 std::array<BlitRecord, kBlitLogCapacity> blitLog;
 int32_t blitLogCount = 0;
 bool blitLogEnabled = false;
@@ -210,13 +223,16 @@ void ForgetAllWindows() {
     for (Surface& surface : surfaces) surface.windowCount = 0;
     stretchCount = 0;
     rowStartCount = 0;
+    packedCount = 0;
 }
 
 // Lists the window's stretches at the end of the shared lists; false when they have no room.
 bool ListWindow(const Surface& surface, int32_t left, int32_t width, Window* window) {
     const int32_t right = left + width;
     if (rowStartCount + surface.height + 1 > kRowStartCapacity) return false;
+    if (int64_t{surface.height} * kScreenWidth > kLargestStretchOffset) return false;
     const int32_t firstStretch = stretchCount;
+    const int32_t firstPacked = packedCount;
     int32_t count = stretchCount;
     window->left = left;
     window->width = width;
@@ -227,12 +243,18 @@ bool ListWindow(const Surface& surface, int32_t left, int32_t width, Window* win
             const Run& run = surface.runs[i];
             if (run.end <= left) continue;
             if (run.begin >= right) break;
-            if (count == kStretchCapacity) {
+            const int32_t begin = std::max(run.begin, left);
+            const int32_t length = std::min(run.end, right) - begin;
+            if (count == kStretchCapacity || length > kPackedPixelCapacity - packedCount) {
                 stretchCount = firstStretch;
+                packedCount = firstPacked;
                 return false;
             }
-            const int32_t begin = std::max(run.begin, left);
-            stretches[count++] = Stretch{y, begin - left, std::min(run.end, right) - begin};
+            const int32_t column = begin - left;
+            const uint16_t* pixels = surface.pixels.data() + int64_t{y} * surface.width + begin;
+            std::copy(pixels, pixels + length, packedPixels.data() + packedCount);
+            stretches[count++] = Stretch{packedCount, y * kScreenWidth + column, column, length};
+            packedCount += length;
         }
     }
     rowStarts[rowStartCount + surface.height] = count;
@@ -261,21 +283,20 @@ const Window* FindWindow(Surface& surface, int64_t left, int64_t width) {
 
 // A keyed blit through a window: the stretches of its rows one after another. `left` and
 // `right` are the columns of the window left after cutting at the screen's edges.
-void CopyWindow(const ClippedBlit& b, const Surface& source, const Window& window) {
+void CopyWindow(const ClippedBlit& b, const Window& window) {
     const int32_t* rows = rowStarts.data() + window.rowStart;
     const Stretch* first = stretches.data() + rows[b.sy];
     const Stretch* last = stretches.data() + rows[b.sy + b.h];
-    const uint16_t* from = source.pixels.data() + window.left;
-    // Where the window's left column of row 0 would land; rows outside the blit are never
-    // visited, so no position outside the back buffer is formed.
+    const uint16_t* from = packedPixels.data();
+    // Where the window's top left pixel would land; rows outside the blit are never visited, so
+    // no position outside the back buffer is formed.
     const int64_t origin = (b.dy - b.sy) * kScreenWidth + b.dx - (b.sx - window.left);
+    uint16_t* const to = backBuffer.data();
     const int32_t left = static_cast<int32_t>(b.sx - window.left);
     const int32_t right = static_cast<int32_t>(left + b.w);
     if (left == 0 && right == window.width) {
         for (const Stretch* s = first; s != last; ++s) {
-            CopyRun(backBuffer.data() + origin + int64_t{s->row} * kScreenWidth + s->column,
-                    from + int64_t{s->row} * source.width + s->column,
-                    static_cast<size_t>(s->count));
+            CopyRun(to + (origin + s->to), from + s->from, static_cast<size_t>(s->count));
         }
         return;
     }
@@ -283,8 +304,8 @@ void CopyWindow(const ClippedBlit& b, const Surface& source, const Window& windo
         const int32_t begin = std::max(s->column, left);
         const int32_t end = std::min(s->column + s->count, right);
         if (end <= begin) continue;
-        CopyRun(backBuffer.data() + origin + int64_t{s->row} * kScreenWidth + begin,
-                from + int64_t{s->row} * source.width + begin, static_cast<size_t>(end - begin));
+        const int32_t cut = begin - s->column;
+        CopyRun(to + (origin + s->to + cut), from + s->from + cut, static_cast<size_t>(end - begin));
     }
 }
 
@@ -322,7 +343,7 @@ int32_t Blit(int32_t dest, int32_t dx, int32_t dy, int32_t w, int32_t h, int32_t
     // The window is the blit's columns on the surface, before the screen's edges cut them.
     const Window* window = FindWindow(*source, surfaceLeft, surfaceWidth);
     if (window) {
-        CopyWindow(b, *source, *window);
+        CopyWindow(b, *window);
     } else {
         CopyKeyed(b, *source);
     }

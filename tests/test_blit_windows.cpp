@@ -209,6 +209,37 @@ TEST_F(WindowBlitTest, ManyColumnsAndPicturesWithMoreRunsThanAreKept) {
     }
 }
 
+TEST_F(WindowBlitTest, PicturesWithMorePixelsThanAreKept) {
+    // Each window keeps a copy of its opaque pixels. Five nearly opaque screens fill what is
+    // kept several times over as they are drawn in turn, and the big picture's one window holds
+    // more than is ever kept at once, so it is drawn from the picture itself.
+    auto nearlyOpaque = [](int32_t width, int32_t height, uint16_t base) {
+        return MakePicture(width, height, base,
+                           [](int32_t x, int32_t y) { return (x + y) % 97 == 0; });
+    };
+    std::vector<Picture> screens;
+    std::vector<int32_t> made;
+    for (uint16_t n = 0; n < 5; ++n) {
+        screens.push_back(nearlyOpaque(kScreenWidth, kScreenHeight, 0x1000 * (n + 1)));
+        made.push_back(Make(screens.back()));
+    }
+    const Picture big = nearlyOpaque(1100, 1000, 0x7000);
+    const int32_t sb = Make(big);
+    for (int round = 0; round < 2; ++round) {
+        for (size_t n = 0; n < screens.size(); ++n) {
+            SCOPED_TRACE(::testing::Message() << "round " << round << " screen " << n);
+            ClearBoth();
+            Draw(made[n], screens[n], {0, 0, kScreenWidth, kScreenHeight, 0, 0});
+            Draw(made[n], screens[n], {-3, 5, 200, 100, 50, 60});
+            ExpectScreen();
+        }
+        SCOPED_TRACE(::testing::Message() << "round " << round << " the big picture");
+        ClearBoth();
+        Draw(sb, big, {-100, -50, 1100, 1000, 0, 0});
+        ExpectScreen();
+    }
+}
+
 struct PixelCase {
     const char* name;
     Blit blit;
