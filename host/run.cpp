@@ -170,8 +170,10 @@ void AfterFlip() {
     SaveRequestedScreenshots();
 }
 
-// Opens the window or the headless platform, the font and the sound. Returns the window handle
-// for the display (0 when headless), or -1 after printing why nothing can start.
+// Opens the window or the headless platform and the font. Returns the window handle for the
+// display (0 when headless), or -1 after printing why nothing can start. The sound is opened
+// after the first frame is shown: finding the sound device can take a tenth of a second, and
+// nothing is heard before the stage.
 int32_t OpenPlatform(const Options& o) {
     if (o.headless) {
         HeadlessOpen();
@@ -191,7 +193,6 @@ int32_t OpenPlatform(const Options& o) {
         std::fprintf(stderr, "nuinui: no display: %s\n", error.c_str());
         return -1;
     }
-    SoundOpen();
     return window;
 }
 
@@ -229,6 +230,7 @@ void TickLoop() {
         ddClearBlitLog();
         ClearEffectLog();
         if (FrameTick() == TickResult::Quit) return;
+        if (windowed && run->tick == 1) SoundOpen();
         if (run->options.frames != 0 && run->tick >= run->options.frames) {
             ddQuit();
             return;
