@@ -32,18 +32,24 @@ struct Run {
 };
 
 // A run inside a window: `count` pixels starting `column` pixels right of the window's left
-// edge. Its pixels are kept at `from` in the packed pixels below, and its first one lands `to`
-// pixels into the back buffer from where the window's top left pixel lands, so a blit finds
-// both ends of a run with an addition.
+// edge, whose first pixel lands `to` pixels into the back buffer from where the window's top
+// left pixel lands. Its pixels follow those of the stretch before it in the packed pixels
+// below, so a blit walks the stretches and the pixels side by side.
 struct Stretch {
-    int32_t from;
     int32_t to;
-    int32_t column;
-    int32_t count;
+    int16_t column;
+    int16_t count;
+};
+
+// Where a row of a window starts: its first stretch and that stretch's first packed pixel.
+struct RowStart {
+    int32_t stretch;
+    int32_t pixel;
 };
 
 // Columns [left, left + width) of every row of a surface, listed as stretches in the shared
-// lists below: row y's stretches are [rowStarts[rowStart + y], rowStarts[rowStart + y + 1]).
+// lists below: row y's stretches start at rowStarts[rowStart + y] and end where the next
+// row's start.
 struct Window {
     int32_t left;
     int32_t width;
@@ -60,9 +66,11 @@ constexpr int32_t kRowStartCapacity = 1 << 15;
 // only pixels it draws, in the order it draws them, instead of whole rows of a picture that is
 // mostly see-through.
 constexpr int32_t kPackedPixelCapacity = 1 << 20;
-// A window's stretches keep their back-buffer offsets in 32 bits; taller surfaces are drawn
-// run by run.
+// A window's stretches keep their back-buffer offsets in 32 bits and their columns in 16.
+// Pictures are at most 32767 pixels a side, so every window fits; were that ever to change,
+// taller surfaces and wider windows would be drawn run by run.
 constexpr int64_t kLargestStretchOffset = INT32_MAX;
+constexpr int64_t kWidestWindow = INT16_MAX;
 
 struct Surface {
     bool inUse = false;
@@ -80,7 +88,7 @@ struct Surface {
 alignas(64) std::array<uint16_t, kScreenWidth * kScreenHeight> backBuffer{};
 std::array<Surface, kSurfaceCapacity> surfaces;
 std::array<Stretch, kStretchCapacity> stretches;
-std::array<int32_t, kRowStartCapacity> rowStarts;
+std::array<RowStart, kRowStartCapacity> rowStarts;
 alignas(64) std::array<uint16_t, kPackedPixelCapacity> packedPixels;
 int32_t stretchCount = 0;
 int32_t rowStartCount = 0;
@@ -230,7 +238,6 @@ void ForgetAllWindows() {
 bool ListWindow(const Surface& surface, int32_t left, int32_t width, Window* window) {
     const int32_t right = left + width;
     if (rowStartCount + surface.height + 1 > kRowStartCapacity) return false;
-    if (int64_t{surface.height} * kScreenWidth > kLargestStretchOffset) return false;
     const int32_t firstStretch = stretchCount;
     const int32_t firstPacked = packedCount;
     int32_t count = stretchCount;
@@ -238,7 +245,7 @@ bool ListWindow(const Surface& surface, int32_t left, int32_t width, Window* win
     window->width = width;
     window->rowStart = rowStartCount;
     for (int32_t y = 0; y < surface.height; ++y) {
-        rowStarts[rowStartCount + y] = count;
+        rowStarts[rowStartCount + y] = RowStart{count, packedCount};
         for (int32_t i = surface.rowFirstRun[y]; i < surface.rowFirstRun[y + 1]; ++i) {
             const Run& run = surface.runs[i];
             if (run.end <= left) continue;
@@ -253,11 +260,12 @@ bool ListWindow(const Surface& surface, int32_t left, int32_t width, Window* win
             const int32_t column = begin - left;
             const uint16_t* pixels = surface.pixels.data() + int64_t{y} * surface.width + begin;
             std::copy(pixels, pixels + length, packedPixels.data() + packedCount);
-            stretches[count++] = Stretch{packedCount, y * kScreenWidth + column, column, length};
+            stretches[count++] = Stretch{y * kScreenWidth + column, static_cast<int16_t>(column),
+                                         static_cast<int16_t>(length)};
             packedCount += length;
         }
     }
-    rowStarts[rowStartCount + surface.height] = count;
+    rowStarts[rowStartCount + surface.height] = RowStart{count, packedCount};
     rowStartCount += surface.height + 1;
     stretchCount = count;
     return true;
@@ -271,6 +279,9 @@ const Window* FindWindow(Surface& surface, int64_t left, int64_t width) {
         if (window.left == left && window.width == width) return &window;
     }
     if (surface.windowCount == kWindowsPerSurface) return nullptr;
+    if (width > kWidestWindow || int64_t{surface.height} * kScreenWidth > kLargestStretchOffset) {
+        return nullptr;
+    }
     Window& window = surface.windows[surface.windowCount];
     const int32_t l = static_cast<int32_t>(left);
     const int32_t w = static_cast<int32_t>(width);
@@ -284,10 +295,10 @@ const Window* FindWindow(Surface& surface, int64_t left, int64_t width) {
 // A keyed blit through a window: the stretches of its rows one after another. `left` and
 // `right` are the columns of the window left after cutting at the screen's edges.
 void CopyWindow(const ClippedBlit& b, const Window& window) {
-    const int32_t* rows = rowStarts.data() + window.rowStart;
-    const Stretch* first = stretches.data() + rows[b.sy];
-    const Stretch* last = stretches.data() + rows[b.sy + b.h];
-    const uint16_t* from = packedPixels.data();
+    const RowStart* rows = rowStarts.data() + window.rowStart;
+    const Stretch* first = stretches.data() + rows[b.sy].stretch;
+    const Stretch* last = stretches.data() + rows[b.sy + b.h].stretch;
+    const uint16_t* from = packedPixels.data() + rows[b.sy].pixel;
     // Where the window's top left pixel would land; rows outside the blit are never visited, so
     // no position outside the back buffer is formed.
     const int64_t origin = (b.dy - b.sy) * kScreenWidth + b.dx - (b.sx - window.left);
@@ -295,17 +306,17 @@ void CopyWindow(const ClippedBlit& b, const Window& window) {
     const int32_t left = static_cast<int32_t>(b.sx - window.left);
     const int32_t right = static_cast<int32_t>(left + b.w);
     if (left == 0 && right == window.width) {
-        for (const Stretch* s = first; s != last; ++s) {
-            CopyRun(to + (origin + s->to), from + s->from, static_cast<size_t>(s->count));
+        for (const Stretch* s = first; s != last; from += s->count, ++s) {
+            CopyRun(to + (origin + s->to), from, static_cast<size_t>(s->count));
         }
         return;
     }
-    for (const Stretch* s = first; s != last; ++s) {
-        const int32_t begin = std::max(s->column, left);
-        const int32_t end = std::min(s->column + s->count, right);
+    for (const Stretch* s = first; s != last; from += s->count, ++s) {
+        const int32_t begin = std::max<int32_t>(s->column, left);
+        const int32_t end = std::min<int32_t>(s->column + s->count, right);
         if (end <= begin) continue;
         const int32_t cut = begin - s->column;
-        CopyRun(to + (origin + s->to + cut), from + s->from + cut, static_cast<size_t>(end - begin));
+        CopyRun(to + (origin + s->to + cut), from + cut, static_cast<size_t>(end - begin));
     }
 }
 

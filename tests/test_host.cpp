@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/game_fixture.h"
@@ -136,12 +138,16 @@ TEST(Host, AMissingPictureStopsWithStatusOneNamingFileAndFolder) {
 }
 
 TEST(Host, NoDisplayEndsWithStatusOneSayingWhy) {
-    const char* display = std::getenv("DISPLAY");
-    const std::string saved = display ? display : "";
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
+    // Headless tests earlier in this process may have chosen SDL's dummy video driver through
+    // the environment, which the game started here would inherit.
+    const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const char* name : names) {
+        if (const char* value = std::getenv(name)) saved.emplace_back(name, value);
+        unsetenv(name);
+    }
     const ProgramRun r = RunNuinui({"--frames", "5"});
-    if (!saved.empty()) setenv("DISPLAY", saved.c_str(), 1);
+    for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
 }
