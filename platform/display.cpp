@@ -58,6 +58,14 @@ struct Window {
 
 // Frames of the widest strip, plus the score's wider pieces of the digit strip.
 constexpr int32_t kWindowsPerSurface = 16;
+// Windows of columns left by the screen's edges, on top of those: a sprite standing at an edge
+// is drawn with the same cut frame after frame, among a few others of the same picture (wave
+// tiles at both edges, two rows of them).
+constexpr int32_t kCutWindowsPerSurface = 4;
+constexpr int32_t kWindowSlots = kWindowsPerSurface + kCutWindowsPerSurface;
+// Cuts remembered per surface. A cut that does not come again within about two frames is
+// never listed, so a sprite sliding across an edge does not list a window each frame.
+constexpr int32_t kRecentCuts = 8;
 // Room for every window of a stage's pictures several times over; when the lists are full they
 // are emptied and windows are listed afresh as they are drawn.
 constexpr int32_t kStretchCapacity = 1 << 15;
@@ -81,8 +89,12 @@ struct Surface {
     std::vector<uint16_t> pixels;
     std::vector<Run> runs;             // every row's runs, row after row
     std::vector<int32_t> rowFirstRun;  // height + 1 entries; row y owns [rowFirstRun[y], [y + 1])
-    std::array<Window, kWindowsPerSurface> windows{};
+    std::array<Window, kWindowSlots> windows{};
     int32_t windowCount = 0;
+    int32_t cutWindowCount = 0;  // how many of them are windows of cut columns
+    // The columns left of the last few blits the screen's edges cut, as {left, width}.
+    std::array<std::array<int64_t, 2>, kRecentCuts> recentCuts{};
+    int32_t nextCut = 0;
 };
 
 alignas(64) std::array<uint16_t, kScreenWidth * kScreenHeight> backBuffer{};
@@ -227,8 +239,13 @@ void CopyKeyed(const ClippedBlit& b, const Surface& source) {
     });
 }
 
+void ForgetWindows(Surface& surface) {
+    surface.windowCount = 0;
+    surface.cutWindowCount = 0;
+}
+
 void ForgetAllWindows() {
-    for (Surface& surface : surfaces) surface.windowCount = 0;
+    for (Surface& surface : surfaces) ForgetWindows(surface);
     stretchCount = 0;
     rowStartCount = 0;
     packedCount = 0;
@@ -271,14 +288,19 @@ bool ListWindow(const Surface& surface, int32_t left, int32_t width, Window* win
     return true;
 }
 
-// The window of these columns, listed now when it has not been drawn before; null when the
-// surface has no room for another window or the window does not fit in the lists at all.
-const Window* FindWindow(Surface& surface, int64_t left, int64_t width) {
+const Window* FindListedWindow(const Surface& surface, int64_t left, int64_t width) {
     for (int32_t i = 0; i < surface.windowCount; ++i) {
         const Window& window = surface.windows[i];
         if (window.left == left && window.width == width) return &window;
     }
-    if (surface.windowCount == kWindowsPerSurface) return nullptr;
+    return nullptr;
+}
+
+// The window of these columns, listed now when it has not been drawn before; null when the
+// surface has no room for another window or the window does not fit in the lists at all.
+const Window* FindWindow(Surface& surface, int64_t left, int64_t width) {
+    if (const Window* listed = FindListedWindow(surface, left, width)) return listed;
+    if (surface.windowCount == kWindowSlots) return nullptr;
     if (width > kWidestWindow || int64_t{surface.height} * kScreenWidth > kLargestStretchOffset) {
         return nullptr;
     }
@@ -290,6 +312,32 @@ const Window* FindWindow(Surface& surface, int64_t left, int64_t width) {
         if (!ListWindow(surface, l, w, &surface.windows[0])) return nullptr;
     }
     return &surface.windows[surface.windowCount++];
+}
+
+// True when a blit was cut to these columns lately; remembers them otherwise.
+bool CutSeenBefore(Surface& surface, int64_t left, int64_t width) {
+    for (const auto& cut : surface.recentCuts) {
+        if (cut[0] == left && cut[1] == width) return true;
+    }
+    surface.recentCuts[surface.nextCut] = {left, width};
+    surface.nextCut = (surface.nextCut + 1) % kRecentCuts;
+    return false;
+}
+
+// The window a keyed blit draws through: the blit's columns on the surface, before the
+// screen's edges cut them, or, for a cut that comes again and again (a sprite standing at an
+// edge), a window of just the columns left, which is then copied without cutting each run.
+const Window* ChooseWindow(Surface& surface, int64_t left, int64_t width, const ClippedBlit& b) {
+    if (b.sx != left || b.w != width) {
+        if (const Window* cut = FindListedWindow(surface, b.sx, b.w)) return cut;
+        if (surface.cutWindowCount < kCutWindowsPerSurface && CutSeenBefore(surface, b.sx, b.w)) {
+            if (const Window* cut = FindWindow(surface, b.sx, b.w)) {
+                ++surface.cutWindowCount;
+                return cut;
+            }
+        }
+    }
+    return FindWindow(surface, left, width);
 }
 
 // A keyed blit through a window: the stretches of its rows one after another. `left` and
@@ -351,8 +399,7 @@ int32_t Blit(int32_t dest, int32_t dx, int32_t dy, int32_t w, int32_t h, int32_t
         CopyOpaque(b, *source);
         return 1;
     }
-    // The window is the blit's columns on the surface, before the screen's edges cut them.
-    const Window* window = FindWindow(*source, surfaceLeft, surfaceWidth);
+    const Window* window = ChooseWindow(*source, surfaceLeft, surfaceWidth, b);
     if (window) {
         CopyWindow(b, *window);
     } else {
@@ -441,7 +488,8 @@ int32_t ddCreateSurfaceFromBitmap(int32_t bitmap) {
     surface.width = image.width;
     surface.height = image.height;
     surface.label = kNoLabel;
-    surface.windowCount = 0;
+    ForgetWindows(surface);
+    surface.recentCuts = {};
     surface.lastBitmap = bitmap;
     RecordRuns(surface);
     surface.inUse = true;
@@ -464,7 +512,7 @@ int32_t ddReleaseSurface(int32_t surface) {
     Surface* found = FindSurface(surface);
     if (found == nullptr) return 0;
     found->inUse = false;  // the buffers keep their capacity for the next surface
-    found->windowCount = 0;  // its stretches stay listed, unused, until the lists are emptied
+    ForgetWindows(*found);  // its stretches stay listed, unused, until the lists are emptied
     return 1;
 }
 

@@ -162,6 +162,29 @@ TEST_F(WindowBlitTest, PartsOfAFrameAndColumnsPastTheSurface) {
     }
 }
 
+TEST_F(WindowBlitTest, SpritesStandingAtTheEdgesFrameAfterFrame) {
+    // The same cuts again and again, as a ship standing half off the screen and wave tiles at
+    // both edges are drawn every frame, then the same frames moved so that they are not cut.
+    const Picture strip = Strip(4 * 60, 50);
+    const int32_t surface = Make(strip);
+    const Blit standing[] = {
+        {600, 100, 60, 50, 60, 0},   // cut by the right edge
+        {-25, 200, 60, 50, 120, 0},  // cut by the left edge
+        {-25, 300, 60, 50, 60, 10},  // the same columns, other rows
+        {600, 400, 60, 50, 180, 0},
+    };
+    for (int frame = 0; frame < 5; ++frame) {
+        SCOPED_TRACE(frame);
+        ClearBoth();
+        for (const Blit& b : standing) Draw(surface, strip, b);
+        ExpectScreen();
+    }
+    ClearBoth();
+    for (const Blit& b : standing) Draw(surface, strip, {300, b.dy, b.w, b.h, b.sx, b.sy});
+    Draw(surface, strip, {610, 10, 60, 50, 60, 0});  // a deeper cut of a column seen cut before
+    ExpectScreen();
+}
+
 TEST_F(WindowBlitTest, ASurfaceMadeAgainDrawsItsNewPicture) {
     const Picture first = Strip(64, 40, 0x8000);
     // The same size with its holes elsewhere, so that the old runs would show.
