@@ -670,9 +670,10 @@ int32_t WindowOpen(const WindowSettings& settings, std::string* error) {
     return static_cast<int32_t>(state.id);
 }
 
+// Hints rather than the environment, so that a program this one starts does not inherit them.
 void HeadlessOpen() {
-    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     headless = true;
 }
 

@@ -138,8 +138,7 @@ TEST(Host, AMissingPictureStopsWithStatusOneNamingFileAndFolder) {
 }
 
 TEST(Host, NoDisplayEndsWithStatusOneSayingWhy) {
-    // Headless tests earlier in this process may have chosen SDL's dummy video driver through
-    // the environment, which the game started here would inherit.
+    // A video driver named in the environment would let the game open a window anyway.
     const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
     std::vector<std::pair<std::string, std::string>> saved;
     for (const char* name : names) {
