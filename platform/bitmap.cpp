@@ -21,7 +21,7 @@ constexpr int32_t kFileBitmapCapacity = 64;
 constexpr int32_t kFirstFileHandle = 1;
 constexpr int32_t kStoredSlotCount = 4;
 constexpr int32_t kFirstStoredHandle = 1001;  // far from the file handles
-constexpr int64_t kMaxSide = 32767;
+constexpr int64_t kMaxSide = kMaxPictureSide;
 // A run-length file can describe a huge, mostly blank picture in a few bytes, and the reader
 // makes the whole picture before it reads a row. No picture of the game comes near this many
 // pixels; refusing more keeps a bad file from taking gigabytes.

@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <string>
 
+// No picture is wider or taller than this.
+constexpr int32_t kMaxPictureSide = 32767;
+
 // An RGB565 image held by the loader; black (0) is the key.
 struct BitmapPixels {
     int32_t width = 0;

@@ -75,10 +75,14 @@ constexpr int32_t kRowStartCapacity = 1 << 15;
 // mostly see-through.
 constexpr int32_t kPackedPixelCapacity = 1 << 20;
 // A window's stretches keep their back-buffer offsets in 32 bits and their columns in 16.
-// Pictures are at most 32767 pixels a side, so every window fits; were that ever to change,
-// taller surfaces and wider windows would be drawn run by run.
-constexpr int64_t kLargestStretchOffset = INT32_MAX;
-constexpr int64_t kWidestWindow = INT16_MAX;
+static_assert(kMaxPictureSide <= INT16_MAX);
+static_assert(int64_t{kMaxPictureSide} * kScreenWidth <= INT32_MAX);
+
+// Columns [left, left + width) of a surface.
+struct Columns {
+    int64_t left;
+    int64_t width;
+};
 
 struct Surface {
     bool inUse = false;
@@ -92,8 +96,8 @@ struct Surface {
     std::array<Window, kWindowSlots> windows{};
     int32_t windowCount = 0;
     int32_t cutWindowCount = 0;  // how many of them are windows of cut columns
-    // The columns left of the last few blits the screen's edges cut, as {left, width}.
-    std::array<std::array<int64_t, 2>, kRecentCuts> recentCuts{};
+    // The columns left of the last few blits the screen's edges cut.
+    std::array<Columns, kRecentCuts> recentCuts{};
     int32_t nextCut = 0;
 };
 
@@ -182,6 +186,22 @@ void CopyOpaque(const ClippedBlit& b, const Surface& source) {
     }
 }
 
+// Calls part(begin, end) for the part inside columns [left, right) of each of row y's runs,
+// left to right. Stops, returning false, when part returns false.
+template <typename Part>
+bool ForEachRunPart(const Surface& surface, int64_t y, int64_t left, int64_t right, Part part) {
+    const int32_t lastRun = surface.rowFirstRun[y + 1];
+    for (int32_t i = surface.rowFirstRun[y]; i < lastRun; ++i) {
+        const Run& run = surface.runs[i];
+        if (run.end <= left) continue;
+        if (run.begin >= right) break;
+        if (!part(std::max<int64_t>(run.begin, left), std::min<int64_t>(run.end, right))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Calls visit(to, from, count) for every stretch of opaque source pixels inside the clipped
 // rectangle, with the back buffer and source positions of its first pixel.
 template <typename Visit>
@@ -192,15 +212,10 @@ void ForEachOpaqueStretch(const ClippedBlit& b, const Surface& source, Visit vis
         const int64_t sourceRow = b.sy + row;
         const uint16_t* from = source.pixels.data() + sourceRow * source.width;
         uint16_t* to = backBuffer.data() + (b.dy + row) * kScreenWidth + b.dx;
-        const int32_t lastRun = source.rowFirstRun[sourceRow + 1];
-        for (int32_t i = source.rowFirstRun[sourceRow]; i < lastRun; ++i) {
-            const Run& run = source.runs[i];
-            if (run.end <= left) continue;
-            if (run.begin >= right) break;
-            const int64_t begin = std::max<int64_t>(run.begin, left);
-            const int64_t end = std::min<int64_t>(run.end, right);
+        ForEachRunPart(source, sourceRow, left, right, [&](int64_t begin, int64_t end) {
             visit(to + (begin - left), from + begin, end - begin);
-        }
+            return true;
+        });
     }
 }
 
@@ -263,23 +278,23 @@ bool ListWindow(const Surface& surface, int32_t left, int32_t width, Window* win
     window->rowStart = rowStartCount;
     for (int32_t y = 0; y < surface.height; ++y) {
         rowStarts[rowStartCount + y] = RowStart{count, packedCount};
-        for (int32_t i = surface.rowFirstRun[y]; i < surface.rowFirstRun[y + 1]; ++i) {
-            const Run& run = surface.runs[i];
-            if (run.end <= left) continue;
-            if (run.begin >= right) break;
-            const int32_t begin = std::max(run.begin, left);
-            const int32_t length = std::min(run.end, right) - begin;
+        const bool listed = ForEachRunPart(surface, y, left, right, [&](int64_t begin, int64_t end) {
+            const int32_t length = static_cast<int32_t>(end - begin);
             if (count == kStretchCapacity || length > kPackedPixelCapacity - packedCount) {
-                stretchCount = firstStretch;
-                packedCount = firstPacked;
                 return false;
             }
-            const int32_t column = begin - left;
+            const int32_t column = static_cast<int32_t>(begin - left);
             const uint16_t* pixels = surface.pixels.data() + int64_t{y} * surface.width + begin;
             std::copy(pixels, pixels + length, packedPixels.data() + packedCount);
             stretches[count++] = Stretch{y * kScreenWidth + column, static_cast<int16_t>(column),
                                          static_cast<int16_t>(length)};
             packedCount += length;
+            return true;
+        });
+        if (!listed) {
+            stretchCount = firstStretch;
+            packedCount = firstPacked;
+            return false;
         }
     }
     rowStarts[rowStartCount + surface.height] = RowStart{count, packedCount};
@@ -301,9 +316,6 @@ const Window* FindListedWindow(const Surface& surface, int64_t left, int64_t wid
 const Window* FindWindow(Surface& surface, int64_t left, int64_t width) {
     if (const Window* listed = FindListedWindow(surface, left, width)) return listed;
     if (surface.windowCount == kWindowSlots) return nullptr;
-    if (width > kWidestWindow || int64_t{surface.height} * kScreenWidth > kLargestStretchOffset) {
-        return nullptr;
-    }
     Window& window = surface.windows[surface.windowCount];
     const int32_t l = static_cast<int32_t>(left);
     const int32_t w = static_cast<int32_t>(width);
@@ -316,10 +328,10 @@ const Window* FindWindow(Surface& surface, int64_t left, int64_t width) {
 
 // True when a blit was cut to these columns lately; remembers them otherwise.
 bool CutSeenBefore(Surface& surface, int64_t left, int64_t width) {
-    for (const auto& cut : surface.recentCuts) {
-        if (cut[0] == left && cut[1] == width) return true;
+    for (const Columns& cut : surface.recentCuts) {
+        if (cut.left == left && cut.width == width) return true;
     }
-    surface.recentCuts[surface.nextCut] = {left, width};
+    surface.recentCuts[surface.nextCut] = Columns{left, width};
     surface.nextCut = (surface.nextCut + 1) % kRecentCuts;
     return false;
 }

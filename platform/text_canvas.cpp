@@ -123,15 +123,19 @@ bool FindJapaneseBoldFace(FaceFile& out) {
     return found;
 }
 
+// Whether a pixel of a rendered (32-bit) line is covered enough to be text.
+bool IsInk(const SDL_Surface& line, int64_t row, int64_t column) {
+    const auto* pixels = reinterpret_cast<const uint32_t*>(
+        static_cast<const uint8_t*>(line.pixels) + row * line.pitch);
+    const uint32_t alpha = (pixels[column] & line.format->Amask) >> line.format->Ashift;
+    return alpha >= kInkThreshold;
+}
+
 // The first row of a rendered line that holds ink; -1 when none does.
 int32_t FirstInkRow(const SDL_Surface& line) {
-    const uint32_t alphaMask = line.format->Amask;
-    const uint32_t alphaShift = line.format->Ashift;
     for (int32_t row = 0; row < line.h; ++row) {
-        const auto* pixels = reinterpret_cast<const uint32_t*>(
-            static_cast<const uint8_t*>(line.pixels) + static_cast<size_t>(row) * line.pitch);
         for (int32_t column = 0; column < line.w; ++column) {
-            if (((pixels[column] & alphaMask) >> alphaShift) >= kInkThreshold) return row;
+            if (IsInk(line, row, column)) return row;
         }
     }
     return -1;
@@ -177,38 +181,33 @@ uint16_t InkColour(uint8_t r, uint8_t g, uint8_t b) {
     return colour != 0 ? colour : kDarkestInk;
 }
 
-// Copies the covered pixels of the rendered line into the image at (x, y), cut at its edges.
-// The position is 64-bit: any int32_t cursor less the lift must not overflow.
-void StampCoverage(const SDL_Surface& line, int64_t x, int64_t y, uint16_t colour) {
+// Colours the pixels of a width x height line that isInk(row, column) says are text, into the
+// image at (x, y), cut at its edges. The position is 64-bit: any int32_t cursor less the lift
+// must not overflow.
+template <typename IsInkAt>
+void Stamp(int64_t width, int64_t height, int64_t x, int64_t y, uint16_t colour, IsInkAt isInk) {
     const int64_t top = std::max<int64_t>(0, -y);
-    const int64_t bottom = std::min<int64_t>(line.h, kCanvasHeight - y);
+    const int64_t bottom = std::min<int64_t>(height, kCanvasHeight - y);
     const int64_t left = std::max<int64_t>(0, -x);
-    const int64_t right = std::min<int64_t>(line.w, kCanvasWidth - x);
-    const uint32_t alphaMask = line.format->Amask;
-    const uint32_t alphaShift = line.format->Ashift;
+    const int64_t right = std::min<int64_t>(width, kCanvasWidth - x);
     for (int64_t row = top; row < bottom; ++row) {
-        const auto* from = reinterpret_cast<const uint32_t*>(
-            static_cast<const uint8_t*>(line.pixels) + row * line.pitch);
         uint16_t* to = image.data() + (y + row) * kCanvasWidth + (x + left);
         for (int64_t column = left; column < right; ++column) {
-            const uint8_t alpha = static_cast<uint8_t>((from[column] & alphaMask) >> alphaShift);
-            if (alpha >= kInkThreshold) to[column - left] = colour;
+            if (isInk(row, column)) to[column - left] = colour;
         }
     }
 }
 
+// Straight from the rendering.
+void StampCoverage(const SDL_Surface& line, int64_t x, int64_t y, uint16_t colour) {
+    Stamp(line.w, line.h, x, y, colour,
+          [&line](int64_t row, int64_t column) { return IsInk(line, row, column); });
+}
+
 void StampInk(const InkedLine& line, int64_t x, int64_t y, uint16_t colour) {
-    const int64_t top = std::max<int64_t>(0, -y);
-    const int64_t bottom = std::min<int64_t>(line.height, kCanvasHeight - y);
-    const int64_t left = std::max<int64_t>(0, -x);
-    const int64_t right = std::min<int64_t>(line.width, kCanvasWidth - x);
-    for (int64_t row = top; row < bottom; ++row) {
-        const uint8_t* from = line.ink.data() + row * line.width;
-        uint16_t* to = image.data() + (y + row) * kCanvasWidth + x;
-        for (int64_t column = left; column < right; ++column) {
-            if (from[column]) to[column] = colour;
-        }
-    }
+    Stamp(line.width, line.height, x, y, colour, [&line](int64_t row, int64_t column) {
+        return line.ink[row * line.width + column] != 0;
+    });
 }
 
 const InkedLine* FindInkedLine(int32_t points, const char* utf8) {
@@ -229,14 +228,9 @@ const InkedLine* KeepInk(int32_t points, const char* utf8, const SDL_Surface& re
     line.width = rendered.w;
     line.height = rendered.h;
     line.ink.assign(static_cast<size_t>(rendered.w) * rendered.h, 0);
-    const uint32_t alphaMask = rendered.format->Amask;
-    const uint32_t alphaShift = rendered.format->Ashift;
     for (int32_t row = 0; row < rendered.h; ++row) {
-        const auto* from = reinterpret_cast<const uint32_t*>(
-            static_cast<const uint8_t*>(rendered.pixels) + static_cast<size_t>(row) * rendered.pitch);
         for (int32_t column = 0; column < rendered.w; ++column) {
-            const uint8_t alpha = static_cast<uint8_t>((from[column] & alphaMask) >> alphaShift);
-            line.ink[static_cast<size_t>(row) * rendered.w + column] = alpha >= kInkThreshold;
+            line.ink[static_cast<size_t>(row) * rendered.w + column] = IsInk(rendered, row, column);
         }
     }
     return &line;
