@@ -14,13 +14,14 @@
 #include <time.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "bench/pacing_report.h"
 
 namespace {
 
@@ -86,31 +87,11 @@ void WaitUntil(uint64_t deadline, uint64_t frequency) {
     }
 }
 
-// The mean interval between the ticks' beginnings and its deviation from the period.
-void ReportPacing(const std::vector<uint64_t>& began, const Settings& s) {
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    const double period = 1.0 / s.fps;
-    std::vector<double> deviations;
-    double sum = 0.0;
-    for (size_t n = static_cast<size_t>(s.skip) * s.fps + 1; n < began.size(); ++n) {
-        const double interval = (began[n] - began[n - 1]) / frequency;
-        sum += interval;
-        deviations.push_back(std::fabs(interval - period));
-    }
-    if (deviations.empty()) return;
-    std::sort(deviations.begin(), deviations.end());
-    const double mean = sum / deviations.size();
-    const size_t at = std::min(deviations.size() - 1, deviations.size() * 99 / 100);
-    std::printf("began: intervals %zu mean_ms %.4f period_ms %.4f mean_error_pct %.3f "
-                "p99_dev_ms %.3f max_dev_ms %.3f\n",
-                deviations.size(), mean * 1e3, period * 1e3, (mean - period) / period * 100.0,
-                deviations[at] * 1e3, deviations.back() * 1e3);
-}
-
-// The same pacing with nothing else to do.
-void KeepTimeOnly(const Settings& settings) {
+// Ticks paced like the game's, for as many seconds as asked, doing the work between waits;
+// returns when each began.
+template <typename Work>
+std::vector<uint64_t> PacedTicks(const Settings& settings, Work work) {
     prctl(PR_SET_TIMERSLACK, kTimerSlackNanoseconds, 0, 0, 0);
-    std::printf("clock only, %d ticks per second\n", settings.fps);
     const uint64_t frequency = SDL_GetPerformanceFrequency();
     const uint64_t start = SDL_GetPerformanceCounter();
     const uint64_t ticks = static_cast<uint64_t>(settings.fps) * settings.seconds;
@@ -119,8 +100,20 @@ void KeepTimeOnly(const Settings& settings) {
     for (uint64_t tick = 0; tick < ticks; ++tick) {
         WaitUntil(Deadline(start, frequency, settings.fps, tick), frequency);
         began.push_back(SDL_GetPerformanceCounter());
+        work(tick);
     }
-    ReportPacing(began, settings);
+    return began;
+}
+
+void ReportBegan(const std::vector<uint64_t>& began, const Settings& settings) {
+    ReportPacing("began", began, static_cast<double>(SDL_GetPerformanceFrequency()), settings.fps,
+                 settings.skip);
+}
+
+// The same pacing with nothing else to do.
+void KeepTimeOnly(const Settings& settings) {
+    std::printf("clock only, %d ticks per second\n", settings.fps);
+    ReportBegan(PacedTicks(settings, [](uint64_t) {}), settings);
 }
 
 // A picture that changes every frame, so that every upload is a real one.
@@ -169,16 +162,8 @@ int main(int argc, char** argv) {
                 settings.fps);
     std::fflush(stdout);
 
-    prctl(PR_SET_TIMERSLACK, kTimerSlackNanoseconds, 0, 0, 0);
     std::vector<uint16_t> pixels(kWidth * kHeight);
-    const uint64_t frequency = SDL_GetPerformanceFrequency();
-    const uint64_t start = SDL_GetPerformanceCounter();
-    const uint64_t ticks = static_cast<uint64_t>(settings.fps) * settings.seconds;
-    std::vector<uint64_t> began;
-    began.reserve(ticks);
-    for (uint64_t tick = 0; tick < ticks; ++tick) {
-        WaitUntil(Deadline(start, frequency, settings.fps, tick), frequency);
-        began.push_back(SDL_GetPerformanceCounter());
+    const std::vector<uint64_t> began = PacedTicks(settings, [&](uint64_t tick) {
         DrawFrame(pixels, static_cast<int>(tick));
         void* target = nullptr;
         int pitch = 0;
@@ -193,8 +178,8 @@ int main(int argc, char** argv) {
         SDL_RenderClear(renderer);
         SDL_RenderCopy(renderer, texture, nullptr, nullptr);
         SDL_RenderPresent(renderer);
-    }
-    ReportPacing(began, settings);
+    });
+    ReportBegan(began, settings);
     SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);

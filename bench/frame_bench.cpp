@@ -92,7 +92,8 @@ void Tick(benchmark::State& state, size_t index, bool drawing) {
         const Clock::time_point end = Clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         RewindScene();
-        if (drawing && ++ticks % kBlock == 0) {
+        ++ticks;
+        if (drawing && ticks % kBlock == 0) {
             for (int i = 0; i < kBlock; ++i) floorSeconds += TimeFloor(scene.drawing.pixels);
             floors += kBlock;
         }

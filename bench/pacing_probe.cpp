@@ -10,8 +10,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -19,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/pacing_report.h"
 #include "host/frame.h"
 #include "host/input_script.h"
 #include "platform/keys.h"
@@ -29,7 +28,6 @@
 
 namespace {
 
-constexpr double kPercentile = 0.99;
 constexpr uint64_t kSeedWithoutScriptSeed = 5;
 
 struct Settings {
@@ -75,31 +73,6 @@ void Note(std::vector<uint64_t>& moments) {
 }
 
 void NoteFlip() { Note(shown); }
-
-void Report(const char* what, const std::vector<uint64_t>& moments, const Settings& s) {
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    const double period = 1.0 / s.fps;
-    const size_t first = static_cast<size_t>(s.skip) * s.fps;
-    std::vector<double> deviations;
-    double sum = 0.0;
-    for (size_t n = first + 1; n < moments.size(); ++n) {
-        const double interval = (moments[n] - moments[n - 1]) / frequency;
-        sum += interval;
-        deviations.push_back(std::fabs(interval - period));
-    }
-    if (deviations.empty()) {
-        std::printf("%s: no ticks measured\n", what);
-        return;
-    }
-    const double mean = sum / deviations.size();
-    std::sort(deviations.begin(), deviations.end());
-    const size_t at = std::min(deviations.size() - 1,
-                               static_cast<size_t>(kPercentile * deviations.size()));
-    std::printf("%s: intervals %zu mean_ms %.4f period_ms %.4f mean_error_pct %.3f "
-                "p99_dev_ms %.3f max_dev_ms %.3f\n",
-                what, deviations.size(), mean * 1e3, period * 1e3,
-                (mean - period) / period * 100.0, deviations[at] * 1e3, deviations.back() * 1e3);
-}
 
 }  // namespace
 
@@ -153,8 +126,9 @@ int main(int argc, char** argv) {
         SetTickKeys(cursor.KeysAt(tick));
         if (FrameTick() == TickResult::Quit) break;
     }
-    Report("began", began, settings);
-    Report("shown", shown, settings);
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    ReportPacing("began", began, frequency, settings.fps, settings.skip);
+    ReportPacing("shown", shown, frequency, settings.fps, settings.skip);
     SoundClose();
     CanvasCloseFont();
     WindowClose();
