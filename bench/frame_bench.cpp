@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "bench/scenes.h"
-#include "platform/display.h"
+#include "render/display.h"
 
 namespace {
 

@@ -18,7 +18,8 @@
 #include <vector>
 
 #include "bench/pacing_report.h"
-#include "host/frame.h"
+#include "game/frame.h"
+#include "render/display.h"
 #include "host/input_script.h"
 #include "platform/keys.h"
 #include "platform/sound.h"
@@ -109,6 +110,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "nuinui_pacing_probe: %s\n", error.c_str());
         return 1;
     }
+    ddSetPresenter(WindowPresentFrame);
     SoundOpen();
     std::printf("%s\n", WindowDescribe().c_str());
     std::fflush(stdout);
@@ -123,8 +125,7 @@ int main(int argc, char** argv) {
     for (int64_t tick = 1; tick <= ticks; ++tick) {
         if (!WindowWaitForTick()) break;
         Note(began);
-        SetTickKeys(cursor.KeysAt(tick));
-        if (FrameTick() == TickResult::Quit) break;
+        if (RunTick(cursor.KeysAt(tick)) == TickResult::Quit) break;
     }
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     ReportPacing("began", began, frequency, settings.fps, settings.skip);

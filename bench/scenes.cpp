@@ -6,10 +6,10 @@
 #include "entities/entity.h"
 #include "entities/kinds.h"
 #include "host/autopilot.h"
-#include "host/display.h"
-#include "host/frame.h"
-#include "host/globals.h"
-#include "host/snapshot.h"
+#include "render/display.h"
+#include "game/frame.h"
+#include "entities/world.h"
+#include "game/snapshot.h"
 #include "platform/keys.h"
 #include "platform/system.h"
 #include "platform/text_canvas.h"
@@ -42,8 +42,7 @@ struct Replay {
 // text; unlike one it lets the tick draw, which is what is measured.
 class SavedScene {
 public:
-    SavedScene() : keys_(TickKeys()) {
-        SaveGame(&game_);
+    SavedScene() : game_(world) {
         BeginSpriteLookAhead();
         SetCanvasDryRun(true);
     }
@@ -56,18 +55,17 @@ public:
     SavedScene& operator=(const SavedScene&) = delete;
 
     void Rewind() {
-        RestoreGame(game_);
+        world = game_;
         SettleLookAheadSurfaces();
-        SetTickKeys(keys_);
     }
 
 private:
-    GameSnapshot game_;
-    uint8_t keys_;
+    World game_;
 };
 
 Replay replay;
 std::unique_ptr<SavedScene> saved;
+uint8_t sceneKeys = 0;  // the keys of the entered scene's tick
 
 int32_t LiveEntities() {
     int32_t count = 0;
@@ -99,11 +97,9 @@ uint8_t NextKeys() {
 }
 
 void PlayOneTick() {
-    SetTickKeys(NextKeys());
+    const uint8_t keys = NextKeys();
     replay.nextKeys.reset();
-    ddClearBlitLog();
-    ClearEffectLog();
-    FrameTick();
+    RunTick(keys);
     ++replay.played;
 }
 
@@ -184,11 +180,11 @@ void EnterScene(const SceneChoice& scene) {
         StartReplay(scene.titleOnly);
     }
     while (replay.played < scene.tick - 1) PlayOneTick();
-    SetTickKeys(NextKeys());
+    sceneKeys = NextKeys();
     saved = std::make_unique<SavedScene>();
 }
 
-void PlaySceneTick() { FrameTick(); }
+void PlaySceneTick() { RunTick(sceneKeys); }
 
 void RewindScene() { saved->Rewind(); }
 

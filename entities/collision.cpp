@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "entities/entity.h"
+#include "entities/world.h"
 #include "entities/numeric.h"
 
 namespace {

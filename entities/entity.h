@@ -28,10 +28,7 @@ constexpr int16_t kPoolSize = 181;   // entry 0 is the sentinel
 constexpr int16_t kLayerCount = 9;   // layers 0 to 8
 constexpr int16_t kNone = -1;        // "no entity"
 
-extern Entity entities[kPoolSize];
-extern int16_t listHead;                 // always 0, the sentinel
-extern int16_t freeHead;                 // top of the free stack; -1 when the pool is exhausted
-extern int16_t layerTail[kLayerCount];   // last node of layer L or of a lower layer; 0 = none
+// The pool itself lives in the world record (entities/world.h).
 
 // Empties the display list and puts all 180 entries on the free stack. Touches only kind and next.
 void ResetEntities();
@@ -42,5 +39,3 @@ int16_t SpawnEntity(int16_t kind, int16_t layer);
 // Unlinks the entity and pushes its entry on the free stack. Returns its predecessor on the
 // list; -1 (changing nothing) when it is not on the list; listHead when index is -1.
 int16_t RemoveEntity(int16_t index);
-// One walk over the display list, calling each entity's handler. Called once per frame.
-void UpdateEntities();

@@ -6,7 +6,7 @@
 
 #include "entities/entity.h"
 #include "entities/kinds.h"
-#include "presentation/sprites.h"
+#include "entities/world.h"
 
 namespace {
 

@@ -1,11 +1,6 @@
 #include "entities/entity.h"
 
-#include "entities/kinds.h"
-
-Entity entities[kPoolSize];
-int16_t listHead = 0;
-int16_t freeHead = kNone;
-int16_t layerTail[kLayerCount];
+#include "entities/world.h"
 
 namespace {
 constexpr int16_t kFirstEntry = 1;
@@ -56,12 +51,4 @@ int16_t RemoveEntity(int16_t index) {
     entities[index].next = freeHead;
     freeHead = index;
     return p;
-}
-
-void UpdateEntities() {
-    int16_t i = listHead;
-    while (i != kNone) {
-        i = RunHandler(i);
-        if (i != kNone) i = entities[i].next;
-    }
 }

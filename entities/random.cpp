@@ -1,6 +1,6 @@
 #include "entities/random.h"
 
-RandomState randomState;
+#include "entities/world.h"
 
 namespace {
 constexpr uint64_t RotateLeft(uint64_t value, int bits) {

@@ -9,7 +9,7 @@ struct RandomState {
     int64_t drawn;  // numbers drawn since seeding
 };
 
-extern RandomState randomState;
+// The stream's state lives in the world record (entities/world.h).
 
 uint64_t SplitMix64(uint64_t* state);
 // Fills the four words from four successive SplitMix64 outputs of the seed; the count restarts.

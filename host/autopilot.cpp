@@ -4,8 +4,8 @@
 
 #include "entities/entity.h"
 #include "entities/kinds.h"
-#include "host/globals.h"
-#include "host/snapshot.h"
+#include "entities/world.h"
+#include "game/snapshot.h"
 #include "platform/keys.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "entities/random.h"
 #include "host/autopilot.h"
-#include "host/display.h"
-#include "host/frame.h"
+#include "render/display.h"
+#include "game/frame.h"
 #include "host/input_script.h"
 #include "host/options.h"
 #include "host/trace.h"
@@ -193,6 +193,7 @@ int32_t OpenPlatform(const Options& o) {
         std::fprintf(stderr, "nuinui: no display: %s\n", error.c_str());
         return -1;
     }
+    ddSetPresenter(WindowPresentFrame);
     return window;
 }
 
@@ -225,11 +226,8 @@ void TickLoop() {
             return;
         }
         run->keys = KeysForTick(&cursor);
-        SetTickKeys(run->keys);
         RecordKeys();
-        ddClearBlitLog();
-        ClearEffectLog();
-        if (FrameTick() == TickResult::Quit) return;
+        if (RunTick(run->keys) == TickResult::Quit) return;
         if (windowed && run->tick == 1) SoundOpen();
         if (run->options.frames != 0 && run->tick >= run->options.frames) {
             ddQuit();

@@ -2,8 +2,8 @@
 
 #include "entities/entity.h"
 #include "entities/random.h"
-#include "host/display.h"
-#include "host/globals.h"
+#include "render/display.h"
+#include "entities/world.h"
 #include "host/input_script.h"
 #include "platform/keys.h"
 #include "presentation/sprites.h"
@@ -21,13 +21,16 @@ void WriteKeys(std::FILE* out, uint8_t keys) {
     std::fputs("]", out);
 }
 
+// The globals of the world record, from the same list the record is made from.
 void WriteGlobals(std::FILE* out) {
-    std::fprintf(out,
-                 "\"globals\":{\"scrollX\":%d,\"scrollY\":%d,\"bossLife\":%d,\"shipGone\":%d,"
-                 "\"angelGone\":%d,\"score\":%d,\"loveCount\":%d,\"focusIndex\":%d,"
-                 "\"messageIndex\":%d,\"soundOff\":%d,\"musicOff\":%d,\"difficulty\":%d}",
-                 scrollX, scrollY, bossLife, shipGone, angelGone, static_cast<int>(score), loveCount,
-                 focusIndex, messageIndex, soundOff, musicOff, difficulty);
+    std::fputs("\"globals\":{", out);
+    const char* separator = "";
+#define NUI_WRITE_GLOBAL(type, name)                                                        \
+    std::fprintf(out, "%s\"" #name "\":%ld", separator, static_cast<long>(world.name)); \
+    separator = ",";
+    NUI_TRACED_GLOBALS(NUI_WRITE_GLOBAL)
+#undef NUI_WRITE_GLOBAL
+    std::fputc('}', out);
 }
 
 void WriteEntities(std::FILE* out) {
@@ -85,9 +88,9 @@ void WriteJsonString(std::FILE* out, const char* text) {
 
 void WriteSounds(std::FILE* out) {
     std::fputs("\"sounds\":[", out);
-    for (int n = 0; n < EffectLogCount(); ++n) {
+    for (int n = 0; n < world.effects.count; ++n) {
         if (n) std::fputc(',', out);
-        WriteJsonString(out, EffectLogEntry(n));
+        WriteJsonString(out, world.effects.names[n]);
     }
     std::fputs("]", out);
 }

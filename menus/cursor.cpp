@@ -2,8 +2,7 @@
 
 #include "entities/entity.h"
 #include "entities/numeric.h"
-#include "host/globals.h"
-#include "platform/keys.h"
+#include "entities/world.h"
 #include "presentation/draw.h"
 #include "presentation/sprites.h"
 
@@ -13,8 +12,6 @@ constexpr int16_t kAngelHit = 56;
 constexpr int16_t kAngelRadius = 7;
 constexpr int32_t kAngelFrames = 3;
 }  // namespace
-
-bool MenuKeyHeld(int32_t virtualKey) { return GetAsyncKeyState(virtualKey) < 0; }
 
 bool TakeLatch(int16_t i) {
     Entity& e = entities[i];

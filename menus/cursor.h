@@ -4,8 +4,6 @@
 
 #include <cstdint>
 
-// A key is held when the poll says it is down.
-bool MenuKeyHeld(int32_t virtualKey);
 // For a held key that may act: true (and the latch set) when the latch was free, so a key acts
 // once per press; false while the press that acted is still held.
 bool TakeLatch(int16_t i);

@@ -3,9 +3,9 @@
 #include "entities/entity.h"
 #include "entities/kinds.h"
 #include "entities/numeric.h"
-#include "host/globals.h"
+#include "entities/world.h"
 #include "menus/cursor.h"
-#include "platform/keys.h"
+#include "entities/keys.h"
 #include "presentation/canvas.h"
 #include "presentation/draw.h"
 #include "presentation/sprites.h"
@@ -137,13 +137,13 @@ void UpdateSettingsCursor(int16_t i) {
     Entity& e = entities[i];
     // Only the first arrow found held acts, once per press: the latch holds until all four are
     // released.
-    if (MenuKeyHeld(kVkUp)) {
+    if (KeyHeld(kVkUp)) {
         if (TakeLatch(i)) e.y = static_cast<int16_t>(e.y - 1);
-    } else if (MenuKeyHeld(kVkDown)) {
+    } else if (KeyHeld(kVkDown)) {
         if (TakeLatch(i)) e.y = static_cast<int16_t>(e.y + 1);
-    } else if (MenuKeyHeld(kVkLeft)) {
+    } else if (KeyHeld(kVkLeft)) {
         if (TakeLatch(i)) ChangeSetting(e.y, kLeftStep);
-    } else if (MenuKeyHeld(kVkRight)) {
+    } else if (KeyHeld(kVkRight)) {
         if (TakeLatch(i)) ChangeSetting(e.y, kRightStep);
     } else {
         e.latch = 0;

@@ -3,14 +3,14 @@
 #include "entities/entity.h"
 #include "entities/kinds.h"
 #include "entities/numeric.h"
-#include "host/globals.h"
+#include "entities/world.h"
 #include "menus/cursor.h"
-#include "platform/keys.h"
+#include "entities/keys.h"
 #include "presentation/canvas.h"
 #include "presentation/draw.h"
 #include "presentation/message.h"
 #include "presentation/sprites.h"
-#include "stage/scenery.h"
+#include "effects/effects.h"
 
 namespace {
 
@@ -120,9 +120,9 @@ int16_t SpawnTitleCursor() { return SpawnAngelCursor(Kind::TitleCursor); }
 void UpdateTitleCursor(int16_t i) {
     Entity& e = entities[i];
     // One row per press: the latch holds until neither Up nor Down is down.
-    if (MenuKeyHeld(kVkUp)) {
+    if (KeyHeld(kVkUp)) {
         if (TakeLatch(i)) e.y = static_cast<int16_t>(e.y - 1);
-    } else if (MenuKeyHeld(kVkDown)) {
+    } else if (KeyHeld(kVkDown)) {
         if (TakeLatch(i)) e.y = static_cast<int16_t>(e.y + 1);
     } else {
         e.latch = 0;

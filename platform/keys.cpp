@@ -1,4 +1,4 @@
-// The key poll: the tick's keys as bits, and the keyboard read through SDL.
+// The keyboard and the game pads, read through SDL.
 
 #include "platform/keys.h"
 
@@ -8,22 +8,6 @@
 #include "platform/window.h"
 
 namespace {
-
-constexpr int16_t kPressedState = static_cast<int16_t>(0x8000);
-
-uint8_t tickKeys = 0;
-
-uint8_t BitOfVirtualKey(int32_t virtualKey) {
-    switch (virtualKey) {
-        case kVkShift: return kKeyShift;
-        case kVkControl: return kKeyCtrl;
-        case kVkLeft: return kKeyLeft;
-        case kVkUp: return kKeyUp;
-        case kVkRight: return kKeyRight;
-        case kVkDown: return kKeyDown;
-        default: return 0;
-    }
-}
 
 uint8_t ReadKeyboardKeys() {
     const Uint8* state = SDL_GetKeyboardState(nullptr);
@@ -93,14 +77,6 @@ uint8_t PadKeys(SDL_GameController* pad) {
 }
 
 }  // namespace
-
-int16_t GetAsyncKeyState(int32_t virtualKey) {
-    const uint8_t bit = BitOfVirtualKey(virtualKey);
-    return (bit != 0 && (tickKeys & bit) != 0) ? kPressedState : 0;
-}
-
-void SetTickKeys(uint8_t keys) { tickKeys = keys; }
-uint8_t TickKeys() { return tickKeys; }
 
 uint8_t ReadKeyboard() {
     const uint8_t keyboard = WindowIsOpen() ? ReadKeyboardKeys() : 0;

@@ -23,7 +23,6 @@
 #include <sys/prctl.h>
 #include <time.h>
 
-#include "platform/display.h"
 #include "platform/screenshot.h"
 #include "platform/keys.h"
 #include "platform/sdl_internal.h"
@@ -123,7 +122,7 @@ bool headless = false;
 // Every RGB565 value in the window surface's pixel format.
 std::array<Uint32, kRgb565Values> colourTable;
 // The source column of each column of a shrunk picture.
-std::array<int, kScreenWidth> shrunkColumns;
+std::array<int, kFrameWidth> shrunkColumns;
 
 bool IsPaused() { return state.userPaused || state.focusPaused; }
 
@@ -141,10 +140,10 @@ void UploadFrame(const uint16_t* pixels) {
     void* target = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(state.texture, nullptr, &target, &pitch) != 0) return;
-    constexpr size_t kRowBytes = kScreenWidth * sizeof(uint16_t);
-    for (int y = 0; y < kScreenHeight; ++y) {
+    constexpr size_t kRowBytes = kFrameWidth * sizeof(uint16_t);
+    for (int y = 0; y < kFrameHeight; ++y) {
         std::memcpy(static_cast<uint8_t*>(target) + static_cast<size_t>(y) * pitch,
-                    pixels + static_cast<size_t>(y) * kScreenWidth, kRowBytes);
+                    pixels + static_cast<size_t>(y) * kFrameWidth, kRowBytes);
     }
     SDL_UnlockTexture(state.texture);
 }
@@ -153,7 +152,7 @@ void ClearTexture() {
     void* target = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(state.texture, nullptr, &target, &pitch) != 0) return;
-    std::memset(target, 0, static_cast<size_t>(pitch) * kScreenHeight);
+    std::memset(target, 0, static_cast<size_t>(pitch) * kFrameHeight);
     SDL_UnlockTexture(state.texture);
 }
 
@@ -171,13 +170,13 @@ void ShowTexture() {
 // largest 4:3 picture that fits.
 Placement PlaceIn(int width, int height) {
     Placement p;
-    p.scale = std::min(width / kScreenWidth, height / kScreenHeight);
+    p.scale = std::min(width / kFrameWidth, height / kFrameHeight);
     if (p.scale >= 1) {
-        p.width = kScreenWidth * p.scale;
-        p.height = kScreenHeight * p.scale;
+        p.width = kFrameWidth * p.scale;
+        p.height = kFrameHeight * p.scale;
     } else {
-        p.width = std::min(width, height * kScreenWidth / kScreenHeight);
-        p.height = std::min(height, width * kScreenHeight / kScreenWidth);
+        p.width = std::min(width, height * kFrameWidth / kFrameHeight);
+        p.height = std::min(height, width * kFrameHeight / kFrameWidth);
     }
     p.x = (width - p.width) / 2;
     p.y = (height - p.height) / 2;
@@ -202,20 +201,20 @@ template <typename Pixel>
 void EnlargeInto(uint8_t* base, int pitch, const Placement& p, const uint16_t* frame) {
     const int k = p.scale;
     const size_t rowBytes = static_cast<size_t>(p.width) * sizeof(Pixel);
-    for (int y = 0; y < kScreenHeight; ++y) {
-        const uint16_t* from = frame + static_cast<size_t>(y) * kScreenWidth;
+    for (int y = 0; y < kFrameHeight; ++y) {
+        const uint16_t* from = frame + static_cast<size_t>(y) * kFrameWidth;
         uint8_t* first = base + static_cast<size_t>(p.y + y * k) * pitch + p.x * sizeof(Pixel);
         Pixel* to = reinterpret_cast<Pixel*>(first);
         if (k == 1) {
-            for (int x = 0; x < kScreenWidth; ++x) to[x] = static_cast<Pixel>(colourTable[from[x]]);
+            for (int x = 0; x < kFrameWidth; ++x) to[x] = static_cast<Pixel>(colourTable[from[x]]);
         } else if (k == 2) {
-            for (int x = 0; x < kScreenWidth; ++x) {
+            for (int x = 0; x < kFrameWidth; ++x) {
                 const Pixel v = static_cast<Pixel>(colourTable[from[x]]);
                 to[2 * x] = v;
                 to[2 * x + 1] = v;
             }
         } else {
-            for (int x = 0; x < kScreenWidth; ++x) {
+            for (int x = 0; x < kFrameWidth; ++x) {
                 const Pixel v = static_cast<Pixel>(colourTable[from[x]]);
                 std::fill(to + x * k, to + (x + 1) * k, v);
             }
@@ -227,10 +226,10 @@ void EnlargeInto(uint8_t* base, int pitch, const Placement& p, const uint16_t* f
 // Shrinks the frame into a window smaller than it, taking the nearest pixel.
 template <typename Pixel>
 void ShrinkInto(uint8_t* base, int pitch, const Placement& p, const uint16_t* frame) {
-    for (int x = 0; x < p.width; ++x) shrunkColumns[x] = x * kScreenWidth / p.width;
+    for (int x = 0; x < p.width; ++x) shrunkColumns[x] = x * kFrameWidth / p.width;
     for (int y = 0; y < p.height; ++y) {
-        const int row = y * kScreenHeight / p.height;
-        const uint16_t* from = frame + static_cast<size_t>(row) * kScreenWidth;
+        const int row = y * kFrameHeight / p.height;
+        const uint16_t* from = frame + static_cast<size_t>(row) * kFrameWidth;
         Pixel* to = reinterpret_cast<Pixel*>(base + static_cast<size_t>(p.y + y) * pitch) + p.x;
         for (int x = 0; x < p.width; ++x) {
             to[x] = static_cast<Pixel>(colourTable[from[shrunkColumns[x]]]);
@@ -295,8 +294,8 @@ void ShowPicture() {
 }
 
 void PresentFrame(const uint16_t* pixels) {
+    state.lastFrame = pixels;
     if (state.presentation == Presentation::WindowSurface) {
-        state.lastFrame = pixels;
         ShowOnSurface(pixels);
         return;
     }
@@ -312,8 +311,8 @@ void UpdateScaling() {
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(state.renderer, &width, &height);
-    const bool fits = width >= kScreenWidth && height >= kScreenHeight;
-    SDL_RenderSetLogicalSize(state.renderer, kScreenWidth, kScreenHeight);
+    const bool fits = width >= kFrameWidth && height >= kFrameHeight;
+    SDL_RenderSetLogicalSize(state.renderer, kFrameWidth, kFrameHeight);
     SDL_RenderSetIntegerScale(state.renderer, fits ? SDL_TRUE : SDL_FALSE);
 }
 
@@ -336,7 +335,8 @@ void SetPaused(bool& flag, bool paused) {
 void SaveScreenshot() {
     const std::string path = NextScreenshotPath();
     std::string error;
-    if (SavePng(path.c_str(), ddBackBuffer(), kScreenWidth, kScreenHeight, &error)) {
+    if (state.lastFrame == nullptr) return;
+    if (SavePng(path.c_str(), state.lastFrame, kFrameWidth, kFrameHeight, &error)) {
         WindowShowTitleNote("screenshot saved: " + path);
     } else {
         WindowShowTitleNote("screenshot failed: " + error);
@@ -449,8 +449,8 @@ int32_t ChooseScale(int32_t requested) {
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
     for (int32_t scale = kLargestAutoScale; scale > 1; --scale) {
-        if (usable.w >= kScreenWidth * scale &&
-            usable.h >= kScreenHeight * scale + kDecorationAllowance) {
+        if (usable.w >= kFrameWidth * scale &&
+            usable.h >= kFrameHeight * scale + kDecorationAllowance) {
             return scale;
         }
     }
@@ -514,7 +514,7 @@ SDL_Window* CreateHiddenWindow(const WindowSettings& settings) {
     const Uint32 flags =
         SDL_WINDOW_HIDDEN | (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     return SDL_CreateWindow(kCaption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                            kScreenWidth * scale, kScreenHeight * scale, flags);
+                            kFrameWidth * scale, kFrameHeight * scale, flags);
 }
 
 void DestroyWindowParts() {
@@ -590,7 +590,7 @@ bool CreateWindowParts(const WindowSettings& settings, std::string* error) {
     if (!ChoosePresentation(settings)) return FailOpen("cannot draw into the window", error);
     if (state.presentation == Presentation::Renderer) {
         state.texture = SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_RGB565,
-                                          SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
+                                          SDL_TEXTUREACCESS_STREAMING, kFrameWidth, kFrameHeight);
         if (state.texture == nullptr) return FailOpen("cannot make the frame texture", error);
     }
     SDL_ShowWindow(state.window);
@@ -731,15 +731,13 @@ std::string WindowDescribe() {
 
 void WindowClose() {
     if (state.window == nullptr) return;
-    ddSetPresenter(nullptr);
     CloseGamePads();
     DestroyWindowParts();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-FramePresenter WindowFramePresenter(int32_t window) {
-    if (state.window == nullptr || window != static_cast<int32_t>(state.id)) return nullptr;
-    return PresentFrame;
+void WindowPresentFrame(const uint16_t* pixels) {
+    if (state.window != nullptr) PresentFrame(pixels);
 }
 
 SDL_Window* WindowSdlWindow() { return state.window; }

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <string>
 
+// The size of the frames the window shows.
+constexpr int32_t kFrameWidth = 640;
+constexpr int32_t kFrameHeight = 480;
+
 struct WindowSettings {
     int32_t scale = 0;  // 1 to 8; 0 = the largest of 1 and 2 that fits the desktop
     bool fullscreen = false;
@@ -23,6 +27,9 @@ bool WindowIsOpen();
 bool WindowWaitForTick();
 // The same event handling without waiting for a tick: for the idle window of a failed start.
 bool WindowPumpIdle();
+// Shows a finished 640 x 480 RGB565 frame in the window, scaled; the frame must stay valid
+// until the next one (it is shown again on exposure, and F12 saves it).
+void WindowPresentFrame(const uint16_t* pixels);
 // Shows a note in the window's title for a few seconds.
 void WindowShowTitleNote(const std::string& note);
 // Which presentation path runs (for --version).

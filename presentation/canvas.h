@@ -4,11 +4,7 @@
 
 #include <cstdint>
 
-struct Rgb {
-    uint8_t r, g, b;
-};
-constexpr Rgb kWhite{255, 255, 255};
-constexpr Rgb kMenuPink{255, 128, 128};
+#include "entities/world.h"
 
 // Erases the whole image to black and puts the cursor at (0, 0).
 void ClearCanvas();
@@ -21,5 +17,3 @@ void PrintLine(const char* text);
 // While on, nothing is drawn on the canvas (the cursor still moves by whole lines): a
 // look-ahead's messages are never seen.
 void SetCanvasDryRun(bool on);
-// Resets colour (white), size and cursor as at program start.
-void ResetCanvasState();

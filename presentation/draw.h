@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "entities/numeric.h"
-#include "host/display.h"
+#include "render/display.h"
 #include "presentation/sprites.h"
 
 // A keyed blit from the slot's surface to the back buffer, through ddSafeBltFast.
@@ -31,4 +31,10 @@ inline int32_t StripFrameWidth(int16_t slot, int32_t n) {
 // Source x of frame k of an n-frame strip in the slot: W / n x k rounded.
 inline int32_t StripFrameX(int16_t slot, int32_t n, int32_t k) {
     return RoundHalfEven(static_cast<double>(sprites[slot].width) / n * k);
+}
+
+// Frame k of the slot's n-frame strip, keyed, its top left at (dx, dy).
+inline void DrawStripFrame(int16_t slot, int32_t n, int32_t k, int32_t dx, int32_t dy) {
+    BltFast(slot, dx, dy, StripFrameWidth(slot, n), sprites[slot].height,
+            StripFrameX(slot, n, k), 0);
 }

@@ -1,6 +1,7 @@
 #include "presentation/message.h"
 
 #include "entities/entity.h"
+#include "entities/world.h"
 #include "entities/kinds.h"
 #include "presentation/draw.h"
 #include "presentation/sprites.h"

@@ -2,14 +2,14 @@
 
 #include <cstdint>
 
-#include "host/display.h"
-#include "host/globals.h"
+#include "entities/entity.h"
+
+#include "render/display.h"
+#include "entities/world.h"
 #include "platform/bitmap.h"
 #include "platform/sound.h"
 #include "platform/system.h"
 #include "platform/text_canvas.h"
-
-SpriteSlot sprites[kSpriteSlotCount];
 
 namespace {
 
@@ -23,9 +23,6 @@ constexpr int16_t kMaxRefs = INT16_MAX;
 void TakeReference(SpriteSlot& s) {
     if (s.refs < kMaxRefs) ++s.refs;
 }
-
-const char* effectLog[kEffectLogCapacity];
-int effectLogCount = 0;
 
 // Surfaces made or released during a look-ahead, settled when it rewinds.
 constexpr int kLookAheadSurfaceCapacity = 1024;
@@ -98,6 +95,11 @@ void ReleaseSprite(int16_t slot) {
     }
 }
 
+int16_t Vanish(int16_t i, int16_t slot) {
+    ReleaseSprite(slot);
+    return RemoveEntity(i);
+}
+
 void ReleaseAllSprites() {
     for (SpriteSlot& s : sprites) {
         s.refs = 0;
@@ -115,12 +117,11 @@ void ResetSprites() {
 void PlayEffect(const char* file) {
     if (soundOff != 0 || lookingAhead) return;
     SoundPlay(file);
-    if (effectLogCount < kEffectLogCapacity) effectLog[effectLogCount++] = file;
+    EffectLog& log = world.effects;
+    if (log.count < kEffectLogCapacity) log.names[log.count++] = file;
 }
 
-int EffectLogCount() { return effectLogCount; }
-const char* EffectLogEntry(int index) { return effectLog[index]; }
-void ClearEffectLog() { effectLogCount = 0; }
+void ClearEffectLog() { world.effects.count = 0; }
 
 void BeginSpriteLookAhead() {
     lookingAhead = true;

@@ -6,15 +6,7 @@
 
 #include <cstdint>
 
-struct SpriteSlot {
-    int32_t surface;  // display surface handle; 0 = none
-    int16_t refs;     // references held; 0 = empty
-    int16_t width;    // the surface's size when it was made
-    int16_t height;
-};
-
-constexpr int16_t kSpriteSlotCount = 30;
-extern SpriteSlot sprites[kSpriteSlotCount];
+#include "entities/world.h"
 
 // Takes a reference on the slot, loading the picture file into it when the slot is empty (the
 // file name is not looked at otherwise). A file that cannot be loaded stops the program.
@@ -23,6 +15,9 @@ void LoadSprite(int16_t slot, const char* file);
 void CaptureCanvas(int16_t slot);
 // Drops one reference; frees the surface when none is left. An empty slot stays as it is.
 void ReleaseSprite(int16_t slot);
+// Gives back one reference on the slot and removes entity i; returns its predecessor on the
+// display list, from which the walk goes on.
+int16_t Vanish(int16_t i, int16_t slot);
 // Frees every loaded surface and sets every count to 0; the handles are left stale.
 void ReleaseAllSprites();
 // Forgets every handle and every count.
@@ -31,7 +26,7 @@ void ResetSprites();
 // Plays the wave file without waiting, unless soundOff is set.
 void PlayEffect(const char* file);
 
-// A look-ahead (host/snapshot.h) plays frames on a copy of the game. While it runs no effect
+// A look-ahead (game/snapshot.h) plays frames on a copy of the game. While it runs no effect
 // sounds or is logged, and no surface is really freed: surfaces made or released meanwhile are
 // remembered, and SettleLookAheadSurfaces, called once the sprite table has been put back,
 // frees those the restored table does not hold.
@@ -39,8 +34,5 @@ void BeginSpriteLookAhead();
 void SettleLookAheadSurfaces();
 void EndSpriteLookAhead();
 
-// The effects started since the last ClearEffectLog, in order (for the trace).
-constexpr int kEffectLogCapacity = 64;
-int EffectLogCount();
-const char* EffectLogEntry(int index);
+// The effects started in this tick are listed in world.effects (for the trace).
 void ClearEffectLog();

@@ -3,14 +3,14 @@
 #include "entities/entity.h"
 #include "entities/kinds.h"
 #include "entities/numeric.h"
-#include "host/globals.h"
-#include "platform/keys.h"
+#include "entities/world.h"
+#include "entities/keys.h"
 #include "presentation/draw.h"
 #include "presentation/message.h"
 #include "presentation/sprites.h"
 #include "stage/companion.h"
 #include "stage/heart.h"
-#include "stage/scenery.h"
+#include "effects/effects.h"
 
 namespace {
 
@@ -52,13 +52,11 @@ constexpr int16_t kGoneAfterTick = 60;
 // the 16-bit limit (the host ends the game long before).
 constexpr int16_t kDyingTickCap = 30000;
 
-bool KeyDown(int32_t vk) { return GetAsyncKeyState(vk) < 0; }
-
 void Move(Entity& e) {
-    if (KeyDown(kVkLeft)) e.x = static_cast<int16_t>(e.x - kMoveStep);
-    if (KeyDown(kVkRight)) e.x = static_cast<int16_t>(e.x + kMoveStep);
-    if (KeyDown(kVkUp)) e.y = static_cast<int16_t>(e.y - kMoveStep);
-    if (KeyDown(kVkDown)) e.y = static_cast<int16_t>(e.y + kMoveStep);
+    if (KeyHeld(kVkLeft)) e.x = static_cast<int16_t>(e.x - kMoveStep);
+    if (KeyHeld(kVkRight)) e.x = static_cast<int16_t>(e.x + kMoveStep);
+    if (KeyHeld(kVkUp)) e.y = static_cast<int16_t>(e.y - kMoveStep);
+    if (KeyHeld(kVkDown)) e.y = static_cast<int16_t>(e.y + kMoveStep);
     if (e.x > kMaxX) e.x = kMaxX;
     if (e.x < 0) e.x = 0;
     if (e.y > kMaxY) e.y = kMaxY;
@@ -68,7 +66,7 @@ void Move(Entity& e) {
 // One heart per frame while Shift is held and fewer than ten are in flight. Only a heart that
 // was really created is counted: a heart lost to a full pool would never be counted down again.
 void Fire(Entity& e) {
-    if (!KeyDown(kVkShift) || e.shots >= kMaxHearts) return;
+    if (!KeyHeld(kVkShift) || e.shots >= kMaxHearts) return;
     const int16_t heart = SpawnHeart(static_cast<int16_t>(e.x + kHeartOffsetX),
                                      static_cast<int16_t>(e.y + kHeartOffsetY), kShooterAngel);
     if (heart != kNone) e.shots = static_cast<int16_t>(e.shots + 1);

@@ -4,11 +4,11 @@
 #include "entities/entity.h"
 #include "entities/kinds.h"
 #include "entities/numeric.h"
-#include "host/globals.h"
+#include "entities/world.h"
 #include "presentation/draw.h"
 #include "presentation/sprites.h"
 #include "stage/heart.h"
-#include "stage/scenery.h"
+#include "effects/effects.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "entities/entity.h"
 #include "entities/kinds.h"
 #include "entities/numeric.h"
-#include "host/globals.h"
+#include "entities/world.h"
 #include "presentation/message.h"
 #include "presentation/scoreboard.h"
 #include "presentation/sprites.h"
@@ -11,6 +11,7 @@
 #include "stage/battleship.h"
 #include "stage/companion.h"
 #include "stage/enemies.h"
+#include "effects/effects.h"
 #include "stage/scenery.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "entities/kinds.h"
 #include "entities/numeric.h"
 #include "entities/random.h"
-#include "host/globals.h"
+#include "entities/world.h"
 #include "presentation/draw.h"
 #include "presentation/message.h"
 #include "presentation/sprites.h"
@@ -431,7 +431,13 @@ TEST_F(BattleshipTest, LeavingTheScreenGivesThePictureBack) {
         entities[i].x = row.x;
         entities[i].y = row.y;
         entities[i].phase = row.phase;
-        RunHandler(i);
+        if (row.kind == Kind::Battleship) {
+            UpdateBattleship(i);
+        } else if (row.kind == Kind::Turret) {
+            UpdateTurret(i);
+        } else {
+            UpdateCaptain(i);
+        }
         EXPECT_TRUE(LiveOfKind(row.kind).empty());
         EXPECT_EQ(sprites[row.kind].refs, 0);
         EXPECT_EQ(shipGone, row.endsGame ? 1 : 0);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/bitmap.h"
-#include "platform/display.h"
+#include "render/display.h"
 
 namespace {
 

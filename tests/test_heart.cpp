@@ -7,7 +7,7 @@
 
 #include "entities/entity.h"
 #include "entities/kinds.h"
-#include "host/globals.h"
+#include "entities/world.h"
 #include "presentation/sprites.h"
 #include "stage/heart.h"
 #include "support/game_fixture.h"

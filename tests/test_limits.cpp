@@ -14,7 +14,7 @@
 #include "entities/invariants.h"
 #include "entities/kinds.h"
 #include "entities/numeric.h"
-#include "host/globals.h"
+#include "entities/world.h"
 #include "platform/keys.h"
 #include "presentation/draw.h"
 #include "presentation/message.h"

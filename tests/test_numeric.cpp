@@ -4,6 +4,7 @@
 
 #include "entities/collision.h"
 #include "entities/entity.h"
+#include "entities/world.h"
 #include "entities/kinds.h"
 #include "entities/numeric.h"
 #include "entities/random.h"

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "entities/entity.h"
+#include "entities/world.h"
 #include "entities/kinds.h"
+#include "game/frame.h"
 
 namespace {
 

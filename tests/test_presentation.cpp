@@ -4,7 +4,7 @@
 
 #include "entities/entity.h"
 #include "entities/kinds.h"
-#include "host/globals.h"
+#include "entities/world.h"
 #include "platform/text_canvas.h"
 #include "presentation/canvas.h"
 #include "presentation/message.h"

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "entities/random.h"
+#include "entities/world.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "entities/entity.h"
 #include "entities/kinds.h"
-#include "host/globals.h"
+#include "entities/world.h"
 #include "platform/keys.h"
 #include "presentation/message.h"
 #include "presentation/sprites.h"

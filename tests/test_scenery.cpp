@@ -11,8 +11,9 @@
 #include "entities/kinds.h"
 #include "entities/numeric.h"
 #include "entities/random.h"
-#include "host/globals.h"
+#include "entities/world.h"
 #include "presentation/sprites.h"
+#include "effects/effects.h"
 #include "stage/scenery.h"
 #include "support/game_fixture.h"
 

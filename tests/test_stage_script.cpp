@@ -9,7 +9,7 @@
 #include "entities/kinds.h"
 #include "entities/numeric.h"
 #include "entities/random.h"
-#include "host/globals.h"
+#include "entities/world.h"
 #include "platform/keys.h"
 #include "presentation/message.h"
 #include "presentation/sprites.h"

@@ -10,7 +10,7 @@
 #include "entities/kinds.h"
 #include "entities/numeric.h"
 #include "entities/random.h"
-#include "host/globals.h"
+#include "entities/world.h"
 #include "platform/keys.h"
 #include "presentation/sprites.h"
 #include "support/game_fixture.h"

@@ -6,7 +6,7 @@
 
 #include "entities/entity.h"
 #include "entities/kinds.h"
-#include "host/globals.h"
+#include "entities/world.h"
 #include "platform/keys.h"
 #include "support/game_fixture.h"
 #include "support/stage_scene.h"

@@ -13,7 +13,7 @@
 #include "entities/entity.h"
 #include "entities/kinds.h"
 #include "host/autopilot.h"
-#include "host/globals.h"
+#include "entities/world.h"
 #include "platform/keys.h"
 #include "support/game_fixture.h"
 

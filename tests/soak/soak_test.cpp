@@ -17,8 +17,8 @@
 #include "entities/entity.h"
 #include "entities/invariants.h"
 #include "host/autopilot.h"
-#include "host/frame.h"
-#include "host/globals.h"
+#include "game/frame.h"
+#include "entities/world.h"
 #include "host/input_script.h"
 #include "platform/keys.h"
 #include "support/game_fixture.h"
@@ -90,8 +90,7 @@ void PlayWarmUpReplay(InputScript* script) {
     ScriptCursor cursor(*script);
     const int64_t last = script->changes.back().tick;
     for (int64_t tick = 1; tick <= last; ++tick) {
-        SetTickKeys(cursor.KeysAt(tick));
-        ASSERT_EQ(FrameTick(), TickResult::Continue);
+        ASSERT_EQ(RunTick(cursor.KeysAt(tick)), TickResult::Continue);
     }
 }
 
@@ -114,8 +113,7 @@ TEST_P(Soak, TwoHundredThousandTicksKeepThePoolSoundAndTheHeapStill) {
         const bool burst = gameTick % kBurstEvery >= kBurstEvery - kBurstTicks;
         const bool autopilot = screen != Screen::Game || (autopilotGame && !burst);
         const uint8_t keys = autopilot ? AutopilotKeys() : random.Next();
-        SetTickKeys(keys);
-        ASSERT_EQ(FrameTick(), TickResult::Continue) << "the run ended at tick " << tick;
+        ASSERT_EQ(RunTick(keys), TickResult::Continue) << "the run ended at tick " << tick;
         ASSERT_TRUE(CheckPoolInvariants(&problem)) << "tick " << tick << ": " << problem;
         if (tick == kWarmUpTicks) heapAfterWarmUp = HeapInUse();
     }

@@ -10,7 +10,7 @@
 #include "host/input_script.h"
 #include "host/options.h"
 #include "platform/bitmap.h"
-#include "platform/display.h"
+#include "render/display.h"
 
 namespace {
 

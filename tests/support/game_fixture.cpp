@@ -8,8 +8,9 @@
 #include <sstream>
 
 #include "entities/entity.h"
+#include "entities/world.h"
 #include "entities/random.h"
-#include "host/frame.h"
+#include "game/frame.h"
 #include "platform/keys.h"
 #include "platform/system.h"
 #include "platform/text_canvas.h"
@@ -38,10 +39,7 @@ void GameTest::TearDown() {
 void GameTest::StartUp(uint64_t seed) { ASSERT_TRUE(Startup(seed, 0)); }
 
 void GameTest::Tick(uint8_t keys) {
-    SetTickKeys(keys);
-    ddClearBlitLog();
-    ClearEffectLog();
-    FrameTick();
+    RunTick(keys);
 }
 
 void GameTest::Ticks(int count, uint8_t keys) {
@@ -49,7 +47,7 @@ void GameTest::Ticks(int count, uint8_t keys) {
 }
 
 void GameTest::Walk(uint8_t keys) {
-    SetTickKeys(keys);
+    world.tickKeys = keys;
     ddClearBlitLog();
     ClearEffectLog();
     UpdateEntities();
@@ -65,7 +63,7 @@ std::vector<BlitRecord> GameTest::BlitsFrom(int32_t slot) const {
 
 std::vector<std::string> GameTest::Sounds() const {
     std::vector<std::string> names;
-    for (int n = 0; n < EffectLogCount(); ++n) names.emplace_back(EffectLogEntry(n));
+    for (int n = 0; n < world.effects.count; ++n) names.emplace_back(world.effects.names[n]);
     return names;
 }
 

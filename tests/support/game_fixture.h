@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/display.h"
+#include "render/display.h"
 
 // A headless display, the generated pictures as the working folder, the font open, the blit
 // log on, and every piece of game memory as at program start. Nothing is spawned.

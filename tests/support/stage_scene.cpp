@@ -2,7 +2,7 @@
 
 #include "entities/entity.h"
 #include "entities/kinds.h"
-#include "host/globals.h"
+#include "entities/world.h"
 #include "presentation/message.h"
 #include "presentation/sprites.h"
 #include "stage/angel.h"

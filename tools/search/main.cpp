@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "host/globals.h"
+#include "entities/world.h"
 #include "platform/keys.h"
 #include "planner.h"
 #include "session.h"

@@ -11,7 +11,7 @@
 #include <iterator>
 #include <random>
 
-#include "host/globals.h"
+#include "entities/world.h"
 #include "platform/keys.h"
 
 namespace {

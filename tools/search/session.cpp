@@ -7,9 +7,9 @@
 
 #include "entities/entity.h"
 #include "entities/kinds.h"
-#include "host/display.h"
-#include "host/frame.h"
-#include "host/globals.h"
+#include "render/display.h"
+#include "game/frame.h"
+#include "entities/world.h"
 #include "host/input_script.h"
 #include "platform/keys.h"
 #include "platform/system.h"
@@ -36,10 +36,7 @@ void Session::Restart(uint64_t seed) {
 
 void Session::Step(uint8_t keys) {
     keys_.push_back(keys);
-    SetTickKeys(keys);
-    ddClearBlitLog();
-    ClearEffectLog();
-    FrameTick();
+    RunTick(keys);
 }
 
 void Session::RewindTo(int64_t ticks) {

@@ -1,5 +1,5 @@
 #pragma once
-// Display service: a 640 x 480 back buffer of 16-bit RGB565 pixels in memory and off-screen
+// The game's software renderer, the display routines it draws through: a 640 x 480 back buffer of 16-bit RGB565 pixels in memory and off-screen
 // surfaces of the same format, with clipped blits, clear and flip. Black (0) is the colour key
 // of every surface. Called by the frame tick, the sprite table and every kind's handler.
 // Every argument and result is a 32-bit signed integer; surface 0 is the back buffer.
@@ -11,7 +11,8 @@ constexpr int32_t kScreenHeight = 480;
 
 // Asks for the pixel depth; only 16 is offered. Result ignored by the host.
 int32_t ddSetBitDepth(int32_t bits);
-// Opens the 640 x 480 display for the window (0 = the headless display). 0 = failure.
+// Opens the 640 x 480 display for the window (0 = the headless display). 0 = failure, as for a
+// window when no presenter has been set.
 int32_t ddInit(int32_t window, int32_t width, int32_t height, int32_t flags);
 // Pixel value of a 0xRRGGBB colour in RGB565; ddColor(0) is 0.
 int32_t ddColor(int32_t rgb);
@@ -65,6 +66,7 @@ int64_t ddBlitLogPixels();
 // which nobody sees.
 void ddSuspendDrawing(bool suspended);
 
-// Called by ddFlip with the finished frame; the window layer installs it (null: show nothing).
+// Called by ddFlip with the finished frame; the host sets the window's (null: show nothing).
+// ddQuit forgets it.
 using FramePresenter = void (*)(const uint16_t* pixels);
 void ddSetPresenter(FramePresenter presenter);

@@ -5,7 +5,7 @@
 // edges, in one flat list, and packs their pixels one after another, so that later blits of the
 // window copy straight through, reading only the pixels they draw.
 
-#include "platform/display.h"
+#include "render/display.h"
 
 #include <algorithm>
 #include <array>
@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "platform/bitmap.h"
-#include "platform/sdl_internal.h"
 
 namespace {
 
@@ -461,12 +460,9 @@ int32_t ddSetBitDepth(int32_t bits) { return bits == kOfferedBitDepth ? 1 : 0; }
 
 int32_t ddInit(int32_t window, int32_t width, int32_t height, int32_t /*flags*/) {
     if (width != kScreenWidth || height != kScreenHeight) return 0;
-    FramePresenter windowPresenter = nullptr;
-    if (window != 0) {
-        windowPresenter = WindowFramePresenter(window);
-        if (windowPresenter == nullptr) return 0;
-    }
-    presenter = windowPresenter;
+    // A window shows the frames through the presenter the host gave it; without one nothing
+    // can be shown there.
+    if (window != 0 && presenter == nullptr) return 0;
     backBuffer.fill(0);
     return 1;
 }

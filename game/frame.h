@@ -21,11 +21,19 @@ void SetAfterFlipHook(AfterFlipHook hook);
 // the program on the title (ddQuit has then been called).
 TickResult FrameTick();
 
+// One tick of the game with these keys held (KeyBits): the tick's blit and effect logs are
+// emptied, then FrameTick runs. The one way the game is played: by the host's loop, the tests,
+// the replay search and the benchmark.
+TickResult RunTick(uint8_t keys);
+
+// One walk over the display list, calling each entity's handler (game/kind_table.cpp).
+void UpdateEntities();
+
 // The reset before a game.
 void StartGame();
 // The full reset back to the title; spawns nothing itself.
 void ResetToTitle();
 
-// Puts every piece of game memory back as it is when the program starts (all zero, Ctrl counted
-// as held): for a second run in the same process, as the tests make.
+// Puts every piece of game memory back as it is when the program starts (a fresh world; the
+// surfaces of the sprite table freed): for a second run in the same process, as the tests make.
 void ResetGameMemory();

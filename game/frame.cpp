@@ -1,16 +1,13 @@
-#include "host/frame.h"
-
-#include <cstring>
+#include "game/frame.h"
 
 #include "entities/entity.h"
+#include "entities/keys.h"
 #include "entities/random.h"
-#include "host/display.h"
-#include "host/globals.h"
+#include "entities/world.h"
 #include "menus/settings.h"
 #include "menus/title.h"
-#include "platform/keys.h"
-#include "presentation/canvas.h"
 #include "presentation/sprites.h"
+#include "render/display.h"
 #include "stage/stage_script.h"
 
 namespace {
@@ -22,12 +19,6 @@ constexpr int32_t kSkyBlue = 0x075F;
 
 AfterFlipHook afterFlip = nullptr;
 
-// Ctrl in the tick before; before the first tick it counts as held, so that a press held since
-// start-up, or since a game or the settings returned to the title, never also ends the program.
-bool ctrlWasDown = true;
-
-bool KeyDown(int32_t vk) { return GetAsyncKeyState(vk) < 0; }
-
 void ClearForScreen() {
     ddClear(0, screen == Screen::Game ? kSkyBlue : backColour);
 }
@@ -38,11 +29,11 @@ void BackToTitle() {
 }
 
 TickResult TitleTests(bool ctrlDown) {
-    if (ctrlDown && !ctrlWasDown) {
+    if (ctrlDown && !world.ctrlWasDown) {
         ddQuit();
         return TickResult::Quit;
     }
-    if (!KeyDown(kVkShift)) return TickResult::Continue;
+    if (!KeyHeld(kVkShift)) return TickResult::Continue;
     if (entities[focusIndex].y == 0) {
         StartGame();
         SpawnStageScript();
@@ -87,7 +78,7 @@ TickResult FrameTick() {
     ddFlip();
     if (afterFlip) afterFlip();
 
-    const bool ctrlDown = KeyDown(kVkControl);
+    const bool ctrlDown = KeyHeld(kVkControl);
     TickResult result = TickResult::Continue;
     switch (screen) {
         case Screen::Title: result = TitleTests(ctrlDown); break;
@@ -95,8 +86,15 @@ TickResult FrameTick() {
         case Screen::Settings: SettingsTests(ctrlDown); break;
         default: break;
     }
-    ctrlWasDown = ctrlDown;
+    world.ctrlWasDown = ctrlDown;
     return result;
+}
+
+TickResult RunTick(uint8_t keys) {
+    world.tickKeys = keys;
+    ddClearBlitLog();
+    ClearEffectLog();
+    return FrameTick();
 }
 
 void StartGame() {
@@ -118,29 +116,6 @@ void ResetToTitle() {
 
 void ResetGameMemory() {
     ReleaseAllSprites();
-    std::memset(sprites, 0, sizeof sprites);
-    std::memset(entities, 0, sizeof entities);
-    listHead = 0;
-    freeHead = kNone;
-    for (int16_t& tail : layerTail) tail = 0;
-    screen = 0;
-    backColour = 0;
-    soundOff = 0;
-    musicOff = 0;
-    difficulty = 0;
-    scrollX = 0;
-    scrollY = 0;
-    bossLife = 0;
-    shipGone = 0;
-    angelGone = 0;
-    score = 0;
-    loveCount = 0;
-    focusIndex = 0;
-    messageIndex = 0;
-    randomState = RandomState{};
-    ResetCanvasState();
-    ClearEffectLog();
-    SetTickKeys(0);
-    ctrlWasDown = true;
+    world = World{};
     afterFlip = nullptr;
 }

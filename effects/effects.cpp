@@ -1,0 +1,200 @@
+#include "effects/effects.h"
+
+#include "entities/entity.h"
+#include "entities/kinds.h"
+#include "entities/numeric.h"
+#include "entities/world.h"
+#include "presentation/draw.h"
+#include "presentation/sprites.h"
+
+namespace {
+
+// Layers: the water columns, the smokes and the sparkles.
+constexpr int16_t kSplashLayer = 3;
+constexpr int16_t kSmokeLayer = 5;
+constexpr int16_t kSparkleLayer = 6;
+
+// Collision values given to every effect; no search ever looks at groups 0 or 4.
+constexpr int16_t kEffectHit = 16;
+constexpr int16_t kEffectRadius = 23;
+constexpr int16_t kEffectGroup = 4;
+constexpr int16_t kSparkleRadius = 16;
+constexpr int16_t kNoGroup = 0;
+
+constexpr int32_t kSpiritGoneY = -80;
+
+constexpr int32_t kSmokeFrames = 6;
+constexpr int32_t kBigSmokeFrames = 8;
+constexpr int32_t kSplashFrames = 6;
+constexpr int32_t kMuzzleFrames = 2;
+constexpr int32_t kSparkleFrames = 4;
+constexpr int32_t kTearFrames = 4;
+// A sparkle runs through its four frames twice; a tear once.
+constexpr int16_t kSparkleLife = 8;
+constexpr int16_t kTearLife = 4;
+
+// Sparkles and tears step through their frames by a fixed amount, not by W / 4.
+constexpr int32_t kSparkleStep = 64;
+constexpr int32_t kTearStep = 16;
+constexpr int16_t kSparkleDrift = 20;  // given to the sparkle but never applied
+constexpr int16_t kTearGravity = 2;
+constexpr int16_t kSpiritLift = 2;
+// A spirit leaves a sparkle with chance 4 / tick, so always on its first four updates.
+constexpr double kSpiritTrail = 4.0;
+
+// The picture's centre is drawn at these offsets up and to the left of the effect's position.
+constexpr int32_t kSmokeOffset = 32;
+constexpr int32_t kBigSmokeOffset = 75;
+constexpr int32_t kMuzzleOffset = 16;
+constexpr int32_t kSplashOffsetX = 40;
+constexpr int32_t kSplashOffsetY = 160;
+constexpr int32_t kSparkleOffset = 32;
+constexpr int32_t kTearOffset = 8;
+
+// The fields every one-shot effect starts with.
+int16_t SpawnEffect(int16_t kind, int16_t layer, const char* file, int16_t x, int16_t y) {
+    const int16_t i = SpawnEntity(kind, layer);
+    if (i == kNone) return kNone;
+    LoadSprite(kind, file);
+    Entity& e = entities[i];
+    e.x = x;
+    e.y = y;
+    e.vx = 0;
+    e.vy = 0;
+    e.tick = 0;
+    e.hitX = kEffectHit;
+    e.hitY = kEffectHit;
+    e.radius = kEffectRadius;
+    e.group = kEffectGroup;
+    return i;
+}
+
+// The fields the sparkle, the tear and the spirit start with: small circles centred on (x, y)
+// in no collision group. The spirit has no picture (file null) and so takes no reference.
+int16_t SpawnPoint(int16_t kind, const char* file, int16_t x, int16_t y, int16_t vx, int16_t vy) {
+    const int16_t i = SpawnEntity(kind, kSparkleLayer);
+    if (i == kNone) return kNone;
+    if (file) LoadSprite(kind, file);
+    Entity& e = entities[i];
+    e.x = x;
+    e.y = y;
+    e.vx = vx;
+    e.vy = vy;
+    e.tick = 0;
+    e.hitX = 0;
+    e.hitY = 0;
+    e.radius = kSparkleRadius;
+    e.group = kNoGroup;
+    return i;
+}
+
+void Drift(Entity& e) {
+    e.x = static_cast<int16_t>(e.x + e.vx);
+    e.y = static_cast<int16_t>(e.y + e.vy);
+}
+
+// Smoke, big smoke and water column: move, draw frame tick mod n, and go in the update that
+// draws the last frame.
+int16_t PlayStrip(int16_t i, int32_t n, int32_t offsetX, int32_t offsetY) {
+    Entity& e = entities[i];
+    const int16_t slot = e.kind;
+    Drift(e);
+    const int16_t shown = e.tick;
+    DrawStripFrame(slot, n, Mod(shown, n), e.x - offsetX, e.y - offsetY);
+    e.tick = static_cast<int16_t>(shown + 1);
+    if (shown == n - 1) return Vanish(i, slot);
+    return i;
+}
+
+// Frame tick mod n of a strip stepped by a fixed amount, still W / n wide.
+void DrawSteppedFrame(int16_t slot, int32_t n, int32_t step, int32_t tick, int32_t dx,
+                      int32_t dy) {
+    BltFast(slot, dx, dy, StripFrameWidth(slot, n), sprites[slot].height, Mod(tick, n) * step,
+            0);
+}
+
+}  // namespace
+
+int16_t SpawnSmoke(int16_t x, int16_t y) {
+    return SpawnEffect(Kind::Smoke, kSmokeLayer, "けむり.bmp", x, y);
+}
+
+int16_t SpawnBigSmoke(int16_t x, int16_t y) {
+    return SpawnEffect(Kind::BigSmoke, kSmokeLayer, "けむり大.bmp", x, y);
+}
+
+int16_t SpawnMuzzle(int16_t x, int16_t y) {
+    return SpawnEffect(Kind::Muzzle, kSmokeLayer, "マズル.bmp", x, y);
+}
+
+int16_t SpawnSplash(int16_t x, int16_t y) {
+    return SpawnEffect(Kind::Splash, kSplashLayer, "水柱.bmp", x, y);
+}
+
+int16_t SpawnSparkle(int16_t x, int16_t y) {
+    return SpawnPoint(Kind::Sparkle, "きらきら.bmp", x, y, kSparkleDrift, 0);
+}
+
+int16_t SpawnTear(int16_t x, int16_t y) { return SpawnPoint(Kind::Tear, "涙.bmp", x, y, 0, 0); }
+
+int16_t SpawnSpirit(int16_t x, int16_t y, int16_t vx, int16_t vy) {
+    return SpawnPoint(Kind::Spirit, nullptr, x, y, vx, vy);
+}
+
+int16_t UpdateSmoke(int16_t i) { return PlayStrip(i, kSmokeFrames, kSmokeOffset, kSmokeOffset); }
+
+int16_t UpdateBigSmoke(int16_t i) {
+    return PlayStrip(i, kBigSmokeFrames, kBigSmokeOffset, kBigSmokeOffset);
+}
+
+int16_t UpdateSplash(int16_t i) {
+    return PlayStrip(i, kSplashFrames, kSplashOffsetX, kSplashOffsetY);
+}
+
+// A muzzle flash is seen on exactly one frame, one of its two pictures chosen afresh.
+int16_t UpdateMuzzle(int16_t i) {
+    Entity& e = entities[i];
+    Drift(e);
+    const int32_t frame = RandomBelow(kMuzzleFrames);
+    DrawStripFrame(Kind::Muzzle, kMuzzleFrames, frame, e.x - kMuzzleOffset, e.y - kMuzzleOffset);
+    const int16_t shown = e.tick;
+    e.tick = static_cast<int16_t>(shown + 1);
+    if (shown == 0) return Vanish(i, Kind::Muzzle);
+    return i;
+}
+
+// The sparkle stays where it was born: its vx is never applied.
+int16_t UpdateSparkle(int16_t i) {
+    Entity& e = entities[i];
+    const int16_t shown = e.tick;
+    DrawSteppedFrame(Kind::Sparkle, kSparkleFrames, kSparkleStep, shown, e.x - kSparkleOffset,
+                     e.y - kSparkleOffset);
+    e.tick = static_cast<int16_t>(shown + 1);
+    if (shown == kSparkleLife - 1) return Vanish(i, Kind::Sparkle);
+    return i;
+}
+
+int16_t UpdateTear(int16_t i) {
+    Entity& e = entities[i];
+    Drift(e);
+    e.vy = static_cast<int16_t>(e.vy + kTearGravity);
+    const int16_t shown = e.tick;
+    DrawSteppedFrame(Kind::Tear, kTearFrames, kTearStep, shown, e.x - kTearOffset,
+                     e.y - kTearOffset);
+    e.tick = static_cast<int16_t>(shown + 1);
+    if (shown == kTearLife - 1) return Vanish(i, Kind::Tear);
+    return i;
+}
+
+// The spirit is pulled upward faster and faster and leaves a thinning trail of sparkles. Its
+// tick cannot grow far: the lift takes it above y = -80 within a few dozen updates.
+int16_t UpdateSpirit(int16_t i) {
+    Entity& e = entities[i];
+    Drift(e);
+    e.vy = static_cast<int16_t>(e.vy - kSpiritLift);
+    e.tick = static_cast<int16_t>(e.tick + 1);
+    const double r = Random();
+    if (Floor(r * e.tick / kSpiritTrail) == 0) SpawnSparkle(e.x, e.y);
+    if (e.y < kSpiritGoneY) return RemoveEntity(i);
+    return i;
+}

@@ -1,0 +1,3 @@
+#include "entities/world.h"
+
+World world;

@@ -1,0 +1,29 @@
+#include "game/snapshot.h"
+
+#include "game/frame.h"
+#include "presentation/canvas.h"
+#include "presentation/sprites.h"
+#include "render/display.h"
+
+LookAhead::LookAhead() : saved_(world) {
+    BeginSpriteLookAhead();
+    SetCanvasDryRun(true);
+    ddSuspendDrawing(true);
+}
+
+LookAhead::~LookAhead() {
+    ddSuspendDrawing(false);
+    Rewind();
+    SetCanvasDryRun(false);
+    EndSpriteLookAhead();
+}
+
+void LookAhead::Walk(uint8_t keys) {
+    world.tickKeys = keys;
+    UpdateEntities();
+}
+
+void LookAhead::Rewind() {
+    world = saved_;
+    SettleLookAheadSurfaces();
+}
