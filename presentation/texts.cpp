@@ -10,7 +10,7 @@ namespace {
 constexpr std::array kRows = {
     TextRow{TextId::kMenuStart, "ゲームスタート", "Start Game"},
     TextRow{TextId::kMenuSettings, "設定", "Settings"},
-    TextRow{TextId::kPromptStart, "シフトキーを押してね。", "Press the Shift key!"},
+    TextRow{TextId::kPromptStart, "シフトキーを押してね。", "  Press the Shift key!"},
     TextRow{TextId::kPromptQuit, "コントロールキーで終了します。", "Press the Control key to quit."},
     TextRow{TextId::kSheetSound, "効果音", "Sound"},
     TextRow{TextId::kSheetMusic, "音楽", "Music"},
