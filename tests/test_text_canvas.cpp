@@ -10,6 +10,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/text_canvas.h"
+#include "support/canvas_ink.h"
 
 namespace {
 
@@ -31,53 +32,7 @@ const char* const kStoryLines[] = {
     "人々の心を救うことはできるのでしょうか？",     // 20 characters
 };
 
-// The lit part of the canvas.
-struct Ink {
-    int32_t count = 0;
-    int32_t top = kCanvasHeight;
-    int32_t bottom = -1;
-    int32_t left = kCanvasWidth;
-    int32_t right = -1;
-};
-
-Ink InkOf(int32_t firstRow = 0, int32_t lastRow = kCanvasHeight - 1) {
-    Ink ink;
-    const uint16_t* pixels = CanvasPixels();
-    for (int32_t y = firstRow; y <= lastRow; ++y) {
-        for (int32_t x = 0; x < kCanvasWidth; ++x) {
-            if (pixels[y * kCanvasWidth + x] == 0) continue;
-            ++ink.count;
-            ink.top = std::min(ink.top, y);
-            ink.bottom = std::max(ink.bottom, y);
-            ink.left = std::min(ink.left, x);
-            ink.right = std::max(ink.right, x);
-        }
-    }
-    return ink;
-}
-
-Ink PrintAlone(int32_t x, int32_t y, int32_t points, const char* line) {
-    CanvasClear();
-    CanvasPrint(x, y, points, kInkR, kInkG, kInkB, line);
-    return InkOf();
-}
-
-class TextCanvasTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        std::string error;
-        fontOpened_ = CanvasOpenFont(&error);
-        fontError_ = error;
-    }
-    void SetUp() override {
-        ASSERT_TRUE(fontOpened_) << fontError_;
-        CanvasClear();
-    }
-    static bool fontOpened_;
-    static std::string fontError_;
-};
-bool TextCanvasTest::fontOpened_ = false;
-std::string TextCanvasTest::fontError_;
+class TextCanvasTest : public CanvasFontTest {};
 
 // Printed at the top, every menu line keeps its ink in the 30 rows under the cursor; printed
 // lower down it makes exactly as many pixels, so nothing was cut off at the top either.
@@ -85,12 +40,12 @@ TEST_F(TextCanvasTest, MenuLinesStayInsideTheirBand) {
     constexpr int32_t kLowerCursor = 100;
     for (const char* line : kMenuLines) {
         SCOPED_TRACE(line);
-        const Ink atTop = PrintAlone(0, 0, kMenuPoints, line);
+        const CanvasInk atTop = PrintAlone(0, 0, kMenuPoints, line);
         ASSERT_GT(atTop.count, 0);
         EXPECT_GE(atTop.top, 0);
         EXPECT_LT(atTop.bottom, kMenuBandRows);
         EXPECT_LT(atTop.right, kCanvasWidth - 1);
-        const Ink lower = PrintAlone(0, kLowerCursor, kMenuPoints, line);
+        const CanvasInk lower = PrintAlone(0, kLowerCursor, kMenuPoints, line);
         EXPECT_EQ(lower.count, atTop.count);
         EXPECT_GE(lower.top, kLowerCursor);
         EXPECT_LT(lower.bottom, kLowerCursor + kMenuBandRows);
@@ -100,7 +55,7 @@ TEST_F(TextCanvasTest, MenuLinesStayInsideTheirBand) {
 TEST_F(TextCanvasTest, StoryLinesFitTheWidth) {
     for (const char* line : kStoryLines) {
         SCOPED_TRACE(line);
-        const Ink ink = PrintAlone(0, 0, kStoryPoints, line);
+        const CanvasInk ink = PrintAlone(0, 0, kStoryPoints, line);
         ASSERT_GT(ink.count, 0);
         EXPECT_LT(ink.right, kCanvasWidth - 1);  // clear of the edge: nothing was cut
     }
@@ -115,11 +70,11 @@ TEST_F(TextCanvasTest, ThreeStoryLinesFitTheHeight) {
         EXPECT_EQ(CanvasPrint(0, y, kStoryPoints, kInkR, kInkG, kInkB, line), lineHeight);
         y += lineHeight;
     }
-    const Ink all = InkOf();
+    const CanvasInk all = InkOf();
     EXPECT_LT(all.bottom, kCanvasHeight - 1);
     // The last line has all its pixels: it is the same as the first, printed alone.
-    const Ink lastLine = InkOf(2 * lineHeight, kCanvasHeight - 1);
-    const Ink firstAlone = PrintAlone(0, 0, kStoryPoints, lines[0]);
+    const CanvasInk lastLine = InkOf(2 * lineHeight, kCanvasHeight - 1);
+    const CanvasInk firstAlone = PrintAlone(0, 0, kStoryPoints, lines[0]);
     EXPECT_EQ(lastLine.count, firstAlone.count);
 }
 
@@ -202,9 +157,9 @@ TEST_F(TextCanvasTest, AnOutlineCutAtAnEdgeDoesNotWrapAround) {
     EXPECT_GE(PrintAlone(cutAtRight, 50, kMenuPoints, line).left, cutAtRight - 1);
     EXPECT_LT(PrintAlone(-width / 2, 50, kMenuPoints, line).right, kCanvasWidth - kFarColumns);
     // At the very top and bottom rows as well.
-    const Ink top = PrintAlone(0, -10, kMenuPoints, line);
+    const CanvasInk top = PrintAlone(0, -10, kMenuPoints, line);
     EXPECT_LT(top.bottom, kCanvasHeight - kFarColumns);
-    const Ink bottom = PrintAlone(0, kCanvasHeight - 10, kMenuPoints, line);
+    const CanvasInk bottom = PrintAlone(0, kCanvasHeight - 10, kMenuPoints, line);
     EXPECT_GT(bottom.top, kFarColumns);
 }
 
@@ -250,7 +205,7 @@ TEST_F(TextCanvasTest, LinesPastTheEdgesAreCutThere) {
         SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y);
         CanvasClear();
         CanvasPrint(c.x, c.y, kMenuPoints, kInkR, kInkG, kInkB, "コントロールキーで終了します。");
-        const Ink ink = InkOf();
+        const CanvasInk ink = InkOf();
         if (ink.count > 0) {
             EXPECT_GE(ink.left, 0);
             EXPECT_LT(ink.right, kCanvasWidth);

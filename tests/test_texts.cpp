@@ -21,6 +21,7 @@
 #include "presentation/texts.h"
 #include "render/display.h"
 #include "stage/scenery.h"
+#include "support/canvas_ink.h"
 #include "support/game_fixture.h"
 #include "support/stage_scene.h"
 
@@ -67,34 +68,6 @@ TEST(Texts, TheLanguageChosenPicksTheColumn) {
 }
 
 // --- Where each line is drawn -------------------------------------------------------------
-
-// The lit part of the canvas: ink and outline.
-struct Box {
-    int32_t count = 0;
-    int32_t top = kCanvasHeight, bottom = -1, left = kCanvasWidth, right = -1;
-};
-
-Box LitBox() {
-    Box box;
-    const uint16_t* pixels = CanvasPixels();
-    for (int32_t y = 0; y < kCanvasHeight; ++y) {
-        for (int32_t x = 0; x < kCanvasWidth; ++x) {
-            if (pixels[y * kCanvasWidth + x] == 0) continue;
-            ++box.count;
-            box.top = std::min(box.top, y);
-            box.bottom = std::max(box.bottom, y);
-            box.left = std::min(box.left, x);
-            box.right = std::max(box.right, x);
-        }
-    }
-    return box;
-}
-
-Box PrintAlone(int32_t x, int32_t y, int32_t points, const char* line) {
-    CanvasClear();
-    CanvasPrint(x, y, points, 255, 255, 255, line);
-    return LitBox();
-}
 
 constexpr int32_t kMenuPoints = 20;
 constexpr int32_t kBoardPoints = 18;
@@ -149,15 +122,7 @@ constexpr Place kPlaces[] = {
 };
 static_assert(std::size(kPlaces) == static_cast<size_t>(TextId::kCount), "a place per line");
 
-class TextPlaceTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { fontOpened_ = CanvasOpenFont(&fontError_); }
-    void SetUp() override { ASSERT_TRUE(fontOpened_) << fontError_; }
-    static bool fontOpened_;
-    static std::string fontError_;
-};
-bool TextPlaceTest::fontOpened_ = false;
-std::string TextPlaceTest::fontError_;
+class TextPlaceTest : public CanvasFontTest {};
 
 // Printed where the game prints it, every line of either language keeps its ink and its
 // outline inside the columns and rows that are copied of it, so nothing of it is cut off and
@@ -171,7 +136,7 @@ TEST_F(TextPlaceTest, EveryLineFitsItsPlaceInBothLanguages) {
             const char* line = Text(place.id);
             SCOPED_TRACE(line);
             const int32_t rows = place.rows == kOneLine ? CanvasLineHeight(place.points) : place.rows;
-            const Box box = PrintAlone(place.x, kBandTop, place.points, line);
+            const CanvasInk box = PrintAlone(place.x, kBandTop, place.points, line);
             ASSERT_GT(box.count, 0);
             EXPECT_GE(box.left, place.x);
             EXPECT_LT(box.right, place.x + place.width);
