@@ -133,9 +133,10 @@ TEST_F(TextCanvasTest, InkIsOneSolidColourRingedByADarkOutline) {
 // is only ever covered by ink.
 TEST_F(TextCanvasTest, AnOutlineNeverCoversEarlierInk) {
     constexpr uint8_t kSecondR = 100, kSecondG = 255, kSecondB = 100;
-    constexpr uint16_t kSecondInk = ((kSecondR >> 3) << 11) | ((kSecondG >> 2) << 5) | (kSecondB >> 3);
+    constexpr uint16_t kSecondInk =
+        ((kSecondR >> 3) << 11) | ((kSecondG >> 2) << 5) | (kSecondB >> 3);
     CanvasPrint(0, 0, kMenuPoints, kInkR, kInkG, kInkB, "難易度 Difficulty");
-    const std::vector<uint16_t> first(CanvasPixels(), CanvasPixels() + kCanvasWidth * kCanvasHeight);
+    const std::vector<uint16_t> first = CanvasCopy();
     CanvasPrint(3, 4, kMenuPoints, kSecondR, kSecondG, kSecondB, "難易度 Difficulty");
     const uint16_t* pixels = CanvasPixels();
     int32_t kept = 0;
@@ -170,7 +171,7 @@ TEST_F(TextCanvasTest, CachedAndUncachedLinesLookTheSame) {
     CanvasClear();
     CanvasPrint(7, 9, kMenuPoints, kInkR, kInkG, kInkB, line);  // kept
     CanvasPrint(7, 9, kMenuPoints, kInkR, kInkG, kInkB, line);  // from the cache
-    const std::vector<uint16_t> cached(CanvasPixels(), CanvasPixels() + kCanvasWidth * kCanvasHeight);
+    const std::vector<uint16_t> cached = CanvasCopy();
     CanvasCloseFont();
     std::string error;
     ASSERT_TRUE(CanvasOpenFont(&error)) << error;
@@ -180,7 +181,7 @@ TEST_F(TextCanvasTest, CachedAndUncachedLinesLookTheSame) {
     }
     CanvasClear();
     CanvasPrint(7, 9, kMenuPoints, kInkR, kInkG, kInkB, line);
-    const std::vector<uint16_t> rendered(CanvasPixels(), CanvasPixels() + kCanvasWidth * kCanvasHeight);
+    const std::vector<uint16_t> rendered = CanvasCopy();
     EXPECT_EQ(rendered, cached);
     CanvasCloseFont();  // the other tests start with an empty cache again
     ASSERT_TRUE(CanvasOpenFont(&error)) << error;

@@ -135,7 +135,8 @@ TEST_F(TextPlaceTest, EveryLineFitsItsPlaceInBothLanguages) {
         for (const Place& place : kPlaces) {
             const char* line = Text(place.id);
             SCOPED_TRACE(line);
-            const int32_t rows = place.rows == kOneLine ? CanvasLineHeight(place.points) : place.rows;
+            const int32_t rows =
+                place.rows == kOneLine ? CanvasLineHeight(place.points) : place.rows;
             const CanvasInk box = PrintAlone(place.x, kBandTop, place.points, line);
             ASSERT_GT(box.count, 0);
             EXPECT_GE(box.left, place.x);
@@ -282,8 +283,7 @@ TEST_F(TextOverCloudTest, TheMessageReadsOverAWhiteCloud) {
         for (int16_t x = 0; x < kScreenWidth; x += 150) SpawnCloud(x, 170, 0, 1);
         const std::vector<uint16_t> background = DrawFrame();
         ShowMessage({TextId::kOpening1, TextId::kOpening2, TextId::kOpening3});
-        const std::vector<uint16_t> canvas(CanvasPixels(),
-                                           CanvasPixels() + kCanvasWidth * kCanvasHeight);
+        const std::vector<uint16_t> canvas = CanvasCopy();
         const std::vector<uint16_t> frame = DrawFrame();
 
         int32_t letters = 0, edges = 0;

@@ -27,6 +27,10 @@ CanvasInk PrintAlone(int32_t x, int32_t y, int32_t points, const char* line) {
     return InkOf();
 }
 
+std::vector<uint16_t> CanvasCopy() {
+    return {CanvasPixels(), CanvasPixels() + kCanvasWidth * kCanvasHeight};
+}
+
 void CanvasFontTest::SetUpTestSuite() {
     fontError_.clear();
     fontOpened_ = CanvasOpenFont(&fontError_);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/text_canvas.h"
 
@@ -21,6 +22,9 @@ struct CanvasInk {
 CanvasInk InkOf(int32_t firstRow = 0, int32_t lastRow = kCanvasHeight - 1);
 // Clears the canvas, prints the line in white with its top left at (x, y) and gives its ink.
 CanvasInk PrintAlone(int32_t x, int32_t y, int32_t points, const char* line);
+
+// A copy of the whole canvas.
+std::vector<uint16_t> CanvasCopy();
 
 // Opens the font once for the suite; every test starts on a cleared canvas.
 class CanvasFontTest : public ::testing::Test {
