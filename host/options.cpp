@@ -71,6 +71,14 @@ struct Parser {
         return Fail("--autopilot: \"" + value + "\" is not easy, normal or hard");
     }
 
+    // --lang ja|en.
+    bool Lang(const char* inlineValue) {
+        std::string value;
+        if (!Value("--lang", inlineValue, &value)) return false;
+        if (ParseLanguage(value, &options->language)) return true;
+        return Fail("--lang: \"" + value + "\" is not ja or en");
+    }
+
     bool Option(const std::string& name, const char* inlineValue) {
         uint64_t n = 0;
         if (name == "--data") return Value(name, inlineValue, &options->dataDir);
@@ -79,6 +87,7 @@ struct Parser {
         if (name == "--trace") return Value(name, inlineValue, &options->tracePath);
         if (name == "--screenshot") return Screenshot(inlineValue);
         if (name == "--autopilot") return Autopilot(inlineValue);
+        if (name == "--lang") return Lang(inlineValue);
         if (name == "--fps") {
             if (!Number(name, inlineValue, 1, kMaxFps, &n)) return false;
             options->fps = static_cast<int32_t>(n);
@@ -177,6 +186,8 @@ const char* HelpText() {
         "  --screenshot N:FILE save the picture of tick N as a PNG file (may be repeated)\n"
         "  --autopilot[=LEVEL] the game plays itself, at difficulty easy, normal or hard\n"
         "                      when given (with --record, writes an ordinary replay)\n"
+        "  --lang ja|en        the language of the texts on the screen: ja, Japanese\n"
+        "                      (default), or en, English\n"
         "  --help, --version   print and end\n"
         "\n"
         "Keys: arrows move, Shift chooses and fires, Ctrl goes back (and quits on the title),\n"

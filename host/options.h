@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "presentation/texts.h"
+
 struct ScreenshotRequest {
     int64_t tick;
     std::string path;
@@ -25,6 +27,7 @@ struct Options {
     std::vector<ScreenshotRequest> screenshots;
     bool autopilot = false;     // the game plays itself...
     int32_t autopilotDifficulty = -1;  // ...at this difficulty (0 to 2), or at the one set
+    Language language = Language::kJapanese;  // --lang ja|en: the texts on the screen
     bool help = false;
     bool version = false;
 };

@@ -274,6 +274,7 @@ int RunProgram(int argc, const char* const* argv) {
     }
     if (!PrepareFiles(&r, &error) || !EnterDataDir(r.options, &error)) return BadInput(error);
     r.seed = ChooseSeed(r);
+    SetLanguage(r.options.language);
     SetAutopilotDifficulty(static_cast<int16_t>(r.options.autopilotDifficulty));
     const int status = Play(&r);
     run = nullptr;

@@ -9,6 +9,7 @@
 #include "presentation/canvas.h"
 #include "presentation/draw.h"
 #include "presentation/sprites.h"
+#include "presentation/texts.h"
 
 namespace {
 
@@ -18,21 +19,21 @@ constexpr int16_t kSheetPoints = 20;
 // Every text of the screen, printed once onto the canvas at its own place.
 struct SheetText {
     int16_t x, y;
-    const char* text;
+    TextId text;
 };
 constexpr SheetText kSheetTexts[] = {
-    {0, 0, "効果音"},
-    {0, 30, "音楽"},
-    {0, 60, "コントロールキーで戻ります。"},
-    {90, 0, "あり"},
-    {90, 30, "なし"},
-    {0, 90, "ゲーム中の操作"},
-    {0, 120, "十字キーでルミポの移動"},
-    {0, 150, "シフトキーでハートを発射します。"},
-    {0, 180, "難易度"},
-    {120, 180, "易しい"},
-    {205, 180, "普通"},
-    {290, 180, "難しい"},
+    {0, 0, TextId::kSheetSound},
+    {0, 30, TextId::kSheetMusic},
+    {0, 60, TextId::kSheetBack},
+    {90, 0, TextId::kSheetOn},
+    {90, 30, TextId::kSheetOff},
+    {0, 90, TextId::kSheetControls},
+    {0, 120, TextId::kSheetMove},
+    {0, 150, TextId::kSheetFire},
+    {0, 180, TextId::kSheetDifficulty},
+    {120, 180, TextId::kSheetEasy},
+    {205, 180, TextId::kSheetNormal},
+    {290, 180, TextId::kSheetHard},
 };
 
 // A band 30 pixels high copied from the sheet's capture to the screen.
@@ -108,7 +109,7 @@ int16_t SpawnSettingsScreen() {
     SetCanvasFontSize(kSheetPoints);
     for (const SheetText& t : kSheetTexts) {
         SetCanvasCursor(t.x, t.y);
-        PrintLine(t.text);
+        PrintLine(Text(t.text));
     }
     CaptureCanvas(Kind::SettingsSheet);
     entities[i].tick = 0;

@@ -65,7 +65,7 @@ int16_t SpawnTitleScreen() {
     LoadSprite(Kind::TitleLogo, "タイトル.bmp");
     SpawnTitlePrompt();
     SpawnMessage(kMenuX, kMenuY);
-    ShowMessage({"ゲームスタート", "設定"}, kMenuPink, kMenuPoints);
+    ShowMessage({TextId::kMenuStart, TextId::kMenuSettings}, kMenuPink, kMenuPoints);
     SpawnTitleCursor();
     return i;
 }
@@ -90,9 +90,9 @@ int16_t SpawnTitlePrompt() {
     SetCanvasColour(kMenuPink);
     SetCanvasFontSize(kMenuPoints);
     SetCanvasCursor(0, 0);
-    PrintLine("シフトキーを押してね。");
+    PrintLine(Text(TextId::kPromptStart));
     SetCanvasCursor(0, kPromptSecondLineY);
-    PrintLine("コントロールキーで終了します。");
+    PrintLine(Text(TextId::kPromptQuit));
     entities[i].tick = kPromptStartTick;
     CaptureCanvas(Kind::TitlePrompt);
     return i;

@@ -1,5 +1,6 @@
 // The text canvas: lines of Japanese text rendered by SDL_ttf from a face found through
-// fontconfig, thresholded to one solid colour on a black image.
+// fontconfig, thresholded to one solid colour on a black image, each with a one-pixel dark
+// outline so that it reads over white clouds as well as over the sky.
 
 #include "platform/text_canvas.h"
 
@@ -24,6 +25,7 @@ constexpr int32_t kCaptureSlot = 0;
 constexpr int32_t kFirstOpenedPoints = 20;  // the menus' size, opened at once to prove the face
 constexpr uint8_t kInkThreshold = 128;       // coverage from which a pixel is text
 constexpr uint16_t kDarkestInk = 0x0821;     // for a colour that would fall on the key, black
+constexpr uint16_t kOutline = 0x18A5;        // RGB (24, 20, 40): a near-black, never the key
 // Face pixels (em size) per point, in hundredths: about a 96-dpi point. With the lift below, a
 // 20-point line keeps all its ink in the 30-row band under its cursor and a 20-character
 // 18-point line fits the canvas's 529 columns.
@@ -33,6 +35,9 @@ constexpr int32_t kPixelsPerPointPercent = 130;
 // the cursor as it would on a font cell.
 constexpr int32_t kTopMarginRows = 1;
 constexpr char kTallestGlyphs[] = "難鬱ゲボ「」ル";
+// A line of ASCII alone has no glyph as tall as those; it is lifted by its own tallest ones, so
+// that its descenders and their outline keep inside the band as well.
+constexpr char kTallestLatinGlyphs[] = "bdfhklt|()[]{}/$'";
 
 struct FaceFile {
     std::string path;
@@ -43,7 +48,8 @@ struct FaceFile {
 struct SizedFont {
     int32_t points = 0;
     TTF_Font* font = nullptr;
-    int32_t lift = 0;  // rows the line is drawn above the cursor
+    int32_t lift = 0;       // rows the line is drawn above the cursor
+    int32_t latinLift = 0;  // the same for a line of ASCII alone
 };
 
 std::array<uint16_t, kCanvasWidth * kCanvasHeight> image{};
@@ -141,8 +147,8 @@ int32_t FirstInkRow(const SDL_Surface& line) {
     return -1;
 }
 
-int32_t MeasureLift(TTF_Font* font) {
-    SDL_Surface* line = TTF_RenderUTF8_Blended(font, kTallestGlyphs, SDL_Color{255, 255, 255, 255});
+int32_t MeasureLift(TTF_Font* font, const char* tallest) {
+    SDL_Surface* line = TTF_RenderUTF8_Blended(font, tallest, SDL_Color{255, 255, 255, 255});
     if (line == nullptr) return 0;
     int32_t firstInk = -1;
     if (SDL_LockSurface(line) == 0) {
@@ -159,7 +165,8 @@ bool OpenSize(int32_t points, SizedFont& sized) {
     if (face.synthesiseBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     sized.points = points;
     sized.font = font;
-    sized.lift = MeasureLift(font);
+    sized.lift = MeasureLift(font, kTallestGlyphs);
+    sized.latinLift = MeasureLift(font, kTallestLatinGlyphs);
     return true;
 }
 
@@ -181,19 +188,50 @@ uint16_t InkColour(uint8_t r, uint8_t g, uint8_t b) {
     return colour != 0 ? colour : kDarkestInk;
 }
 
+bool IsAscii(const char* utf8) {
+    for (const char* c = utf8; *c != '\0'; ++c) {
+        if (static_cast<unsigned char>(*c) >= 0x80) return false;
+    }
+    return true;
+}
+
+int32_t LiftOf(const SizedFont& sized, const char* utf8) {
+    return IsAscii(utf8) ? sized.latinLift : sized.lift;
+}
+
+// Whether any of the eight pixels around (row, column) is ink.
+template <typename IsInkAt>
+bool TouchesInk(int64_t row, int64_t column, IsInkAt isInk) {
+    for (int64_t dy = -1; dy <= 1; ++dy) {
+        for (int64_t dx = -1; dx <= 1; ++dx) {
+            if ((dy != 0 || dx != 0) && isInk(row + dy, column + dx)) return true;
+        }
+    }
+    return false;
+}
+
 // Colours the pixels of a width x height line that isInk(row, column) says are text, into the
-// image at (x, y), cut at its edges. The position is 64-bit: any int32_t cursor less the lift
-// must not overflow.
+// image at (x, y), and outlines them: the blank pixels that touch its ink, one pixel out past
+// the line's box, turn kOutline. The outline only ever fills black, so it never covers an
+// earlier line's ink; everything is cut at the image's edges. The position is 64-bit: any
+// int32_t cursor less the lift must not overflow.
 template <typename IsInkAt>
 void Stamp(int64_t width, int64_t height, int64_t x, int64_t y, uint16_t colour, IsInkAt isInk) {
-    const int64_t top = std::max<int64_t>(0, -y);
-    const int64_t bottom = std::min<int64_t>(height, kCanvasHeight - y);
-    const int64_t left = std::max<int64_t>(0, -x);
-    const int64_t right = std::min<int64_t>(width, kCanvasWidth - x);
+    const auto inkAt = [&](int64_t row, int64_t column) {
+        return row >= 0 && row < height && column >= 0 && column < width && isInk(row, column);
+    };
+    const int64_t top = std::max<int64_t>(-1, -y);
+    const int64_t bottom = std::min<int64_t>(height + 1, kCanvasHeight - y);
+    const int64_t left = std::max<int64_t>(-1, -x);
+    const int64_t right = std::min<int64_t>(width + 1, kCanvasWidth - x);
     for (int64_t row = top; row < bottom; ++row) {
-        uint16_t* to = image.data() + (y + row) * kCanvasWidth + (x + left);
+        uint16_t* to = image.data() + (y + row) * kCanvasWidth + x;
         for (int64_t column = left; column < right; ++column) {
-            if (isInk(row, column)) to[column - left] = colour;
+            if (inkAt(row, column)) {
+                to[column] = colour;
+            } else if (to[column] == 0 && TouchesInk(row, column, inkAt)) {
+                to[column] = kOutline;
+            }
         }
     }
 }
@@ -278,7 +316,7 @@ int32_t CanvasPrint(int32_t x, int32_t y, int32_t points, uint8_t r, uint8_t g, 
     const SizedFont* sized = FontFor(points);
     if (sized == nullptr || utf8 == nullptr || *utf8 == '\0') return lineHeight;
     const uint16_t colour = InkColour(r, g, b);
-    const int64_t top = int64_t{y} - sized->lift;
+    const int64_t top = int64_t{y} - LiftOf(*sized, utf8);
     if (const InkedLine* kept = FindInkedLine(points, utf8)) {
         StampInk(*kept, x, top, colour);
         return lineHeight;

@@ -1,5 +1,8 @@
 #include "presentation/message.h"
 
+#include <array>
+#include <cstddef>
+
 #include "entities/entity.h"
 #include "entities/world.h"
 #include "entities/kinds.h"
@@ -7,16 +10,32 @@
 #include "presentation/sprites.h"
 
 namespace {
-constexpr int16_t kMessageLayer = 7;
-}
 
-void ShowMessage(std::initializer_list<const char*> lines, Rgb colour, int16_t points) {
+constexpr int16_t kMessageLayer = 7;
+constexpr size_t kMostLines = 3;
+
+void Show(const char* const* lines, size_t count, Rgb colour, int16_t points) {
     ReleaseSprite(kMessageSlot);
     ClearCanvas();
     SetCanvasColour(colour);
     SetCanvasFontSize(points);
-    for (const char* line : lines) PrintLine(line);
+    for (size_t n = 0; n < count; ++n) PrintLine(lines[n]);
     CaptureCanvas(kMessageSlot);
+}
+
+}  // namespace
+
+void ShowMessage(std::initializer_list<const char*> lines, Rgb colour, int16_t points) {
+    Show(lines.begin(), lines.size(), colour, points);
+}
+
+void ShowMessage(std::initializer_list<TextId> lines, Rgb colour, int16_t points) {
+    std::array<const char*, kMostLines> texts{};
+    size_t count = 0;
+    for (TextId id : lines) {
+        if (count < kMostLines) texts[count++] = Text(id);
+    }
+    Show(texts.data(), count, colour, points);
 }
 
 int16_t SpawnMessage(int16_t x, int16_t y) {

@@ -86,8 +86,7 @@ void ShowGameOver() {
     Entity& board = entities[messageIndex];
     board.x = kBoardX;
     board.y = kBoardY;
-    ShowMessage({"残念ながらルミポは", "人々の心を救うことはできませんでした。",
-                 "           ＧＡＭＥ  ＯＶＥＲ"});
+    ShowMessage({TextId::kGameOver1, TextId::kGameOver2, TextId::kGameOver3});
 }
 
 // The strike an enemy shot marked in an earlier frame. The latch stays 1; the dying angel never

@@ -201,8 +201,7 @@ int16_t CaptainDowned(int16_t i) {
     }
     entities[messageIndex].x = kBoardX;
     entities[messageIndex].y = kBoardY;
-    ShowMessage({"クリアおめでとう！", "この後もルミポの旅は続くよ。",
-                 "                 お楽しみに！"});
+    ShowMessage({TextId::kClear1, TextId::kClear2, TextId::kClear3});
     entities[focusIndex].radius = 0;
     // The captain keeps its reference on its picture until the next screen change.
     return RemoveEntity(i);

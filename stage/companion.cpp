@@ -100,7 +100,7 @@ bool ClearOneShot(int16_t i) {
     return true;
 }
 
-void SayFarewell() { ShowMessage({"私はここまでですが", "どうかご無事で"}); }
+void SayFarewell() { ShowMessage({TextId::kFarewell1, TextId::kFarewell2}); }
 
 }  // namespace
 
@@ -115,7 +115,7 @@ int16_t SpawnCompanion(int16_t x, int16_t y) {
     const int16_t i = SpawnEntity(Kind::Companion, kCompanionLayer);
     if (i == kNone) return kNone;
     LoadSprite(Kind::Companion, kCompanionPicture);
-    ShowMessage({"私もお供させてください。"});
+    ShowMessage({TextId::kGreeting});
     Entity& e = entities[i];
     e.x = x;
     e.y = y;

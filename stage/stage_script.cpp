@@ -62,8 +62,7 @@ void Scroll(int16_t x, int16_t y) {
 void Opening() {
     SpawnAngel(kAngelStartX, kAngelStartY);
     messageIndex = SpawnMessage(kBoardStartX, kBoardStartY);
-    ShowMessage({"この世界の人々の心はすさんでいました。", "ルミポの愛で",
-                 "人々の心を救うことはできるのでしょうか？"});
+    ShowMessage({TextId::kOpening1, TextId::kOpening2, TextId::kOpening3});
     SpawnScoreBoard();
 }
 
