@@ -68,7 +68,7 @@ TEST(InputScript, BadScriptsNameTheFileLineAndFault) {
         {"1 up,up\n", "s.txt:1: key \"up\" given twice"},
         {"1 up,\n", "s.txt:1: unknown key \"\""},
         {"1 Up\n", "s.txt:1: unknown key \"Up\""},
-        {"1 up\r\r\n", "s.txt:1: unknown key \"up\r\""},
+        {"1 up\r\r\n", "s.txt:1: unknown key \"up\\x0d\""},
     };
     for (const auto& c : cases) {
         InputScript script;
