@@ -1,12 +1,31 @@
 #include "host/printable.h"
 
+#include <cstdint>
+
 namespace {
 
 constexpr char kEllipsis[] = "…";
 constexpr unsigned char kDelete = 0x7f;
 
+uint32_t CodePoint(const std::string& text, size_t at, size_t length) {
+    constexpr unsigned char kLeadBits[] = {0, 0, 0x1f, 0x0f, 0x07};
+    uint32_t code = static_cast<unsigned char>(text[at]) & kLeadBits[length];
+    for (size_t n = 1; n < length; ++n) {
+        code = (code << 6) | (static_cast<unsigned char>(text[at + n]) & 0x3fu);
+    }
+    return code;
+}
+
+// Characters a terminal obeys or shows as nothing: C1 controls, zero-width characters, line
+// and paragraph separators, direction overrides, the byte-order mark.
+bool IsHidden(uint32_t code) {
+    return (code >= 0x80 && code <= 0x9f) || (code >= 0x200b && code <= 0x200f) ||
+           (code >= 0x2028 && code <= 0x202e) || (code >= 0x2060 && code <= 0x2069) ||
+           code == 0xfeff;
+}
+
 // The length of the valid UTF-8 sequence at text[at], or 0 when it is not one (overlong
-// forms, surrogates and code points past U+10FFFF are not).
+// forms, surrogates and code points past U+10FFFF are not) or is a hidden character.
 size_t Utf8Length(const std::string& text, size_t at) {
     const auto byte = [&](size_t n) { return static_cast<unsigned char>(text[at + n]); };
     const unsigned char lead = byte(0);
@@ -30,9 +49,7 @@ size_t Utf8Length(const std::string& text, size_t at) {
     for (size_t n = 2; n < length; ++n) {
         if (byte(n) < 0x80 || byte(n) > 0xbf) return 0;
     }
-    // U+0080 to U+009F are control codes some terminals obey.
-    if (lead == 0xc2 && byte(1) <= 0x9f) return 0;
-    return length;
+    return IsHidden(CodePoint(text, at, length)) ? 0 : length;
 }
 
 void AppendEscape(unsigned char c, std::string* out) {
