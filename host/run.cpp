@@ -38,6 +38,8 @@ constexpr int kExitCannotWrite = 3;
 // A picture every data folder holds, by which the folder is recognised.
 constexpr const char* kProbePicture = "天使.bmp";
 constexpr size_t kReadBlock = 64 * 1024;
+// Far more than hours of play; a bound so that /dev/zero given as a script cannot eat memory.
+constexpr size_t kLargestScript = size_t{64} << 20;
 
 // Everything the tick loop and the after-flip hook need.
 struct Run {
@@ -55,10 +57,12 @@ struct Run {
 
 Run* run = nullptr;
 
-int BadInput(const std::string& message) {
+int EndWith(int status, const std::string& message) {
     std::fprintf(stderr, "nuinui: %s\n", message.c_str());
-    return kExitBadInput;
+    return status;
 }
+
+int BadInput(const std::string& message) { return EndWith(kExitBadInput, message); }
 
 // --help and --version: the text on standard output, checked to its end.
 int PrintAndEnd(const std::string& text) {
@@ -81,9 +85,15 @@ bool ReadWholeFile(const std::string& path, std::string* text, std::string* reas
     }
     char block[kReadBlock];
     size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0) text->append(block, got);
-    const bool ok = !std::ferror(file);  // a folder opens, but reading it fails
+    while (text->size() <= kLargestScript && (got = std::fread(block, 1, sizeof block, file)) > 0) {
+        text->append(block, got);
+    }
+    bool ok = !std::ferror(file);  // a folder opens, but reading it fails
     if (!ok) *reason = std::strerror(errno);
+    if (ok && text->size() > kLargestScript) {
+        ok = false;
+        *reason = "larger than " + std::to_string(kLargestScript >> 20) + " MiB";
+    }
     std::fclose(file);
     return ok;
 }
@@ -117,14 +127,17 @@ std::vector<NamedFile> FilesOfTheRun(const Options& o) {
     return files;
 }
 
-// Reads the input script, opens the trace and record files and makes every path absolute,
-// before the data folder is entered, so that relative paths mean what they meant where the
-// program was started.
+// Reads the input script and checks that no output would destroy another file of the run.
 bool PrepareFiles(Run* r, std::string* error) {
+    if (!r->options.inputPath.empty() && !ReadScript(r, error)) return false;
+    *error = FindSharedOutput(FilesOfTheRun(r->options));
+    return error->empty();
+}
+
+// Opens the trace and record files and makes every path absolute, before the data folder is
+// entered, so that relative paths mean what they meant where the program was started.
+bool OpenOutputs(Run* r, std::string* error) {
     Options& o = r->options;
-    if (!o.inputPath.empty() && !ReadScript(r, error)) return false;
-    *error = FindSharedOutput(FilesOfTheRun(o));
-    if (!error->empty()) return false;
     if (!o.tracePath.empty() && !OpenOutput("--trace", o.tracePath, &r->trace, error)) return false;
     if (!o.recordPath.empty() && !OpenOutput("--record", o.recordPath, &r->record, error)) {
         return false;
@@ -309,7 +322,9 @@ int RunProgram(int argc, const char* const* argv) {
     if (r.options.version) {
         return PrintAndEnd("nuinui " NUI_VERSION "\n" + WindowDescribe() + "\n");
     }
-    if (!PrepareFiles(&r, &error) || !EnterDataDir(r.options, &error)) return BadInput(error);
+    if (!PrepareFiles(&r, &error)) return BadInput(error);
+    if (!OpenOutputs(&r, &error)) return EndWith(kExitCannotWrite, error);
+    if (!EnterDataDir(r.options, &error)) return BadInput(error);
     r.seed = ChooseSeed(r);
     SetAutopilotDifficulty(static_cast<int16_t>(r.options.autopilotDifficulty));
     const int status = Play(&r);

@@ -130,6 +130,10 @@ TEST(Host, BadInputEndsWithStatusTwoBeforeAnyTick) {
     EXPECT_NE(noFrames.err.find("--headless"), std::string::npos);
     EXPECT_EQ(RunNuinui({"--fps", "0"}).status, 2);
     EXPECT_EQ(RunNuinui({"--input", TempPath("missing.txt"), "--headless", "--frames", "3"}).status, 2);
+    const ProgramRun endless = RunNuinui({"--input", "/dev/zero", "--headless", "--frames", "3"});
+    EXPECT_EQ(endless.status, 2);
+    EXPECT_NE(endless.err.find("--input: cannot read \"/dev/zero\": larger than"), std::string::npos)
+        << endless.err;
     const ProgramRun folder = RunNuinui({"--input", NUI_TEST_DATA_DIR, "--headless", "--frames", "3"});
     EXPECT_EQ(folder.status, 2);
     EXPECT_NE(folder.err.find("--input: cannot read \"" NUI_TEST_DATA_DIR "\": Is a directory"),

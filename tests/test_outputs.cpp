@@ -129,6 +129,7 @@ TEST(Outputs, AFailedWriteEndsTheRunAfterItsTickWithStatusThree) {
         int64_t tracedTicks;   // the ticks in the trace file, or -1 when there is none
     } cases[] = {
         {{"--trace", "/dev/full"}, "/dev/null", "--trace \"/dev/full\": cannot write", -1},
+        {{"--trace", missingFolder}, "/dev/null", "--trace \"" + missingFolder + "\": cannot write", -1},
         {{"--trace", "-"}, "/dev/full", "standard output: cannot write", -1},
         {{"--record", "/dev/full", "--trace", trace}, "/dev/null", "--record \"/dev/full\"", 1},
         {{"--screenshot", "3:/dev/full", "--trace", trace}, "/dev/null",
