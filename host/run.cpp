@@ -72,8 +72,9 @@ int PrintAndEnd(const std::string& text) {
     return WriteOutput(&out, text) ? kExitOk : kExitCannotWrite;
 }
 
+// A screenshot's path from where the program was started; "-" is a file name here.
 std::string Absolute(const std::string& path) {
-    if (path.empty() || path == "-" || path[0] == '/') return path;
+    if (path.empty() || path[0] == '/') return path;
     return CurrentDir() + "/" + path;
 }
 
@@ -130,20 +131,17 @@ std::vector<NamedFile> FilesOfTheRun(const Options& o) {
 // Reads the input script and checks that no output would destroy another file of the run.
 bool PrepareFiles(Run* r, std::string* error) {
     if (!r->options.inputPath.empty() && !ReadScript(r, error)) return false;
+    for (ScreenshotRequest& s : r->options.screenshots) s.path = Absolute(s.path);
     *error = FindSharedOutput(FilesOfTheRun(r->options));
     return error->empty();
 }
 
-// Opens the trace and record files and makes every path absolute, before the data folder is
-// entered, so that relative paths mean what they meant where the program was started.
+// Opens the trace and record files before the data folder is entered, so that relative paths
+// mean what they meant where the program was started.
 bool OpenOutputs(Run* r, std::string* error) {
-    Options& o = r->options;
+    const Options& o = r->options;
     if (!o.tracePath.empty() && !OpenOutput("--trace", o.tracePath, &r->trace, error)) return false;
-    if (!o.recordPath.empty() && !OpenOutput("--record", o.recordPath, &r->record, error)) {
-        return false;
-    }
-    for (ScreenshotRequest& s : o.screenshots) s.path = Absolute(s.path);
-    return true;
+    return o.recordPath.empty() || OpenOutput("--record", o.recordPath, &r->record, error);
 }
 
 bool HoldsPictures(const std::string& dir) {
