@@ -1,12 +1,15 @@
 #include "host/input_script.h"
 
 #include "host/options.h"
+#include "host/printable.h"
 #include "platform/keys.h"
 
 namespace {
 
 constexpr uint64_t kMaxTick = INT32_MAX;
 const char* const kKeyNames[kKeyCount] = {"up", "down", "left", "right", "shift", "ctrl"};
+// Some editors put a UTF-8 byte-order mark at the start of a file.
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -27,6 +30,9 @@ std::vector<std::string> Fields(const std::string& line) {
     return fields;
 }
 
+// A field of the line, quoted, as a message shows it.
+std::string Quoted(const std::string& field) { return "\"" + Printable(field) + "\""; }
+
 int KeyIndex(const std::string& name) {
     for (int i = 0; i < kKeyCount; ++i) {
         if (name == kKeyNames[i]) return i;
@@ -43,12 +49,12 @@ bool ParseKeys(const std::string& text, uint8_t* keys, std::string* what) {
         const std::string name = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         const int index = KeyIndex(name);
         if (index < 0) {
-            *what = "unknown key \"" + name + "\" (keys are up, down, left, right, shift, ctrl or -)";
+            *what = "unknown key " + Quoted(name) + " (keys are up, down, left, right, shift, ctrl or -)";
             return false;
         }
         const uint8_t bit = static_cast<uint8_t>(1u << index);
         if (*keys & bit) {
-            *what = "key \"" + name + "\" given twice";
+            *what = "key " + Quoted(name) + " given twice";
             return false;
         }
         *keys |= bit;
@@ -65,10 +71,10 @@ struct LineParser {
         if (script->seed) return Fail("a second seed line");
         if (!script->changes.empty()) return Fail("the seed line comes after a key line");
         if (f.size() < 2) return Fail("seed needs a number");
-        if (f.size() > 2) return Fail("unexpected text after the seed: \"" + f[2] + "\"");
+        if (f.size() > 2) return Fail("unexpected text after the seed: " + Quoted(f[2]));
         uint64_t seed = 0;
         if (!ParseDecimal(f[1], UINT64_MAX, &seed)) {
-            return Fail("seed \"" + f[1] + "\" is not a whole number from 0 to 2^64-1");
+            return Fail("seed " + Quoted(f[1]) + " is not a whole number from 0 to 2^64-1");
         }
         script->seed = seed;
         return true;
@@ -77,13 +83,13 @@ struct LineParser {
     bool KeyLine(const std::vector<std::string>& f) {
         uint64_t tick = 0;
         if (!ParseDecimal(f[0], kMaxTick, &tick) || tick == 0) {
-            return Fail("\"" + f[0] + "\" is neither \"seed\" nor a tick from 1 to " + std::to_string(kMaxTick));
+            return Fail(Quoted(f[0]) + " is neither \"seed\" nor a tick from 1 to " + std::to_string(kMaxTick));
         }
         if (!script->changes.empty() && static_cast<int64_t>(tick) <= script->changes.back().tick) {
             return Fail("tick " + f[0] + " does not come after tick " + std::to_string(script->changes.back().tick));
         }
         if (f.size() < 2) return Fail("tick " + f[0] + " needs its keys (or -)");
-        if (f.size() > 2) return Fail("unexpected text after the keys: \"" + f[2] + "\"");
+        if (f.size() > 2) return Fail("unexpected text after the keys: " + Quoted(f[2]));
         uint8_t keys = 0;
         if (!ParseKeys(f[1], &keys, &what)) return false;
         script->changes.push_back({static_cast<int64_t>(tick), keys});
@@ -109,7 +115,7 @@ bool ParseInputScript(const std::string& text, const std::string& fileName, Inpu
                       std::string* error) {
     *script = InputScript{};
     LineParser parser{script, {}};
-    size_t start = 0;
+    size_t start = text.rfind(kByteOrderMark, 0) == 0 ? sizeof kByteOrderMark - 1 : 0;
     int lineNumber = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
@@ -118,7 +124,16 @@ bool ParseInputScript(const std::string& text, const std::string& fileName, Inpu
         if (!line.empty() && line.back() == '\r') line.pop_back();
         ++lineNumber;
         if (!parser.Line(line)) {
-            *error = fileName + ":" + std::to_string(lineNumber) + ": " + parser.what;
+            const std::string where =
+                Printable(fileName, fileName.size()) + ":" + std::to_string(lineNumber) + ": ";
+            // A record cut off by a kill or a power cut ends inside a line: the run up to the
+            // cut still replays.
+            if (end == text.size()) {
+                script->cutLine = where + parser.what +
+                                  "; the last line has no line feed (a cut record?) and is ignored";
+                return true;
+            }
+            *error = where + parser.what;
             return false;
         }
         start = end + 1;

@@ -17,9 +17,13 @@ struct KeyChange {
 struct InputScript {
     std::optional<uint64_t> seed;
     std::vector<KeyChange> changes;  // ticks strictly increasing
+    // When the last line has no line feed and does not read, the script ends before it; this
+    // is then the warning that says so ("FILE:LINE: ..."), else empty.
+    std::string cutLine;
 };
 
-// Parses the text of a script. On error returns false with "FILE:LINE: what is wrong".
+// Parses the text of a script (a leading UTF-8 byte-order mark is skipped). On error returns
+// false with "FILE:LINE: what is wrong"; values from the text are shown by Printable.
 bool ParseInputScript(const std::string& text, const std::string& fileName, InputScript* script,
                       std::string* error);
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "host/printable.h"
+
 namespace {
 
 constexpr uint64_t kMaxFps = 240;
@@ -21,14 +23,28 @@ struct Parser {
         return false;
     }
 
-    // The value of an option: the text after '=' or the next argument.
+    // The value of an option: the text after '=' or the next argument. A next argument that
+    // starts with "--" is taken for a forgotten value followed by the next option.
     bool Value(const std::string& name, const char* inlineValue, std::string* value) {
         if (inlineValue) {
             *value = inlineValue;
             return true;
         }
         if (index + 1 >= argc) return Fail(name + ": needs a value");
-        *value = argv[++index];
+        const std::string next = argv[index + 1];
+        if (next.rfind("--", 0) == 0) {
+            return Fail(name + ": needs a value, not the option \"" + Printable(next) +
+                        "\" (a value that starts with -- is written " + name + "=VALUE)");
+        }
+        *value = next;
+        ++index;
+        return true;
+    }
+
+    // A file or folder name, which cannot be empty.
+    bool Path(const std::string& name, const char* inlineValue, std::string* path) {
+        if (!Value(name, inlineValue, path)) return false;
+        if (path->empty()) return Fail(name + ": the name is empty");
         return true;
     }
 
@@ -37,7 +53,7 @@ struct Parser {
         std::string text;
         if (!Value(name, inlineValue, &text)) return false;
         if (!ParseDecimal(text, max, number) || *number < min) {
-            return Fail(name + ": \"" + text + "\" is not a whole number from " +
+            return Fail(name + ": \"" + Printable(text) + "\" is not a whole number from " +
                         std::to_string(min) + " to " + std::to_string(max));
         }
         return true;
@@ -50,7 +66,7 @@ struct Parser {
         uint64_t tick = 0;
         if (colon == std::string::npos || colon + 1 == text.size() ||
             !ParseDecimal(text.substr(0, colon), kMaxTick, &tick) || tick == 0) {
-            return Fail("--screenshot: \"" + text + "\" is not TICK:FILE with a tick from 1");
+            return Fail("--screenshot: \"" + Printable(text) + "\" is not TICK:FILE with a tick from 1");
         }
         options->screenshots.push_back({static_cast<int64_t>(tick), text.substr(colon + 1)});
         return true;
@@ -68,7 +84,7 @@ struct Parser {
                 return true;
             }
         }
-        return Fail("--autopilot: \"" + value + "\" is not easy, normal or hard");
+        return Fail("--autopilot: \"" + Printable(value) + "\" is not easy, normal or hard");
     }
 
     // --lang ja|en.
@@ -81,10 +97,10 @@ struct Parser {
 
     bool Option(const std::string& name, const char* inlineValue) {
         uint64_t n = 0;
-        if (name == "--data") return Value(name, inlineValue, &options->dataDir);
-        if (name == "--input") return Value(name, inlineValue, &options->inputPath);
-        if (name == "--record") return Value(name, inlineValue, &options->recordPath);
-        if (name == "--trace") return Value(name, inlineValue, &options->tracePath);
+        if (name == "--data") return Path(name, inlineValue, &options->dataDir);
+        if (name == "--input") return Path(name, inlineValue, &options->inputPath);
+        if (name == "--record") return Path(name, inlineValue, &options->recordPath);
+        if (name == "--trace") return Path(name, inlineValue, &options->tracePath);
         if (name == "--screenshot") return Screenshot(inlineValue);
         if (name == "--autopilot") return Autopilot(inlineValue);
         if (name == "--lang") return Lang(inlineValue);
@@ -117,7 +133,7 @@ struct Parser {
         if (name == "--headless") flag = &options->headless;
         if (name == "--help" || name == "-h") flag = &options->help;
         if (name == "--version") flag = &options->version;
-        if (!flag) return Fail(name + ": unknown option (see --help)");
+        if (!flag) return Fail(Printable(name) + ": unknown option (see --help)");
         if (inlineValue) return Fail(name + ": takes no value");
         *flag = true;
         return true;
@@ -126,7 +142,9 @@ struct Parser {
     bool Run() {
         for (index = 1; index < argc; ++index) {
             const std::string arg = argv[index];
-            if (arg.rfind("-", 0) != 0) return Fail(arg + ": unexpected argument (see --help)");
+            if (arg.rfind("-", 0) != 0) {
+                return Fail(Printable(arg) + ": unexpected argument (see --help)");
+            }
             const size_t eq = arg.find('=');
             const std::string name = arg.substr(0, eq);
             const char* inlineValue = eq == std::string::npos ? nullptr : argv[index] + eq + 1;
@@ -138,6 +156,17 @@ struct Parser {
         }
         if (options->headless && options->frames == 0) {
             return Fail("--headless: needs --frames N, or the run would never end");
+        }
+        return ScreenshotsWithinFrames();
+    }
+
+    bool ScreenshotsWithinFrames() {
+        if (options->frames == 0) return true;
+        for (const ScreenshotRequest& s : options->screenshots) {
+            if (s.tick > options->frames) {
+                return Fail("--screenshot: tick " + std::to_string(s.tick) + " comes after --frames " +
+                            std::to_string(options->frames) + ", so it would never be taken");
+            }
         }
         return true;
     }
@@ -169,7 +198,7 @@ const char* HelpText() {
         "ヌイヌイルミポ: the angel ルミポ flies over the sea and shoots hearts that turn enemies\n"
         "into lovers.\n"
         "\n"
-        "Options:\n"
+        "Options (a value may also follow '=', as it must when it starts with --):\n"
         "  --data DIR          folder holding the pictures and sounds (default: the assets\n"
         "                      folder next to the program, then the installed data folder,\n"
         "                      then the current folder)\n"
@@ -182,6 +211,7 @@ const char* HelpText() {
         "  --frames N          end the program after tick N\n"
         "  --input FILE        take the keys from an input script\n"
         "  --record FILE       write the keys of every tick, with the seed, as an input script\n"
+        "                      (each change as it happens)\n"
         "  --trace FILE        write one JSON line per tick ('-' = standard output)\n"
         "  --screenshot N:FILE save the picture of tick N as a PNG file (may be repeated)\n"
         "  --autopilot[=LEVEL] the game plays itself, at difficulty easy, normal or hard\n"
@@ -189,10 +219,13 @@ const char* HelpText() {
         "  --lang ja|en        the language of the texts on the screen: ja, Japanese\n"
         "                      (default), or en, English\n"
         "  --help, --version   print and end\n"
+        "No output (--trace, --record, --screenshot) may be the input script or another output.\n"
         "\n"
         "Keys: arrows move, Shift chooses and fires, Ctrl goes back (and quits on the title),\n"
         "P pauses, F11 or Alt+Enter toggles fullscreen, F12 saves a screenshot.\n"
         "\n"
         "Exit status: 0 normal end; 1 a picture, the font or the display could not be opened;\n"
-        "2 a bad command line or input script.\n";
+        "2 a bad command line or input script; 3 an output (--trace, --record, --screenshot or\n"
+        "standard output) could not be written whole (the message names it; what was written\n"
+        "up to then stays).\n";
 }

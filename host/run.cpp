@@ -1,10 +1,10 @@
 #include "host/run.h"
 
 #include <cstdio>
-#include <fstream>
-#include <memory>
-#include <sstream>
+#include <cerrno>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "entities/random.h"
 #include "host/autopilot.h"
@@ -12,6 +12,7 @@
 #include "game/frame.h"
 #include "host/input_script.h"
 #include "host/options.h"
+#include "host/outputs.h"
 #include "host/trace.h"
 #include "platform/keys.h"
 #include "platform/screenshot.h"
@@ -33,15 +34,12 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitCannotStart = 1;
 constexpr int kExitBadInput = 2;
+constexpr int kExitCannotWrite = 3;
 // A picture every data folder holds, by which the folder is recognised.
 constexpr const char* kProbePicture = "天使.bmp";
-
-struct FileCloser {
-    void operator()(std::FILE* f) const {
-        if (f && f != stdout) std::fclose(f);
-    }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+constexpr size_t kReadBlock = 64 * 1024;
+// Far more than hours of play; a bound so that /dev/zero given as a script cannot eat memory.
+constexpr size_t kLargestScript = size_t{64} << 20;
 
 // Everything the tick loop and the after-flip hook need.
 struct Run {
@@ -49,8 +47,9 @@ struct Run {
     InputScript script;
     bool hasScript = false;
     uint64_t seed = 0;
-    File trace;
-    File record;
+    Output trace;
+    Output record;
+    bool screenshotFailed = false;
     int64_t tick = 0;
     uint8_t keys = 0;
     uint8_t recordedKeys = 0;
@@ -58,59 +57,91 @@ struct Run {
 
 Run* run = nullptr;
 
-int BadInput(const std::string& message) {
+int EndWith(int status, const std::string& message) {
     std::fprintf(stderr, "nuinui: %s\n", message.c_str());
-    return kExitBadInput;
+    return status;
 }
 
+int BadInput(const std::string& message) { return EndWith(kExitBadInput, message); }
+
+// --help and --version: the text on standard output, checked to its end.
+int PrintAndEnd(const std::string& text) {
+    Output out;
+    std::string error;
+    OpenOutput("", "-", &out, &error);
+    return WriteOutput(&out, text) ? kExitOk : kExitCannotWrite;
+}
+
+// A screenshot's path from where the program was started; "-" is a file name here.
 std::string Absolute(const std::string& path) {
-    if (path.empty() || path == "-" || path[0] == '/') return path;
+    if (path.empty() || path[0] == '/') return path;
     return CurrentDir() + "/" + path;
 }
 
-bool ReadWholeFile(const std::string& path, std::string* text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    *text = buffer.str();
+bool ReadWholeFile(const std::string& path, std::string* text, std::string* reason) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        *reason = std::strerror(errno);
+        return false;
+    }
+    char block[kReadBlock];
+    size_t got = 0;
+    while (text->size() <= kLargestScript && (got = std::fread(block, 1, sizeof block, file)) > 0) {
+        text->append(block, got);
+    }
+    bool ok = !std::ferror(file);  // a folder opens, but reading it fails
+    if (!ok) *reason = std::strerror(errno);
+    if (ok && text->size() > kLargestScript) {
+        ok = false;
+        *reason = "larger than " + std::to_string(kLargestScript >> 20) + " MiB";
+    }
+    std::fclose(file);
+    return ok;
+}
+
+bool ReadScript(Run* r, std::string* error) {
+    const std::string& path = r->options.inputPath;
+    std::string text, reason;
+    if (!ReadWholeFile(path, &text, &reason)) {
+        *error = "--input: cannot read " + QuotedPath(path) + ": " + reason;
+        return false;
+    }
+    if (!ParseInputScript(text, path, &r->script, error)) return false;
+    if (!r->script.cutLine.empty()) {
+        std::fprintf(stderr, "nuinui: warning: %s\n", r->script.cutLine.c_str());
+    }
+    if (!r->script.seed && !r->options.seed) {
+        std::fprintf(stderr, "nuinui: warning: %s has no seed line; the seed comes from the clock\n",
+                     QuotedPath(path).c_str());
+    }
+    r->hasScript = true;
     return true;
 }
 
-File OpenOutput(const std::string& path) {
-    if (path == "-") return File(stdout);
-    return File(std::fopen(path.c_str(), "w"));
+// Every file the run reads or writes, so that no output destroys another file of the run.
+std::vector<NamedFile> FilesOfTheRun(const Options& o) {
+    std::vector<NamedFile> files;
+    if (!o.inputPath.empty()) files.push_back({"--input", o.inputPath, false});
+    if (!o.tracePath.empty()) files.push_back({"--trace", o.tracePath, true});
+    if (!o.recordPath.empty()) files.push_back({"--record", o.recordPath, true});
+    for (const ScreenshotRequest& s : o.screenshots) files.push_back({"--screenshot", s.path, true});
+    return files;
 }
 
-// Opens the trace and record files and makes every path absolute, before the data folder is
-// entered, so that relative paths mean what they meant where the program was started.
+// Reads the input script and checks that no output would destroy another file of the run.
 bool PrepareFiles(Run* r, std::string* error) {
-    Options& o = r->options;
-    if (!o.inputPath.empty()) {
-        std::string text;
-        if (!ReadWholeFile(o.inputPath, &text)) {
-            *error = "--input: cannot read \"" + o.inputPath + "\"";
-            return false;
-        }
-        if (!ParseInputScript(text, o.inputPath, &r->script, error)) return false;
-        r->hasScript = true;
-    }
-    if (!o.tracePath.empty()) {
-        r->trace = OpenOutput(o.tracePath);
-        if (!r->trace) {
-            *error = "--trace: cannot write \"" + o.tracePath + "\"";
-            return false;
-        }
-    }
-    if (!o.recordPath.empty()) {
-        r->record = OpenOutput(o.recordPath);
-        if (!r->record) {
-            *error = "--record: cannot write \"" + o.recordPath + "\"";
-            return false;
-        }
-    }
-    for (ScreenshotRequest& s : o.screenshots) s.path = Absolute(s.path);
-    return true;
+    if (!r->options.inputPath.empty() && !ReadScript(r, error)) return false;
+    for (ScreenshotRequest& s : r->options.screenshots) s.path = Absolute(s.path);
+    *error = FindSharedOutput(FilesOfTheRun(r->options));
+    return error->empty();
+}
+
+// Opens the trace and record files before the data folder is entered, so that relative paths
+// mean what they meant where the program was started.
+bool OpenOutputs(Run* r, std::string* error) {
+    const Options& o = r->options;
+    if (!o.tracePath.empty() && !OpenOutput("--trace", o.tracePath, &r->trace, error)) return false;
+    return o.recordPath.empty() || OpenOutput("--record", o.recordPath, &r->record, error);
 }
 
 bool HoldsPictures(const std::string& dir) {
@@ -143,12 +174,30 @@ uint64_t ChooseSeed(const Run& r) {
     return ClockSeed();
 }
 
+bool OutputFailed(const Run& r) {
+    return r.trace.failed || r.record.failed || r.screenshotFailed;
+}
+
+// Closes the trace and record; false when any output of the run failed.
+bool CloseOutputs(Run* r) {
+    const bool traceClosed = CloseOutput(&r->trace);
+    const bool recordClosed = CloseOutput(&r->record);
+    return traceClosed && recordClosed && !OutputFailed(*r);
+}
+
+// After a failed write the run ends with the tick it was writing: the loop stops once the tick
+// reaches the frame limit.
+void EndAfterThisTickIfAnOutputFailed() {
+    if (OutputFailed(*run)) run->options.frames = run->tick;
+}
+
+// One line a key change, on disk as it happens, so that a killed run keeps its record.
 void RecordKeys() {
     if (!run->record) return;
     if (run->tick != 1 && run->keys == run->recordedKeys) return;
-    std::fprintf(run->record.get(), "%lld %s\n", static_cast<long long>(run->tick),
-                 KeysToScriptText(run->keys).c_str());
+    WriteOutput(&run->record, std::to_string(run->tick) + " " + KeysToScriptText(run->keys) + "\n");
     run->recordedKeys = run->keys;
+    EndAfterThisTickIfAnOutputFailed();
 }
 
 void SaveRequestedScreenshots() {
@@ -156,18 +205,20 @@ void SaveRequestedScreenshots() {
         if (s.tick != run->tick) continue;
         std::string error;
         if (!SavePng(s.path.c_str(), ddBackBuffer(), kScreenWidth, kScreenHeight, &error)) {
-            std::fprintf(stderr, "nuinui: --screenshot: %s\n", error.c_str());
+            ReportWriteFailure("--screenshot " + QuotedPath(s.path), error);
+            run->screenshotFailed = true;
         }
     }
 }
 
 void AfterFlip() {
     if (run->trace) {
-        WriteTraceLine(run->trace.get(), run->tick, run->keys);
+        WriteTraceLine(run->trace.file.get(), run->tick, run->keys);
         // Whole lines only, so a trace can be followed while the game runs.
-        std::fflush(run->trace.get());
+        FlushOutput(&run->trace);
     }
     SaveRequestedScreenshots();
+    EndAfterThisTickIfAnOutputFailed();
 }
 
 // Opens the window or the headless platform and the font. Returns the window handle for the
@@ -237,7 +288,7 @@ void TickLoop() {
 }
 
 void WriteRecordSeed() {
-    if (run->record) std::fprintf(run->record.get(), "seed %llu\n", static_cast<unsigned long long>(run->seed));
+    if (run->record) WriteOutput(&run->record, "seed " + std::to_string(run->seed) + "\n");
 }
 
 int Play(Run* r) {
@@ -258,25 +309,25 @@ int Play(Run* r) {
 }  // namespace
 
 int RunProgram(int argc, const char* const* argv) {
+    SetStartFolder(CurrentDir());
     ResetGameMemory();
     ResetAutopilot();
     Run r;
     run = &r;
     std::string error;
     if (!ParseOptions(argc, argv, &r.options, &error)) return BadInput(error);
-    if (r.options.help) {
-        std::fputs(HelpText(), stdout);
-        return kExitOk;
-    }
+    if (r.options.help) return PrintAndEnd(HelpText());
     if (r.options.version) {
-        std::printf("nuinui %s\n%s\n", NUI_VERSION, WindowDescribe().c_str());
-        return kExitOk;
+        return PrintAndEnd("nuinui " NUI_VERSION "\n" + WindowDescribe() + "\n");
     }
-    if (!PrepareFiles(&r, &error) || !EnterDataDir(r.options, &error)) return BadInput(error);
+    if (!PrepareFiles(&r, &error)) return BadInput(error);
+    if (!OpenOutputs(&r, &error)) return EndWith(kExitCannotWrite, error);
+    if (!EnterDataDir(r.options, &error)) return BadInput(error);
     r.seed = ChooseSeed(r);
     SetLanguage(r.options.language);
     SetAutopilotDifficulty(static_cast<int16_t>(r.options.autopilotDifficulty));
     const int status = Play(&r);
+    const bool written = CloseOutputs(&r);
     run = nullptr;
-    return status;
+    return written ? status : kExitCannotWrite;
 }

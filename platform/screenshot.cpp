@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -18,10 +20,14 @@ namespace {
 
 constexpr char kPicturesKey[] = "XDG_PICTURES_DIR";
 constexpr char kHomePrefix[] = "$HOME";
+constexpr size_t kPngHeadroom = 64 * 1024;
 
+std::string startFolder;
+
+// Only an absolute folder: a relative one would mean wherever the program happens to be.
 bool IsDirectory(const std::string& path) {
     std::error_code error;
-    return !path.empty() && std::filesystem::is_directory(path, error);
+    return !path.empty() && path[0] == '/' && std::filesystem::is_directory(path, error);
 }
 
 std::string HomeDir() {
@@ -32,11 +38,12 @@ std::string HomeDir() {
 std::string ConfigDir() {
     const char* config = std::getenv("XDG_CONFIG_HOME");
     if (config && *config) return config;
-    return HomeDir() + "/.config";
+    return HomeDir().empty() ? "" : HomeDir() + "/.config";
 }
 
 // The value of XDG_PICTURES_DIR="..." in user-dirs.dirs, with $HOME expanded; "" when absent.
 std::string PicturesDirFromUserDirs() {
+    if (ConfigDir().empty()) return "";
     std::ifstream file(ConfigDir() + "/user-dirs.dirs");
     std::string line;
     const std::string prefix = std::string(kPicturesKey) + "=";
@@ -47,6 +54,7 @@ std::string PicturesDirFromUserDirs() {
             value = value.substr(1, value.size() - 2);
         }
         if (value.rfind(kHomePrefix, 0) == 0) {
+            if (HomeDir().empty()) return "";
             value = HomeDir() + value.substr(sizeof kHomePrefix - 1);
         }
         return value;
@@ -54,6 +62,8 @@ std::string PicturesDirFromUserDirs() {
     return "";
 }
 
+// The pictures folder, else the folder the program was started in (never the data folder the
+// program may have moved into); "" when there is neither.
 std::string ScreenshotDir() {
     const char* fromEnvironment = std::getenv(kPicturesKey);
     if (fromEnvironment && IsDirectory(fromEnvironment)) return fromEnvironment;
@@ -61,7 +71,46 @@ std::string ScreenshotDir() {
     if (IsDirectory(fromUserDirs)) return fromUserDirs;
     const std::string pictures = HomeDir() + "/Pictures";
     if (!HomeDir().empty() && IsDirectory(pictures)) return pictures;
-    return CurrentDir();
+    return startFolder;
+}
+
+// The PNG file's bytes, made in memory so that writing them can be checked to the last byte
+// (SDL_image does not report a failed write or close).
+bool EncodePng(const uint16_t* pixels, int32_t width, int32_t height, std::vector<uint8_t>* png,
+               std::string* error) {
+    constexpr int kBitsPerPixel = 16;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint16_t*>(pixels), width, height, kBitsPerPixel,
+        width * static_cast<int>(sizeof(uint16_t)), SDL_PIXELFORMAT_RGB565);
+    if (surface == nullptr) {
+        *error = SDL_GetError();
+        return false;
+    }
+    // Room for the worst case: every pixel stored as four bytes, uncompressed, plus headers.
+    png->resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4 + kPngHeadroom);
+    SDL_RWops* memory = SDL_RWFromMem(png->data(), static_cast<int>(png->size()));
+    SDL_ClearError();
+    const bool encoded = memory && IMG_SavePNG_RW(surface, memory, 0) == 0;
+    if (encoded) png->resize(static_cast<size_t>(SDL_RWtell(memory)));
+    else *error = std::string("cannot make the PNG picture: ") + IMG_GetError();
+    if (memory) SDL_RWclose(memory);
+    SDL_FreeSurface(surface);
+    return encoded;
+}
+
+bool WriteWholeFile(const char* path, const std::vector<uint8_t>& bytes, std::string* error) {
+    std::FILE* file = std::fopen(path, "wb");
+    if (!file) {
+        *error = std::strerror(errno);
+        return false;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
+                         std::fflush(file) == 0;
+    const int writeError = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (written && closed) return true;
+    *error = std::strerror(written ? errno : writeError);
+    return false;
 }
 
 std::string TimeStamp() {
@@ -77,26 +126,19 @@ std::string TimeStamp() {
 
 bool SavePng(const char* path, const uint16_t* pixels, int32_t width, int32_t height,
              std::string* error) {
-    constexpr int kBitsPerPixel = 16;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint16_t*>(pixels), width, height, kBitsPerPixel,
-        width * static_cast<int>(sizeof(uint16_t)), SDL_PIXELFORMAT_RGB565);
-    if (surface == nullptr) {
-        if (error) *error = SDL_GetError();
-        return false;
-    }
-    SDL_ClearError();
-    const bool saved = IMG_SavePNG(surface, path) == 0;
-    if (!saved && error) {
-        const std::string reason = IMG_GetError();
-        *error = reason.empty() ? "cannot write " + std::string(path) : reason;
-    }
-    SDL_FreeSurface(surface);
-    return saved;
+    std::string ignored;
+    if (error == nullptr) error = &ignored;
+    std::vector<uint8_t> png;
+    if (!EncodePng(pixels, width, height, &png, error)) return false;
+    return WriteWholeFile(path, png, error);
 }
 
+void SetStartFolder(const std::string& folder) { startFolder = folder; }
+
 std::string NextScreenshotPath() {
-    const std::string stem = ScreenshotDir() + "/nuinui-" + TimeStamp();
+    const std::string dir = ScreenshotDir();
+    if (dir.empty()) return "";
+    const std::string stem = dir + "/nuinui-" + TimeStamp();
     std::string path = stem + ".png";
     for (int copy = 2; FileExists(path); ++copy) {
         path = stem + "-" + std::to_string(copy) + ".png";

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -126,6 +130,15 @@ TEST(Host, BadInputEndsWithStatusTwoBeforeAnyTick) {
     EXPECT_NE(noFrames.err.find("--headless"), std::string::npos);
     EXPECT_EQ(RunNuinui({"--fps", "0"}).status, 2);
     EXPECT_EQ(RunNuinui({"--input", TempPath("missing.txt"), "--headless", "--frames", "3"}).status, 2);
+    const ProgramRun endless = RunNuinui({"--input", "/dev/zero", "--headless", "--frames", "3"});
+    EXPECT_EQ(endless.status, 2);
+    EXPECT_NE(endless.err.find("--input: cannot read \"/dev/zero\": larger than"), std::string::npos)
+        << endless.err;
+    const ProgramRun folder = RunNuinui({"--input", NUI_TEST_DATA_DIR, "--headless", "--frames", "3"});
+    EXPECT_EQ(folder.status, 2);
+    EXPECT_NE(folder.err.find("--input: cannot read \"" NUI_TEST_DATA_DIR "\": Is a directory"),
+              std::string::npos)
+        << folder.err;
 }
 
 TEST(Host, AMissingPictureStopsWithStatusOneNamingFileAndFolder) {
@@ -158,6 +171,44 @@ TEST(Host, HelpAndVersionPrintAndEnd) {
     const ProgramRun version = RunNuinui({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("nuinui ", 0), 0u);
+}
+
+// The options found in the lines of a text that pass the filter.
+std::set<std::string> OptionsIn(const std::string& text, bool (*entry)(const std::string& line)) {
+    std::set<std::string> names;
+    std::istringstream lines(text);
+    const std::regex option(R"(--[a-z]+)");
+    for (std::string line; std::getline(lines, line);) {
+        if (!entry(line)) continue;
+        for (auto m = std::sregex_iterator(line.begin(), line.end(), option); m != std::sregex_iterator(); ++m) {
+            names.insert(m->str());
+        }
+    }
+    return names;
+}
+
+// The options and exit statuses that --help names, and those the manual page names.
+TEST(Host, HelpAndTheManualPageNameTheSameOptionsAndExitStatuses) {
+    const std::string help = RunNuinui({"--help"}).out;
+    std::ifstream in(std::string(NUI_SOURCE_DIR) + "/docs/nuinui.6");
+    std::ostringstream page;
+    page << in.rdbuf();
+    const std::string manual = std::regex_replace(page.str(), std::regex(R"(\\-)"), "-");
+    // An option's entry: in --help its first column, in the manual page the line after .TP.
+    const auto helpEntry = [](const std::string& line) { return line.rfind("  --", 0) == 0; };
+    const auto manualEntry = [](const std::string& line) {
+        return line.rfind(".B ", 0) == 0 || line.rfind(".BI ", 0) == 0 || line.rfind(".BR ", 0) == 0;
+    };
+    const std::set<std::string> helpOptions = OptionsIn(help, helpEntry);
+    EXPECT_EQ(helpOptions.count("--screenshot"), 1u);
+    EXPECT_EQ(helpOptions, OptionsIn(manual, manualEntry));
+    const std::string helpStatuses = help.substr(help.find("Exit status:"));
+    const std::string manualStatuses = manual.substr(manual.find(".SH EXIT STATUS"));
+    for (const char* status : {"0", "1", "2", "3"}) {
+        EXPECT_NE(helpStatuses.find(std::string(status) + " "), std::string::npos) << status;
+        EXPECT_NE(manualStatuses.find(std::string(".B ") + status + "\n"), std::string::npos) << status;
+    }
+    EXPECT_EQ(manualStatuses.find(".B 4"), std::string::npos);
 }
 
 }  // namespace

@@ -68,13 +68,85 @@ TEST(InputScript, BadScriptsNameTheFileLineAndFault) {
         {"1 up,up\n", "s.txt:1: key \"up\" given twice"},
         {"1 up,\n", "s.txt:1: unknown key \"\""},
         {"1 Up\n", "s.txt:1: unknown key \"Up\""},
-        {"1 up\r\r\n", "s.txt:1: unknown key \"up\r\""},
+        {"1 up\r\r\n", "s.txt:1: unknown key \"up\\x0d\""},
     };
     for (const auto& c : cases) {
         InputScript script;
         std::string error;
         EXPECT_FALSE(ParseInputScript(c.text, "s.txt", &script, &error)) << c.text;
         EXPECT_EQ(error.rfind(c.message, 0), 0u) << "got: " << error;
+    }
+}
+
+TEST(InputScript, OnlyACutLastLineIsIgnoredWithAWarningNamingIt) {
+    const struct {
+        const char* text;
+        bool accepted;
+        size_t changes;
+        const char* message;  // the start of the warning, or of the error; "" for neither
+    } cases[] = {
+        {"seed 1\n1 up\n2759 shif", true, 1, "s.txt:3: unknown key \"shif\""},
+        {"seed 1\n1 up\n27", true, 1, "s.txt:3: tick 27 needs its keys"},
+        {"seed 1\n9 up\n5 up", true, 1, "s.txt:3: tick 5 does not come after tick 9"},
+        {"se", true, 0, "s.txt:1: \"se\" is neither"},
+        {"seed 1\n1 up\n2759 shift", true, 2, ""},
+        {"seed 1\n1 up\n2759 shif\n", false, 0, "s.txt:3: unknown key \"shif\""},
+        {"seed 1\n2759 shif\n2800 up", false, 0, "s.txt:2: unknown key \"shif\""},
+    };
+    for (const auto& c : cases) {
+        InputScript script;
+        std::string error;
+        ASSERT_EQ(ParseInputScript(c.text, "s.txt", &script, &error), c.accepted) << c.text << error;
+        const std::string& message = c.accepted ? script.cutLine : error;
+        EXPECT_EQ(message.rfind(c.message, 0), 0u) << "got: " << message;
+        EXPECT_EQ(message.empty(), *c.message == '\0') << message;
+        if (c.accepted) {
+            EXPECT_EQ(script.changes.size(), c.changes) << c.text;
+        }
+    }
+}
+
+TEST(InputScript, AByteOrderMarkIsSkippedOnlyAtTheStart) {
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(ParseInputScript("\xEF\xBB\xBFseed 5\n1 up\n", "b.txt", &script, &error)) << error;
+    EXPECT_EQ(script.seed, 5u);
+    EXPECT_FALSE(ParseInputScript("seed 5\n\xEF\xBB\xBF" "1 up\n", "b.txt", &script, &error));
+    EXPECT_EQ(error.rfind("b.txt:2: \"\\xef\\xbb\\xbf1\" is neither", 0), 0u) << error;
+}
+
+// A bad value from outside is shown in a message briefly and harmlessly: control bytes and
+// bytes that are not UTF-8 as escapes, Japanese as it is, never more than a short start.
+TEST(InputScript, BadValuesAreShownShortAndEscapedInScriptsAndOnTheCommandLine) {
+    const std::string ru = "ル";
+    std::string elevenRu;
+    for (int n = 0; n < 11; ++n) elevenRu += ru;
+    const struct {
+        std::string value;
+        std::string shown;
+    } cases[] = {
+        {"\x1b]0;owned\x07", "\\x1b]0;owned\\x07"},
+        {std::string(1000000, 'a'), std::string(32, 'a') + "…"},
+        {std::string("up\0down", 7), "up\\x00down"},
+        {"ジャンプ", "ジャンプ"},
+        {"\xff\xfe", "\\xff\\xfe"},
+        {"\xc2\x9b" "2J", "\\xc2\\x9b" "2J"},          // a C1 control code
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},        // a surrogate
+        {"a\u202eb", "a\\xe2\\x80\\xaeb"},              // a direction override
+        {"\xe3\x83", "\\xe3\\x83"},                  // a cut character
+        {elevenRu, elevenRu.substr(0, 30) + "…"},      // never cut inside a character
+    };
+    for (const auto& c : cases) {
+        InputScript script;
+        std::string error;
+        EXPECT_FALSE(ParseInputScript("1 " + c.value + "\n", "s.txt", &script, &error));
+        EXPECT_EQ(error.rfind("s.txt:1: unknown key \"" + c.shown + "\" (keys", 0), 0u)
+            << "got: " << error;
+        if (c.value.find('\0') != std::string::npos) continue;  // no NUL in an argument
+        Options o;
+        std::vector<const char*> args = {"nuinui", "--fps", c.value.c_str()};
+        EXPECT_FALSE(ParseOptions(static_cast<int>(args.size()), args.data(), &o, &error));
+        EXPECT_EQ(error.rfind("--fps: \"" + c.shown + "\" is not", 0), 0u) << "got: " << error;
     }
 }
 
@@ -99,7 +171,7 @@ TEST(CommandLine, GoodOptions) {
     std::string error;
     ASSERT_TRUE(Parse({"--data", "d", "--fps=60", "--scale", "2", "--fullscreen", "--seed",
                        "18446744073709551615", "--headless", "--frames", "100", "--input", "i",
-                       "--record", "r", "--trace", "-", "--screenshot", "10:a.png",
+                       "--record=--odd-name", "--trace", "-", "--screenshot", "10:a.png",
                        "--screenshot", "20:dir/b:c.png"},
                       &o, &error))
         << error;
@@ -110,6 +182,7 @@ TEST(CommandLine, GoodOptions) {
     EXPECT_EQ(*o.seed, UINT64_MAX);
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.frames, 100);
+    EXPECT_EQ(o.recordPath, "--odd-name");
     EXPECT_EQ(o.tracePath, "-");
     ASSERT_EQ(o.screenshots.size(), 2u);
     EXPECT_EQ(o.screenshots[1].tick, 20);
@@ -144,6 +217,14 @@ TEST(CommandLine, BadOptionsNameTheOption) {
         {{"--screenshot", "0:x.png"}, "--screenshot:"},
         {{"--fullscreen=yes"}, "--fullscreen: takes no value"},
         {{"stray"}, "stray: unexpected argument"},
+        {{"--record", "--headless", "--frames", "9"}, "--record: needs a value, not the option \"--headless\""},
+        {{"--fps", "--scale", "2"}, "--fps: needs a value, not the option \"--scale\""},
+        {{"--data", ""}, "--data: the name is empty"},
+        {{"--input="}, "--input: the name is empty"},
+        {{"--record", ""}, "--record: the name is empty"},
+        {{"--trace="}, "--trace: the name is empty"},
+        {{"--frames", "40", "--screenshot", "41:x.png"}, "--screenshot: tick 41 comes after --frames 40"},
+        {{"--bo\x1bgus"}, "--bo\\x1bgus: unknown option"},
     };
     for (const auto& c : cases) {
         Options o;

@@ -1,0 +1,81 @@
+// Where F12 saves: the pictures folder, else the folder the program was started in, never the
+// folder the program has moved into since.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/screenshot.h"
+#include "platform/system.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+// Sets an environment variable for the life of the object; nullopt unsets it.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::optional<std::string>& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) setenv(name, value->c_str(), 1);
+        else unsetenv(name);
+    }
+    ~ScopedVariable() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+std::string MakeFolder(const std::string& path) {
+    std::filesystem::create_directories(path);
+    return path;
+}
+
+TEST(ScreenshotFolder, PicturesFolderThenHomePicturesThenTheStartFolder) {
+    const std::string root = MakeFolder(TempPath("shots"));
+    const std::string start = MakeFolder(root + "/start");
+    const std::string entered = MakeFolder(root + "/data");  // where the program moved
+    const std::string xdg = MakeFolder(root + "/xdg");
+    const std::string home = MakeFolder(root + "/home");
+    const std::string bare = MakeFolder(root + "/bare-home");
+    MakeFolder(home + "/Pictures");
+    MakeFolder(entered + "/relative");
+    const std::string config = MakeFolder(root + "/config");
+    const std::string configured = MakeFolder(root + "/configured");
+    WriteFile(configured + "/user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+    MakeFolder(bare + "/Bilder");
+    const std::optional<std::string> none;
+    const struct {
+        std::optional<std::string> picturesVariable, home, configHome;
+        std::string folder;
+    } cases[] = {
+        {xdg, home, config, xdg},
+        {none, home, config, home + "/Pictures"},
+        {none, bare, configured, bare + "/Bilder"},
+        {none, bare, config, start},
+        {none, none, none, start},
+        {std::string("relative"), none, none, start},  // relative would mean the data folder
+    };
+    const std::string previous = CurrentDir();
+    SetStartFolder(start);
+    ASSERT_TRUE(ChangeDir(entered));
+    for (const auto& c : cases) {
+        const ScopedVariable pictures("XDG_PICTURES_DIR", c.picturesVariable);
+        const ScopedVariable homeVariable("HOME", c.home);
+        const ScopedVariable configVariable("XDG_CONFIG_HOME", c.configHome);
+        const std::string path = NextScreenshotPath();
+        EXPECT_EQ(std::filesystem::path(path).parent_path().string(), c.folder) << path;
+        EXPECT_EQ(std::filesystem::path(path).extension(), ".png") << path;
+    }
+    ChangeDir(previous);
+}
+
+}  // namespace
