@@ -9,17 +9,10 @@
 
 namespace {
 
-// Layers: the water columns, the smokes and the sparkles.
-constexpr int16_t kSplashLayer = 3;
-constexpr int16_t kSmokeLayer = 5;
-constexpr int16_t kSparkleLayer = 6;
-
-// Collision values given to every effect; no search ever looks at groups 0 or 4.
+// Collision values given to every effect.
 constexpr int16_t kEffectHit = 16;
 constexpr int16_t kEffectRadius = 23;
-constexpr int16_t kEffectGroup = 4;
 constexpr int16_t kSparkleRadius = 16;
-constexpr int16_t kNoGroup = 0;
 
 constexpr int32_t kSpiritGoneY = -80;
 
@@ -65,7 +58,7 @@ int16_t SpawnEffect(int16_t kind, int16_t layer, const char* file, int16_t x, in
     e.hitX = kEffectHit;
     e.hitY = kEffectHit;
     e.radius = kEffectRadius;
-    e.group = kEffectGroup;
+    e.group = kInertGroup;
     return i;
 }
 
@@ -128,7 +121,7 @@ int16_t SpawnMuzzle(int16_t x, int16_t y) {
 }
 
 int16_t SpawnSplash(int16_t x, int16_t y) {
-    return SpawnEffect(Kind::Splash, kSplashLayer, "水柱.bmp", x, y);
+    return SpawnEffect(Kind::Splash, kShipLayer, "水柱.bmp", x, y);
 }
 
 int16_t SpawnSparkle(int16_t x, int16_t y) {

@@ -18,7 +18,7 @@ struct Entity {
     int16_t hitX;    // collision centre, as an offset from (x, y)
     int16_t hitY;
     int16_t radius;  // 0 = takes part in no collision
-    int16_t group;   // collision group: 0 none, 1 hearts, 2 enemies, 3 enemy shots, 4 scenery
+    int16_t group;   // collision group (Group in entities/kinds.h)
     int16_t hits;
     int16_t latch;
     int16_t shots;

@@ -1,13 +1,13 @@
 #include "menus/cursor.h"
 
 #include "entities/entity.h"
+#include "entities/kinds.h"
 #include "entities/numeric.h"
 #include "entities/world.h"
 #include "presentation/draw.h"
 #include "presentation/sprites.h"
 
 namespace {
-constexpr int16_t kCursorLayer = 4;
 constexpr int16_t kAngelHit = 56;
 constexpr int16_t kAngelRadius = 7;
 constexpr int32_t kAngelFrames = 3;
@@ -21,7 +21,7 @@ bool TakeLatch(int16_t i) {
 }
 
 int16_t SpawnAngelCursor(int16_t kind) {
-    const int16_t i = SpawnEntity(kind, kCursorLayer);
+    const int16_t i = SpawnEntity(kind, kAngelLayer);
     if (i == kNone) return kNone;
     LoadSprite(kind, "天使.bmp");
     Entity& e = entities[i];
@@ -32,7 +32,7 @@ int16_t SpawnAngelCursor(int16_t kind) {
     e.hitX = kAngelHit;
     e.hitY = kAngelHit;
     e.radius = kAngelRadius;
-    e.group = 0;
+    e.group = kNoGroup;
     focusIndex = i;
     return i;
 }

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int16_t kSheetLayer = 3;
 constexpr int16_t kSheetPoints = 20;
 
 // Every text of the screen, printed once onto the canvas at its own place.
@@ -101,7 +100,7 @@ void ChangeSetting(int16_t row, int16_t step) {
 }  // namespace
 
 int16_t SpawnSettingsScreen() {
-    const int16_t i = SpawnEntity(Kind::SettingsSheet, kSheetLayer);
+    const int16_t i = SpawnEntity(Kind::SettingsSheet, kShipLayer);
     if (i == kNone) return kNone;
     ClearCanvas();
     SetCanvasColour(kMenuPink);

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int16_t kLogoLayer = 3;
-constexpr int16_t kPromptLayer = 7;
 constexpr int16_t kMenuPoints = 20;
 
 // The menu on the message board.
@@ -60,7 +58,7 @@ constexpr int32_t kRowHeight = 25;
 }  // namespace
 
 int16_t SpawnTitleScreen() {
-    const int16_t i = SpawnEntity(Kind::TitleLogo, kLogoLayer);
+    const int16_t i = SpawnEntity(Kind::TitleLogo, kShipLayer);
     if (i == kNone) return kNone;
     LoadSprite(Kind::TitleLogo, "タイトル.bmp");
     SpawnTitlePrompt();
@@ -84,7 +82,7 @@ void UpdateTitleLogo(int16_t i) {
 }
 
 int16_t SpawnTitlePrompt() {
-    const int16_t i = SpawnEntity(Kind::TitlePrompt, kPromptLayer);
+    const int16_t i = SpawnEntity(Kind::TitlePrompt, kBoardLayer);
     if (i == kNone) return kNone;
     ClearCanvas();
     SetCanvasColour(kMenuPink);

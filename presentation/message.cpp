@@ -6,10 +6,6 @@
 #include "presentation/draw.h"
 #include "presentation/sprites.h"
 
-namespace {
-constexpr int16_t kMessageLayer = 7;
-}
-
 void ShowMessage(std::initializer_list<const char*> lines, Rgb colour, int16_t points) {
     ReleaseSprite(kMessageSlot);
     ClearCanvas();
@@ -20,7 +16,7 @@ void ShowMessage(std::initializer_list<const char*> lines, Rgb colour, int16_t p
 }
 
 int16_t SpawnMessage(int16_t x, int16_t y) {
-    const int16_t i = SpawnEntity(Kind::Message, kMessageLayer);
+    const int16_t i = SpawnEntity(Kind::Message, kBoardLayer);
     if (i == kNone) return kNone;
     entities[i].x = x;
     entities[i].y = y;

@@ -6,7 +6,6 @@
 #include "presentation/draw.h"
 
 namespace {
-constexpr int16_t kLayer = 7;
 constexpr int16_t kSlot = Kind::ScoreBoard;
 constexpr int16_t kBoardX = 100;
 constexpr int16_t kBoardY = 30;
@@ -18,7 +17,7 @@ constexpr int32_t kLabelWidth = 60;
 }  // namespace
 
 int16_t SpawnScoreBoard() {
-    const int16_t i = SpawnEntity(Kind::ScoreBoard, kLayer);
+    const int16_t i = SpawnEntity(Kind::ScoreBoard, kBoardLayer);
     if (i == kNone) return kNone;
     LoadSprite(kSlot, "数字.bmp");
     entities[i].x = kBoardX;

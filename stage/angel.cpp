@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int16_t kAngelLayer = 4;
 constexpr const char* kAngelPicture = "天使.bmp";
 constexpr const char* kStruckSound = "天使.wav";
 
@@ -22,7 +21,6 @@ constexpr int32_t kDriftRange = 10;  // the unused start velocity: -5 to 4
 constexpr int32_t kDriftBase = 5;
 constexpr int16_t kCentre = 56;  // collision centre offset, both axes
 constexpr int16_t kAliveRadius = 7;
-constexpr int16_t kNoGroup = 0;  // shots and lovers test the angel directly
 
 constexpr int16_t kMoveStep = 15;
 constexpr int16_t kMaxX = 384;  // 640 - 256

@@ -17,14 +17,6 @@
 
 namespace {
 
-constexpr int16_t kShipLayer = 3;
-constexpr int16_t kCaptainLayer = 4;
-constexpr int16_t kCannonballLayer = 5;
-
-constexpr int16_t kHeartGroup = 1;
-constexpr int16_t kEnemyGroup = 2;
-constexpr int16_t kShotGroup = 3;
-
 constexpr int16_t kPhaseSail = 0;
 constexpr int16_t kPhaseSink = 1;
 constexpr int16_t kPhaseAim = 0;
@@ -231,7 +223,7 @@ int16_t SpawnBattleship(int16_t x, int16_t y) {
 }
 
 int16_t SpawnCaptain(int16_t x, int16_t y) {
-    const int16_t i = SpawnEntity(Kind::Captain, kCaptainLayer);
+    const int16_t i = SpawnEntity(Kind::Captain, kAngelLayer);
     if (i == kNone) return kNone;
     LoadSprite(Kind::Captain, "艦長.bmp");
     Entity& e = entities[i];
@@ -263,7 +255,7 @@ int16_t SpawnTurret(int16_t x, int16_t y) {
 }
 
 int16_t SpawnCannonball(int16_t x, int16_t y) {
-    const int16_t i = SpawnEntity(Kind::Cannonball, kCannonballLayer);
+    const int16_t i = SpawnEntity(Kind::Cannonball, kSmokeLayer);
     if (i == kNone) return kNone;
     LoadSprite(Kind::Cannonball, "砲丸.bmp");
     Entity& e = entities[i];

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int16_t kCompanionLayer = 4;
 constexpr const char* kCompanionPicture = "ラブ助け.bmp";
 
 constexpr int16_t kArriving = 0;
@@ -29,8 +28,6 @@ constexpr int16_t kArrivalY = 200;
 
 constexpr int16_t kCentre = 48;  // collision centre offset, both axes
 constexpr int16_t kRadius = 23;
-constexpr int16_t kNoGroup = 0;  // nothing looks for the companion
-constexpr int16_t kShotGroup = 3;
 
 constexpr int32_t kFrameSize = 96;  // two frames of 96 x H, 96 pixels apart
 constexpr int32_t kFrames = 2;
@@ -112,7 +109,7 @@ void SummonCompanion() {
 }
 
 int16_t SpawnCompanion(int16_t x, int16_t y) {
-    const int16_t i = SpawnEntity(Kind::Companion, kCompanionLayer);
+    const int16_t i = SpawnEntity(Kind::Companion, kAngelLayer);
     if (i == kNone) return kNone;
     LoadSprite(Kind::Companion, kCompanionPicture);
     ShowMessage({"私もお供させてください。"});

@@ -14,13 +14,7 @@ namespace {
 
 constexpr const char* kHitSound = "ヒット.wav";
 
-constexpr int16_t kHeartGroup = 1;
-constexpr int16_t kEnemyGroup = 2;
-constexpr int16_t kShotGroup = 3;
-constexpr int16_t kLoverGroup = 4;
-
 // Minion.
-constexpr int16_t kMinionLayer = 4;
 constexpr const char* kMinionPicture = "ざこ.bmp";
 constexpr int32_t kMinionSpeedRange = 10;
 constexpr int32_t kMinionSpeedXBase = 25;  // vx -25 to -16
@@ -36,7 +30,6 @@ constexpr int16_t kMinionGoneLeftOf = -50;
 constexpr int32_t kMinionFireChance[kDifficultyCount] = {45, 30, 15};
 
 // Transport.
-constexpr int16_t kTransportLayer = 5;
 constexpr const char* kTransportPicture = "ゆそうき.bmp";
 constexpr int32_t kTransportSpeedRange = 10;
 constexpr int32_t kTransportSpeedXBase = 10;  // vx -10 to -1
@@ -57,7 +50,6 @@ constexpr int32_t kTransportLoverSpread = 50;
 constexpr int32_t kTransportDropChance[kDifficultyCount] = {80, 60, 40};
 
 // Lover.
-constexpr int16_t kLoverLayer = 3;
 constexpr const char* kLoverPicture = "ヌイヌイ.bmp";
 constexpr int32_t kLoverSpeed = 14;
 constexpr int16_t kLoverCentre = 48;
@@ -65,7 +57,6 @@ constexpr int16_t kLoverRadius = 23;
 constexpr int32_t kLoverFrames = 2;
 
 // Bullet.
-constexpr int16_t kBulletLayer = 6;
 constexpr const char* kBulletPicture = "たま.bmp";
 constexpr int32_t kBulletSpeed = 15;
 constexpr int16_t kBulletRadius = 5;
@@ -140,7 +131,7 @@ void ReleaseTransportLovers(const Entity& e) {
 }  // namespace
 
 int16_t SpawnMinion(int16_t x, int16_t y) {
-    const int16_t i = SpawnEntity(Kind::Minion, kMinionLayer);
+    const int16_t i = SpawnEntity(Kind::Minion, kAngelLayer);
     if (i == kNone) return kNone;
     LoadSprite(Kind::Minion, kMinionPicture);
     Entity& e = entities[i];
@@ -159,7 +150,7 @@ int16_t SpawnMinion(int16_t x, int16_t y) {
 }
 
 int16_t SpawnTransport(int16_t x, int16_t y) {
-    const int16_t i = SpawnEntity(Kind::Transport, kTransportLayer);
+    const int16_t i = SpawnEntity(Kind::Transport, kSmokeLayer);
     if (i == kNone) return kNone;
     LoadSprite(Kind::Transport, kTransportPicture);
     Entity& e = entities[i];
@@ -179,7 +170,7 @@ int16_t SpawnTransport(int16_t x, int16_t y) {
 }
 
 int16_t SpawnLover(int16_t x, int16_t y) {
-    const int16_t i = SpawnEntity(Kind::Lover, kLoverLayer);
+    const int16_t i = SpawnEntity(Kind::Lover, kShipLayer);
     if (i == kNone) return kNone;
     LoadSprite(Kind::Lover, kLoverPicture);
     Entity& e = entities[i];
@@ -194,14 +185,14 @@ int16_t SpawnLover(int16_t x, int16_t y) {
     e.hitX = kLoverCentre;
     e.hitY = kLoverCentre;
     e.radius = kLoverRadius;
-    e.group = kLoverGroup;
+    e.group = kInertGroup;
     return i;
 }
 
 int16_t SpawnBullet(int16_t x, int16_t y) {
     const Entity& angel = Angel();
     if (DistanceSquared(x, y, angel.x, angel.y) < kBulletRefusalSquared) return kNone;
-    const int16_t i = SpawnEntity(Kind::Bullet, kBulletLayer);
+    const int16_t i = SpawnEntity(Kind::Bullet, kSparkleLayer);
     if (i == kNone) return kNone;
     LoadSprite(Kind::Bullet, kBulletPicture);
     Entity& e = entities[i];

@@ -8,12 +8,10 @@
 
 namespace {
 
-constexpr int16_t kHeartLayer = 2;
 constexpr const char* kHeartPicture = "ハート.bmp";
 constexpr int16_t kHeartSpeed = 20;
 constexpr int16_t kHeartCentre = 32;  // collision centre offset, both axes
 constexpr int16_t kHeartRadius = 16;
-constexpr int16_t kHeartGroup = 1;  // the group every enemy searches for hearts
 constexpr int32_t kHeartFrames = 2;
 constexpr int32_t kHeartFrameStep = 64;
 constexpr int16_t kLastUpdateTick = 49;  // the tick of a heart's 50th and last update

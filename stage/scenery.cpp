@@ -11,18 +11,12 @@
 
 namespace {
 
-// Layers: the back of the stage, and the angel's layer (scenery there passes in front of the
-// angel, which was spawned into it earlier).
-constexpr int16_t kBackLayer = 1;
-constexpr int16_t kFrontLayer = 4;
-
 // One cloud or island in this many passes in front of the angel.
 constexpr int32_t kFrontChance = 10;
 
-// Collision values given to every kind here; no search ever looks at group 4.
+// Collision values given to every kind here.
 constexpr int16_t kSceneryHit = 16;
 constexpr int16_t kSceneryRadius = 23;
-constexpr int16_t kSceneryGroup = 4;
 
 // A cloud drifts left by 16 to 20 pixels a frame on its own, besides the scroll.
 constexpr int32_t kCloudSpeedChoices = 5;
@@ -59,7 +53,7 @@ void Scroll(Entity& e) {
 int16_t SpawnCloud(int16_t x, int16_t y, int16_t variant, int16_t backOnly) {
     // The layer number is drawn first, even for a back-only cloud and even if the pool is full.
     const bool front = OneIn(kFrontChance);
-    const int16_t layer = (front && backOnly == 0) ? kFrontLayer : kBackLayer;
+    const int16_t layer = (front && backOnly == 0) ? kAngelLayer : kBackLayer;
     const int16_t i = SpawnEntity(Kind::Cloud, layer);
     if (i == kNone) return kNone;
     LoadSprite(Kind::Cloud, "くも.bmp");
@@ -73,14 +67,14 @@ int16_t SpawnCloud(int16_t x, int16_t y, int16_t variant, int16_t backOnly) {
     e.hitX = kSceneryHit;
     e.hitY = kSceneryHit;
     e.radius = kSceneryRadius;
-    e.group = kSceneryGroup;
+    e.group = kInertGroup;
     return i;
 }
 
 int16_t SpawnIsland(int16_t x, int16_t y, int16_t variant) {
     // The layer number is drawn first, even if the pool turns out to be full.
     const bool front = OneIn(kFrontChance);
-    const int16_t layer = front ? kFrontLayer : kBackLayer;
+    const int16_t layer = front ? kAngelLayer : kBackLayer;
     const int16_t i = SpawnEntity(Kind::Island, layer);
     if (i == kNone) return kNone;
     LoadSprite(Kind::Island, "しま.bmp");
@@ -91,12 +85,12 @@ int16_t SpawnIsland(int16_t x, int16_t y, int16_t variant) {
     e.hitX = kSceneryHit;
     e.hitY = kSceneryHit;
     e.radius = kSceneryRadius;
-    e.group = kSceneryGroup;
+    e.group = kInertGroup;
     return i;
 }
 
 int16_t SpawnWaves(int16_t x, int16_t y) {
-    const int16_t i = SpawnEntity(Kind::Waves, kFrontLayer);
+    const int16_t i = SpawnEntity(Kind::Waves, kAngelLayer);
     if (i == kNone) return kNone;
     LoadSprite(Kind::Waves, "なみ.bmp");
     Entity& e = entities[i];
@@ -106,7 +100,7 @@ int16_t SpawnWaves(int16_t x, int16_t y) {
     e.hitX = kSceneryHit;
     e.hitY = kSceneryHit;
     e.radius = kSceneryRadius;
-    e.group = kSceneryGroup;
+    e.group = kInertGroup;
     return i;
 }
 

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int16_t kScriptLayer = 0;
-
 // Everything enters at the right edge of the screen.
 constexpr int16_t kRightEdge = 640;
 

@@ -10,10 +10,6 @@
 #include "stage/heart.h"
 
 namespace {
-constexpr int16_t kLastLayer = 8;
-constexpr int16_t kBulletLayer = 6;
-constexpr int16_t kCannonballLayer = 5;
-constexpr int16_t kShotGroup = 3;
 constexpr int16_t kHeartSpeed = 20;
 constexpr int16_t kHeartCentre = 32;
 
@@ -78,11 +74,11 @@ int16_t PlaceLover(int16_t x, int16_t y, int16_t vx, int16_t vy) {
 }
 
 int16_t PlaceBullet(int16_t x, int16_t y, int16_t vx, int16_t vy) {
-    return PlaceShot(Kind::Bullet, kBulletLayer, "たま.bmp", 5, x, y, vx, vy);
+    return PlaceShot(Kind::Bullet, kSparkleLayer, "たま.bmp", 5, x, y, vx, vy);
 }
 
 int16_t PlaceCannonball(int16_t x, int16_t y, int16_t vx, int16_t vy) {
-    return PlaceShot(Kind::Cannonball, kCannonballLayer, "砲丸.bmp", 40, x, y, vx, vy);
+    return PlaceShot(Kind::Cannonball, kSmokeLayer, "砲丸.bmp", 40, x, y, vx, vy);
 }
 
 int16_t PlaceHeartHitting(int16_t cx, int16_t cy, int16_t shooter) {
@@ -94,10 +90,10 @@ std::vector<int16_t> FillPool() {
     std::vector<int16_t> fillers;
     for (;;) {
         // Kind 0 is passed over by the walk; radius and group 0 keep it out of every search.
-        const int16_t i = SpawnEntity(Kind::Free, kLastLayer);
+        const int16_t i = SpawnEntity(Kind::Free, kSpareLayer);
         if (i == kNone) break;
         entities[i].radius = 0;
-        entities[i].group = 0;
+        entities[i].group = kNoGroup;
         fillers.push_back(i);
     }
     return fillers;
