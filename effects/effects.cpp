@@ -5,14 +5,14 @@
 #include "entities/numeric.h"
 #include "entities/world.h"
 #include "presentation/draw.h"
+#include "presentation/spawn.h"
 #include "presentation/sprites.h"
 
 namespace {
 
-// Collision values given to every effect.
-constexpr int16_t kEffectHit = 16;
-constexpr int16_t kEffectRadius = 23;
-constexpr int16_t kSparkleRadius = 16;
+// Collision circles given to the effects; their groups are never searched.
+constexpr HitCircle kEffectCircle{16, 16, 23};
+constexpr HitCircle kPointCircle{0, 0, 16};  // centred on the point
 
 constexpr int32_t kSpiritGoneY = -80;
 
@@ -45,39 +45,25 @@ constexpr int32_t kSparkleOffset = 32;
 constexpr int32_t kTearOffset = 8;
 
 // The fields every one-shot effect starts with.
-int16_t SpawnEffect(int16_t kind, int16_t layer, const char* file, int16_t x, int16_t y) {
-    const int16_t i = SpawnEntity(kind, layer);
+int16_t SpawnEffect(int16_t kind, int16_t x, int16_t y) {
+    const int16_t i = SpawnAt(kind, x, y, kEffectCircle);
     if (i == kNone) return kNone;
-    LoadSprite(kind, file);
     Entity& e = entities[i];
-    e.x = x;
-    e.y = y;
     e.vx = 0;
     e.vy = 0;
     e.tick = 0;
-    e.hitX = kEffectHit;
-    e.hitY = kEffectHit;
-    e.radius = kEffectRadius;
-    e.group = kInertGroup;
     return i;
 }
 
 // The fields the sparkle, the tear and the spirit start with: small circles centred on (x, y)
-// in no collision group. The spirit has no picture (file null) and so takes no reference.
-int16_t SpawnPoint(int16_t kind, const char* file, int16_t x, int16_t y, int16_t vx, int16_t vy) {
-    const int16_t i = SpawnEntity(kind, kSparkleLayer);
+// in no collision group. The spirit has no picture and so takes no reference.
+int16_t SpawnPoint(int16_t kind, int16_t x, int16_t y, int16_t vx, int16_t vy) {
+    const int16_t i = SpawnAt(kind, x, y, kPointCircle);
     if (i == kNone) return kNone;
-    if (file) LoadSprite(kind, file);
     Entity& e = entities[i];
-    e.x = x;
-    e.y = y;
     e.vx = vx;
     e.vy = vy;
     e.tick = 0;
-    e.hitX = 0;
-    e.hitY = 0;
-    e.radius = kSparkleRadius;
-    e.group = kNoGroup;
     return i;
 }
 
@@ -109,29 +95,29 @@ void DrawSteppedFrame(int16_t slot, int32_t n, int32_t step, int32_t tick, int32
 }  // namespace
 
 int16_t SpawnSmoke(int16_t x, int16_t y) {
-    return SpawnEffect(Kind::Smoke, kSmokeLayer, "けむり.bmp", x, y);
+    return SpawnEffect(Kind::Smoke, x, y);
 }
 
 int16_t SpawnBigSmoke(int16_t x, int16_t y) {
-    return SpawnEffect(Kind::BigSmoke, kSmokeLayer, "けむり大.bmp", x, y);
+    return SpawnEffect(Kind::BigSmoke, x, y);
 }
 
 int16_t SpawnMuzzle(int16_t x, int16_t y) {
-    return SpawnEffect(Kind::Muzzle, kSmokeLayer, "マズル.bmp", x, y);
+    return SpawnEffect(Kind::Muzzle, x, y);
 }
 
 int16_t SpawnSplash(int16_t x, int16_t y) {
-    return SpawnEffect(Kind::Splash, kShipLayer, "水柱.bmp", x, y);
+    return SpawnEffect(Kind::Splash, x, y);
 }
 
 int16_t SpawnSparkle(int16_t x, int16_t y) {
-    return SpawnPoint(Kind::Sparkle, "きらきら.bmp", x, y, kSparkleDrift, 0);
+    return SpawnPoint(Kind::Sparkle, x, y, kSparkleDrift, 0);
 }
 
-int16_t SpawnTear(int16_t x, int16_t y) { return SpawnPoint(Kind::Tear, "涙.bmp", x, y, 0, 0); }
+int16_t SpawnTear(int16_t x, int16_t y) { return SpawnPoint(Kind::Tear, x, y, 0, 0); }
 
 int16_t SpawnSpirit(int16_t x, int16_t y, int16_t vx, int16_t vy) {
-    return SpawnPoint(Kind::Spirit, nullptr, x, y, vx, vy);
+    return SpawnPoint(Kind::Spirit, x, y, vx, vy);
 }
 
 int16_t UpdateSmoke(int16_t i) { return PlayStrip(i, kSmokeFrames, kSmokeOffset, kSmokeOffset); }

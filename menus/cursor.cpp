@@ -5,11 +5,12 @@
 #include "entities/numeric.h"
 #include "entities/world.h"
 #include "presentation/draw.h"
+#include "presentation/spawn.h"
 #include "presentation/sprites.h"
 
 namespace {
-constexpr int16_t kAngelHit = 56;
-constexpr int16_t kAngelRadius = 7;
+// The angel's collision circle; nothing ever tests the cursor against it.
+constexpr HitCircle kAngelCircle{56, 56, 7};
 constexpr int32_t kAngelFrames = 3;
 }  // namespace
 
@@ -21,18 +22,11 @@ bool TakeLatch(int16_t i) {
 }
 
 int16_t SpawnAngelCursor(int16_t kind) {
-    const int16_t i = SpawnEntity(kind, kAngelLayer);
+    const int16_t i = SpawnAt(kind, 0, 0, kAngelCircle);
     if (i == kNone) return kNone;
-    LoadSprite(kind, "天使.bmp");
     Entity& e = entities[i];
-    e.x = 0;
-    e.y = 0;
     e.tick = 0;
     e.latch = 0;
-    e.hitX = kAngelHit;
-    e.hitY = kAngelHit;
-    e.radius = kAngelRadius;
-    e.group = kNoGroup;
     focusIndex = i;
     return i;
 }

@@ -8,6 +8,7 @@
 #include "entities/keys.h"
 #include "presentation/canvas.h"
 #include "presentation/draw.h"
+#include "presentation/spawn.h"
 #include "presentation/sprites.h"
 
 namespace {
@@ -100,7 +101,7 @@ void ChangeSetting(int16_t row, int16_t step) {
 }  // namespace
 
 int16_t SpawnSettingsScreen() {
-    const int16_t i = SpawnEntity(Kind::SettingsSheet, kShipLayer);
+    const int16_t i = SpawnKind(Kind::SettingsSheet);
     if (i == kNone) return kNone;
     ClearCanvas();
     SetCanvasColour(kMenuPink);

@@ -9,6 +9,7 @@
 #include "presentation/canvas.h"
 #include "presentation/draw.h"
 #include "presentation/message.h"
+#include "presentation/spawn.h"
 #include "presentation/sprites.h"
 #include "effects/effects.h"
 
@@ -58,9 +59,8 @@ constexpr int32_t kRowHeight = 25;
 }  // namespace
 
 int16_t SpawnTitleScreen() {
-    const int16_t i = SpawnEntity(Kind::TitleLogo, kShipLayer);
+    const int16_t i = SpawnKind(Kind::TitleLogo);
     if (i == kNone) return kNone;
-    LoadSprite(Kind::TitleLogo, "タイトル.bmp");
     SpawnTitlePrompt();
     SpawnMessage(kMenuX, kMenuY);
     ShowMessage({"ゲームスタート", "設定"}, kMenuPink, kMenuPoints);
@@ -82,7 +82,7 @@ void UpdateTitleLogo(int16_t i) {
 }
 
 int16_t SpawnTitlePrompt() {
-    const int16_t i = SpawnEntity(Kind::TitlePrompt, kBoardLayer);
+    const int16_t i = SpawnKind(Kind::TitlePrompt);
     if (i == kNone) return kNone;
     ClearCanvas();
     SetCanvasColour(kMenuPink);

@@ -4,6 +4,7 @@
 #include "entities/world.h"
 #include "entities/kinds.h"
 #include "presentation/draw.h"
+#include "presentation/spawn.h"
 #include "presentation/sprites.h"
 
 void ShowMessage(std::initializer_list<const char*> lines, Rgb colour, int16_t points) {
@@ -16,7 +17,7 @@ void ShowMessage(std::initializer_list<const char*> lines, Rgb colour, int16_t p
 }
 
 int16_t SpawnMessage(int16_t x, int16_t y) {
-    const int16_t i = SpawnEntity(Kind::Message, kBoardLayer);
+    const int16_t i = SpawnKind(Kind::Message);
     if (i == kNone) return kNone;
     entities[i].x = x;
     entities[i].y = y;

@@ -4,6 +4,7 @@
 #include "entities/kinds.h"
 #include "entities/world.h"
 #include "presentation/draw.h"
+#include "presentation/spawn.h"
 
 namespace {
 constexpr int16_t kSlot = Kind::ScoreBoard;
@@ -17,9 +18,8 @@ constexpr int32_t kLabelWidth = 60;
 }  // namespace
 
 int16_t SpawnScoreBoard() {
-    const int16_t i = SpawnEntity(Kind::ScoreBoard, kBoardLayer);
+    const int16_t i = SpawnKind(Kind::ScoreBoard);
     if (i == kNone) return kNone;
-    LoadSprite(kSlot, "数字.bmp");
     entities[i].x = kBoardX;
     entities[i].y = kBoardY;
     return i;

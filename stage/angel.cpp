@@ -7,6 +7,7 @@
 #include "entities/keys.h"
 #include "presentation/draw.h"
 #include "presentation/message.h"
+#include "presentation/spawn.h"
 #include "presentation/sprites.h"
 #include "stage/companion.h"
 #include "stage/heart.h"
@@ -14,13 +15,11 @@
 
 namespace {
 
-constexpr const char* kAngelPicture = "天使.bmp";
 constexpr const char* kStruckSound = "天使.wav";
 
 constexpr int32_t kDriftRange = 10;  // the unused start velocity: -5 to 4
 constexpr int32_t kDriftBase = 5;
-constexpr int16_t kCentre = 56;  // collision centre offset, both axes
-constexpr int16_t kAliveRadius = 7;
+constexpr HitCircle kAliveCircle{56, 56, 7};  // shots and lovers test the angel directly
 
 constexpr int16_t kMoveStep = 15;
 constexpr int16_t kMaxX = 384;  // 640 - 256
@@ -108,22 +107,15 @@ void DrawAngel(const Entity& e) {
 }  // namespace
 
 int16_t SpawnAngel(int16_t x, int16_t y) {
-    const int16_t i = SpawnEntity(Kind::Angel, kAngelLayer);
+    const int16_t i = SpawnAt(Kind::Angel, x, y, kAliveCircle);
     if (i == kNone) return kNone;
-    LoadSprite(Kind::Angel, kAngelPicture);
     Entity& e = entities[i];
-    e.x = x;
-    e.y = y;
     const int32_t vx = RandomBelow(kDriftRange);
     e.vx = static_cast<int16_t>(vx - kDriftBase);
     const int32_t vy = RandomBelow(kDriftRange);
     e.vy = static_cast<int16_t>(vy - kDriftBase);
     e.tick = 0;
     e.phase = kAngelAlive;
-    e.hitX = kCentre;
-    e.hitY = kCentre;
-    e.radius = kAliveRadius;
-    e.group = kNoGroup;
     e.latch = 0;
     e.shots = 0;
     loveCount = 0;

@@ -10,6 +10,7 @@
 #include "entities/world.h"
 #include "presentation/draw.h"
 #include "presentation/message.h"
+#include "presentation/spawn.h"
 #include "presentation/sprites.h"
 #include "stage/enemies.h"
 #include "stage/heart.h"
@@ -38,6 +39,12 @@ constexpr int16_t kCaptainOnDeckX = 24;
 constexpr int16_t kCaptainOnDeckY = -72;
 constexpr int16_t kTurretOnDeckX = 48;
 constexpr int16_t kTurretOnDeckY = 106;
+
+// Collision circles.
+constexpr HitCircle kShipCircle{150, 200, 80};
+constexpr HitCircle kCaptainCircle{50, 50, 30};
+constexpr HitCircle kTurretCircle{60, 30, 40};
+constexpr HitCircle kCannonballCircle{0, 0, 40};
 
 // Sinking and falling speed, pixels per frame.
 constexpr int32_t kSinkSpeed = 4;
@@ -203,18 +210,11 @@ int16_t CaptainDowned(int16_t i) {
 }  // namespace
 
 int16_t SpawnBattleship(int16_t x, int16_t y) {
-    const int16_t i = SpawnEntity(Kind::Battleship, kShipLayer);
+    const int16_t i = SpawnAt(Kind::Battleship, x, y, kShipCircle);
     if (i == kNone) return kNone;
-    LoadSprite(Kind::Battleship, "戦艦.bmp");
     Entity& e = entities[i];
-    e.x = x;
-    e.y = y;
     e.tick = 0;
     e.phase = kPhaseSail;
-    e.hitX = 150;
-    e.hitY = 200;
-    e.radius = 80;
-    e.group = kEnemyGroup;
     SpawnCaptain(static_cast<int16_t>(x + kCaptainOnDeckX),
                  static_cast<int16_t>(y + kCaptainOnDeckY));
     SpawnTurret(static_cast<int16_t>(x + kTurretOnDeckX),
@@ -223,54 +223,32 @@ int16_t SpawnBattleship(int16_t x, int16_t y) {
 }
 
 int16_t SpawnCaptain(int16_t x, int16_t y) {
-    const int16_t i = SpawnEntity(Kind::Captain, kAngelLayer);
+    const int16_t i = SpawnAt(Kind::Captain, x, y, kCaptainCircle);
     if (i == kNone) return kNone;
-    LoadSprite(Kind::Captain, "艦長.bmp");
-    Entity& e = entities[i];
-    e.x = x;
-    e.y = y;
-    e.tick = 0;
-    e.hitX = 50;
-    e.hitY = 50;
-    e.radius = 30;
-    e.group = kEnemyGroup;
+    entities[i].tick = 0;
     bossLife = ByDifficulty(kCaptainLife);
     return i;
 }
 
 int16_t SpawnTurret(int16_t x, int16_t y) {
-    const int16_t i = SpawnEntity(Kind::Turret, kShipLayer);
+    const int16_t i = SpawnAt(Kind::Turret, x, y, kTurretCircle);
     if (i == kNone) return kNone;
-    LoadSprite(Kind::Turret, "砲台.bmp");
     Entity& e = entities[i];
-    e.x = x;
-    e.y = y;
     e.tick = 0;
     e.phase = kPhaseAim;
-    e.hitX = 60;
-    e.hitY = 30;
-    e.radius = 40;
-    e.group = kEnemyGroup;
     return i;
 }
 
 int16_t SpawnCannonball(int16_t x, int16_t y) {
-    const int16_t i = SpawnEntity(Kind::Cannonball, kSmokeLayer);
+    const int16_t i = SpawnAt(Kind::Cannonball, x, y, kCannonballCircle);
     if (i == kNone) return kNone;
-    LoadSprite(Kind::Cannonball, "砲丸.bmp");
     Entity& e = entities[i];
     const Entity& angel = entities[focusIndex];
-    e.x = x;
-    e.y = y;
     const Velocity v = AimVelocity(x, y, angel.x + angel.hitX, angel.y + angel.hitY,
                                    kCannonAimOffset, kCannonSpeed);
     e.vx = v.vx;
     e.vy = v.vy;
     e.tick = 0;
-    e.hitX = 0;
-    e.hitY = 0;
-    e.radius = 40;
-    e.group = kShotGroup;
     SpawnBigSmoke(x, y);
     PlayEffect("砲丸.wav");
     return i;

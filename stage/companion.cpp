@@ -7,6 +7,7 @@
 #include "entities/world.h"
 #include "presentation/draw.h"
 #include "presentation/message.h"
+#include "presentation/spawn.h"
 #include "presentation/sprites.h"
 #include "stage/angel.h"
 #include "stage/heart.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr const char* kCompanionPicture = "ラブ助け.bmp";
 
 constexpr int16_t kArriving = 0;
 constexpr int16_t kFighting = 1;
@@ -27,7 +27,7 @@ constexpr int16_t kArrivalX = -60;
 constexpr int16_t kArrivalY = 200;
 
 constexpr int16_t kCentre = 48;  // collision centre offset, both axes
-constexpr int16_t kRadius = 23;
+constexpr HitCircle kCircle{kCentre, kCentre, 23};  // nothing looks for the companion
 
 constexpr int32_t kFrameSize = 96;  // two frames of 96 x H, 96 pixels apart
 constexpr int32_t kFrames = 2;
@@ -109,21 +109,14 @@ void SummonCompanion() {
 }
 
 int16_t SpawnCompanion(int16_t x, int16_t y) {
-    const int16_t i = SpawnEntity(Kind::Companion, kAngelLayer);
+    const int16_t i = SpawnAt(Kind::Companion, x, y, kCircle);
     if (i == kNone) return kNone;
-    LoadSprite(Kind::Companion, kCompanionPicture);
     ShowMessage({"私もお供させてください。"});
     Entity& e = entities[i];
-    e.x = x;
-    e.y = y;
     e.vx = 0;
     e.vy = 0;
     e.tick = 0;
     e.phase = kArriving;
-    e.hitX = kCentre;
-    e.hitY = kCentre;
-    e.radius = kRadius;
-    e.group = kNoGroup;
     e.hits = 0;
     return i;
 }

@@ -6,6 +6,7 @@
 #include "entities/numeric.h"
 #include "entities/world.h"
 #include "presentation/draw.h"
+#include "presentation/spawn.h"
 #include "presentation/sprites.h"
 #include "stage/heart.h"
 #include "effects/effects.h"
@@ -15,12 +16,11 @@ namespace {
 constexpr const char* kHitSound = "ヒット.wav";
 
 // Minion.
-constexpr const char* kMinionPicture = "ざこ.bmp";
 constexpr int32_t kMinionSpeedRange = 10;
 constexpr int32_t kMinionSpeedXBase = 25;  // vx -25 to -16
 constexpr int32_t kMinionSpeedYBase = 5;   // vy -5 to 4
-constexpr int16_t kMinionCentre = 48;
-constexpr int16_t kMinionRadius = 16;
+constexpr int16_t kMinionCentre = 48;  // also where it fires from
+constexpr HitCircle kMinionCircle{kMinionCentre, kMinionCentre, 16};
 constexpr int32_t kMinionFrameStep = 96;
 constexpr int16_t kMinionTurnRightOf = 640;
 constexpr int16_t kMinionBandBottom = 400;
@@ -30,12 +30,10 @@ constexpr int16_t kMinionGoneLeftOf = -50;
 constexpr int32_t kMinionFireChance[kDifficultyCount] = {45, 30, 15};
 
 // Transport.
-constexpr const char* kTransportPicture = "ゆそうき.bmp";
 constexpr int32_t kTransportSpeedRange = 10;
 constexpr int32_t kTransportSpeedXBase = 10;  // vx -10 to -1
 constexpr int32_t kTransportSpeedYBase = 5;   // vy -5 to 4
-constexpr int16_t kTransportCentre = 128;
-constexpr int16_t kTransportRadius = 96;
+constexpr HitCircle kTransportCircle{128, 128, 96};
 constexpr int32_t kTransportFrames = 3;  // only the first two are shown
 constexpr int32_t kTransportShownFrames = 2;
 constexpr int16_t kTransportBandTop = -50;
@@ -50,16 +48,13 @@ constexpr int32_t kTransportLoverSpread = 50;
 constexpr int32_t kTransportDropChance[kDifficultyCount] = {80, 60, 40};
 
 // Lover.
-constexpr const char* kLoverPicture = "ヌイヌイ.bmp";
 constexpr int32_t kLoverSpeed = 14;
-constexpr int16_t kLoverCentre = 48;
-constexpr int16_t kLoverRadius = 23;
+constexpr HitCircle kLoverCircle{48, 48, 23};
 constexpr int32_t kLoverFrames = 2;
 
 // Bullet.
-constexpr const char* kBulletPicture = "たま.bmp";
 constexpr int32_t kBulletSpeed = 15;
-constexpr int16_t kBulletRadius = 5;
+constexpr HitCircle kBulletCircle{0, 0, 5};
 constexpr int32_t kBulletHalfSize = 16;  // drawn up and left of its centre
 constexpr int32_t kBulletFrameStep = 32;
 constexpr int16_t kBulletLastTick = 70;
@@ -131,82 +126,54 @@ void ReleaseTransportLovers(const Entity& e) {
 }  // namespace
 
 int16_t SpawnMinion(int16_t x, int16_t y) {
-    const int16_t i = SpawnEntity(Kind::Minion, kAngelLayer);
+    const int16_t i = SpawnAt(Kind::Minion, x, y, kMinionCircle);
     if (i == kNone) return kNone;
-    LoadSprite(Kind::Minion, kMinionPicture);
     Entity& e = entities[i];
     const int32_t vx = RandomBelow(kMinionSpeedRange);
     e.vx = static_cast<int16_t>(vx - kMinionSpeedXBase);
     const int32_t vy = RandomBelow(kMinionSpeedRange);
     e.vy = static_cast<int16_t>(vy - kMinionSpeedYBase);
-    e.x = x;
-    e.y = y;
-    e.hitX = kMinionCentre;
-    e.hitY = kMinionCentre;
-    e.radius = kMinionRadius;
-    e.group = kEnemyGroup;
     e.tick = 0;
     return i;
 }
 
 int16_t SpawnTransport(int16_t x, int16_t y) {
-    const int16_t i = SpawnEntity(Kind::Transport, kSmokeLayer);
+    const int16_t i = SpawnAt(Kind::Transport, x, y, kTransportCircle);
     if (i == kNone) return kNone;
-    LoadSprite(Kind::Transport, kTransportPicture);
     Entity& e = entities[i];
-    e.x = x;
-    e.y = y;
     const int32_t vx = RandomBelow(kTransportSpeedRange);
     e.vx = static_cast<int16_t>(vx - kTransportSpeedXBase);
     const int32_t vy = RandomBelow(kTransportSpeedRange);
     e.vy = static_cast<int16_t>(vy - kTransportSpeedYBase);
     e.tick = 0;
-    e.hitX = kTransportCentre;
-    e.hitY = kTransportCentre;
-    e.radius = kTransportRadius;
-    e.group = kEnemyGroup;
     e.hits = 0;
     return i;
 }
 
 int16_t SpawnLover(int16_t x, int16_t y) {
-    const int16_t i = SpawnEntity(Kind::Lover, kShipLayer);
+    const int16_t i = SpawnAt(Kind::Lover, x, y, kLoverCircle);
     if (i == kNone) return kNone;
-    LoadSprite(Kind::Lover, kLoverPicture);
     Entity& e = entities[i];
-    e.x = x;
-    e.y = y;
     // Aimed at the angel's top-left corner, not its collision centre.
     const Entity& angel = Angel();
     const Velocity v = AimVelocity(x, y, angel.x, angel.y, 0, kLoverSpeed);
     e.vx = v.vx;
     e.vy = v.vy;
     e.tick = 0;
-    e.hitX = kLoverCentre;
-    e.hitY = kLoverCentre;
-    e.radius = kLoverRadius;
-    e.group = kInertGroup;
     return i;
 }
 
 int16_t SpawnBullet(int16_t x, int16_t y) {
     const Entity& angel = Angel();
     if (DistanceSquared(x, y, angel.x, angel.y) < kBulletRefusalSquared) return kNone;
-    const int16_t i = SpawnEntity(Kind::Bullet, kSparkleLayer);
+    const int16_t i = SpawnAt(Kind::Bullet, x, y, kBulletCircle);
     if (i == kNone) return kNone;
-    LoadSprite(Kind::Bullet, kBulletPicture);
     Entity& e = entities[i];
-    e.x = x;
-    e.y = y;
     const Velocity v =
         AimVelocity(x, y, angel.x + angel.hitX, angel.y + angel.hitY, 0, kBulletSpeed);
     e.vx = v.vx;
     e.vy = v.vy;
     e.tick = 0;
-    e.hitX = 0;
-    e.hitY = 0;
-    e.radius = kBulletRadius;
-    e.group = kShotGroup;
     return i;
 }
 

@@ -4,14 +4,13 @@
 #include "entities/kinds.h"
 #include "entities/world.h"
 #include "presentation/draw.h"
+#include "presentation/spawn.h"
 #include "presentation/sprites.h"
 
 namespace {
 
-constexpr const char* kHeartPicture = "ハート.bmp";
 constexpr int16_t kHeartSpeed = 20;
-constexpr int16_t kHeartCentre = 32;  // collision centre offset, both axes
-constexpr int16_t kHeartRadius = 16;
+constexpr HitCircle kHeartCircle{32, 32, 16};
 constexpr int32_t kHeartFrames = 2;
 constexpr int32_t kHeartFrameStep = 64;
 constexpr int16_t kLastUpdateTick = 49;  // the tick of a heart's 50th and last update
@@ -27,19 +26,12 @@ void DrawHeart(const Entity& e) {
 }  // namespace
 
 int16_t SpawnHeart(int16_t x, int16_t y, int16_t shooter) {
-    const int16_t i = SpawnEntity(Kind::Heart, kHeartLayer);
+    const int16_t i = SpawnAt(Kind::Heart, x, y, kHeartCircle);
     if (i == kNone) return kNone;
-    LoadSprite(Kind::Heart, kHeartPicture);
     Entity& e = entities[i];
-    e.x = x;
-    e.y = y;
     e.vx = kHeartSpeed;
     e.vy = 0;
     e.tick = 0;
-    e.hitX = kHeartCentre;
-    e.hitY = kHeartCentre;
-    e.radius = kHeartRadius;
-    e.group = kHeartGroup;
     e.shots = shooter;
     return i;
 }

@@ -7,6 +7,7 @@
 #include "entities/numeric.h"
 #include "entities/world.h"
 #include "presentation/draw.h"
+#include "presentation/spawn.h"
 #include "presentation/sprites.h"
 
 namespace {
@@ -14,9 +15,8 @@ namespace {
 // One cloud or island in this many passes in front of the angel.
 constexpr int32_t kFrontChance = 10;
 
-// Collision values given to every kind here.
-constexpr int16_t kSceneryHit = 16;
-constexpr int16_t kSceneryRadius = 23;
+// The collision circle given to every kind here; its group is never searched.
+constexpr HitCircle kSceneryCircle{16, 16, 23};
 
 // A cloud drifts left by 16 to 20 pixels a frame on its own, besides the scroll.
 constexpr int32_t kCloudSpeedChoices = 5;
@@ -53,54 +53,32 @@ void Scroll(Entity& e) {
 int16_t SpawnCloud(int16_t x, int16_t y, int16_t variant, int16_t backOnly) {
     // The layer number is drawn first, even for a back-only cloud and even if the pool is full.
     const bool front = OneIn(kFrontChance);
-    const int16_t layer = (front && backOnly == 0) ? kAngelLayer : kBackLayer;
-    const int16_t i = SpawnEntity(Kind::Cloud, layer);
+    const int16_t layer =
+        (front && backOnly == 0) ? OtherLayerOf(Kind::Cloud) : LayerOf(Kind::Cloud);
+    const int16_t i = SpawnAt(Kind::Cloud, layer, x, y, kSceneryCircle);
     if (i == kNone) return kNone;
-    LoadSprite(Kind::Cloud, "くも.bmp");
     Entity& e = entities[i];
-    e.x = x;
-    e.y = y;
     const int32_t speed = RandomBelow(kCloudSpeedChoices);
     e.vx = static_cast<int16_t>(speed + kCloudSlowest);
     e.vy = 0;
     e.tick = variant;
-    e.hitX = kSceneryHit;
-    e.hitY = kSceneryHit;
-    e.radius = kSceneryRadius;
-    e.group = kInertGroup;
     return i;
 }
 
 int16_t SpawnIsland(int16_t x, int16_t y, int16_t variant) {
     // The layer number is drawn first, even if the pool turns out to be full.
     const bool front = OneIn(kFrontChance);
-    const int16_t layer = front ? kAngelLayer : kBackLayer;
-    const int16_t i = SpawnEntity(Kind::Island, layer);
+    const int16_t layer = front ? OtherLayerOf(Kind::Island) : LayerOf(Kind::Island);
+    const int16_t i = SpawnAt(Kind::Island, layer, x, y, kSceneryCircle);
     if (i == kNone) return kNone;
-    LoadSprite(Kind::Island, "しま.bmp");
-    Entity& e = entities[i];
-    e.x = x;
-    e.y = y;
-    e.tick = variant;
-    e.hitX = kSceneryHit;
-    e.hitY = kSceneryHit;
-    e.radius = kSceneryRadius;
-    e.group = kInertGroup;
+    entities[i].tick = variant;
     return i;
 }
 
 int16_t SpawnWaves(int16_t x, int16_t y) {
-    const int16_t i = SpawnEntity(Kind::Waves, kAngelLayer);
+    const int16_t i = SpawnAt(Kind::Waves, x, y, kSceneryCircle);
     if (i == kNone) return kNone;
-    LoadSprite(Kind::Waves, "なみ.bmp");
-    Entity& e = entities[i];
-    e.x = x;
-    e.y = y;
-    e.tick = 0;
-    e.hitX = kSceneryHit;
-    e.hitY = kSceneryHit;
-    e.radius = kSceneryRadius;
-    e.group = kInertGroup;
+    entities[i].tick = 0;
     return i;
 }
 
