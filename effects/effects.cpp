@@ -16,19 +16,20 @@ constexpr HitCircle kPointCircle{0, 0, 16};  // centred on the point
 
 constexpr int32_t kSpiritGoneY = -80;
 
-constexpr int32_t kSmokeFrames = 6;
-constexpr int32_t kBigSmokeFrames = 8;
-constexpr int32_t kSplashFrames = 6;
-constexpr int32_t kMuzzleFrames = 2;
-constexpr int32_t kSparkleFrames = 4;
-constexpr int32_t kTearFrames = 4;
+constexpr int32_t kSmokeFrames = StripFramesOf(Kind::Smoke);
+constexpr int32_t kBigSmokeFrames = StripFramesOf(Kind::BigSmoke);
+constexpr int32_t kSplashFrames = StripFramesOf(Kind::Splash);
+constexpr int32_t kMuzzleFrames = StripFramesOf(Kind::Muzzle);
+constexpr int16_t kSparkleFrames = StripFramesOf(Kind::Sparkle);
+constexpr int16_t kTearFrames = StripFramesOf(Kind::Tear);
 // A sparkle runs through its four frames twice; a tear once.
-constexpr int16_t kSparkleLife = 8;
-constexpr int16_t kTearLife = 4;
+constexpr int16_t kSparkleLife = 2 * kSparkleFrames;
+constexpr int16_t kTearLife = kTearFrames;
 
-// Sparkles and tears step through their frames by a fixed amount, not by W / 4.
-constexpr int32_t kSparkleStep = 64;
-constexpr int32_t kTearStep = 16;
+// Sparkles and tears step through their frames by the laid-out frame width, not by W / 4 of
+// the loaded picture.
+constexpr int32_t kSparkleStep = FrameWidthOf(Kind::Sparkle);
+constexpr int32_t kTearStep = FrameWidthOf(Kind::Tear);
 constexpr int16_t kSparkleDrift = 20;  // given to the sparkle but never applied
 constexpr int16_t kTearGravity = 2;
 constexpr int16_t kSpiritLift = 2;

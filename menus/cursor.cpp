@@ -11,7 +11,7 @@
 namespace {
 // The angel's collision circle; nothing ever tests the cursor against it.
 constexpr HitCircle kAngelCircle{56, 56, 7};
-constexpr int32_t kAngelFrames = 3;
+constexpr int32_t kAngelFrames = kPictures[Pic::Angel].StripFrames();
 }  // namespace
 
 bool TakeLatch(int16_t i) {

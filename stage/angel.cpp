@@ -34,7 +34,7 @@ constexpr int32_t kSpiritSpreadY = 40;  // vy -20 to 19
 constexpr int16_t kBoardX = 60;         // where the game-over text stands
 constexpr int16_t kBoardY = 200;
 
-constexpr int32_t kFrames = 3;
+constexpr int32_t kFrames = StripFramesOf(Kind::Angel);
 // While alive the tick only picks one of three frames; it is wound back by a whole number of
 // cycles before it could reach the 16-bit limit, so the animation never skips.
 constexpr int16_t kTickWrapAbove = 30000;

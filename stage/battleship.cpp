@@ -49,10 +49,6 @@ constexpr HitCircle kCannonballCircle{0, 0, 40};
 // Sinking and falling speed, pixels per frame.
 constexpr int32_t kSinkSpeed = 4;
 
-// The battleship's picture: the hull above three waterline strips that cycle every frame.
-constexpr int32_t kHullHeight = 288;
-constexpr int32_t kWaterlineHeight = 48;
-constexpr int32_t kWaterlineStrips = 3;
 
 // The battleship's bullets leave from a random point of the lower hull.
 constexpr int32_t kGunPortX = 10;
@@ -66,10 +62,10 @@ constexpr int32_t kSplashX = 100;
 constexpr int32_t kSplashWidth = 200;
 
 // The turret's picture: four barrel directions side by side.
-constexpr int32_t kTurretFrames = 4;
+constexpr int32_t kTurretFrames = StripFramesOf(Kind::Turret);
 
 // The captain's picture: two idle frames and the struck frame.
-constexpr int32_t kCaptainFrames = 3;
+constexpr int32_t kCaptainFrames = StripFramesOf(Kind::Captain);
 constexpr int32_t kCaptainIdleFrames = 2;
 constexpr int32_t kCaptainStruckFrame = 2;
 
@@ -143,10 +139,11 @@ bool ShipOffScreen(const Entity& e) { return e.x < kLeftExit || e.y > kBottomEdg
 
 void DrawShip(const Entity& e) {
     const int32_t w = sprites[Kind::Battleship].width;
-    BltFast(Kind::Battleship, e.x, e.y, w, kHullHeight, 0, 0);
-    const int32_t strip = Mod(e.tick, kWaterlineStrips);
-    BltFast(Kind::Battleship, e.x, e.y + kHullHeight, w, kWaterlineHeight, 0,
-            kHullHeight + kWaterlineHeight * strip);
+    BltFast(Kind::Battleship, e.x, e.y, w, kHull.h, kHull.x, kHull.y);
+    // The waterline strips cycle every frame, drawn just under the hull.
+    const int32_t strip = Mod(e.tick, kWaterline.count);
+    BltFast(Kind::Battleship, e.x, e.y + kHull.h, w, kWaterline.h, kWaterline.x,
+            kWaterline.CellY(strip));
 }
 
 void DrawTurret(const Entity& e, int32_t frame) {

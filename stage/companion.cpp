@@ -29,8 +29,9 @@ constexpr int16_t kArrivalY = 200;
 constexpr int16_t kCentre = 48;  // collision centre offset, both axes
 constexpr HitCircle kCircle{kCentre, kCentre, 23};  // nothing looks for the companion
 
-constexpr int32_t kFrameSize = 96;  // two frames of 96 x H, 96 pixels apart
-constexpr int32_t kFrames = 2;
+// Two frames of the laid-out frame width, side by side.
+constexpr int32_t kFrameSize = FrameWidthOf(Kind::Companion);
+constexpr int32_t kFrames = StripFramesOf(Kind::Companion);
 
 constexpr int16_t kArriveStep = 10;
 constexpr int16_t kFightFromX = 100;  // passing this x ends the arrival

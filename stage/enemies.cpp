@@ -21,7 +21,8 @@ constexpr int32_t kMinionSpeedXBase = 25;  // vx -25 to -16
 constexpr int32_t kMinionSpeedYBase = 5;   // vy -5 to 4
 constexpr int16_t kMinionCentre = 48;  // also where it fires from
 constexpr HitCircle kMinionCircle{kMinionCentre, kMinionCentre, 16};
-constexpr int32_t kMinionFrameStep = 96;
+constexpr int32_t kMinionFrames = StripFramesOf(Kind::Minion);
+constexpr int32_t kMinionFrameStep = FrameWidthOf(Kind::Minion);
 constexpr int16_t kMinionTurnRightOf = 640;
 constexpr int16_t kMinionBandBottom = 400;
 constexpr int16_t kMinionBandTop = 0;
@@ -34,7 +35,7 @@ constexpr int32_t kTransportSpeedRange = 10;
 constexpr int32_t kTransportSpeedXBase = 10;  // vx -10 to -1
 constexpr int32_t kTransportSpeedYBase = 5;   // vy -5 to 4
 constexpr HitCircle kTransportCircle{128, 128, 96};
-constexpr int32_t kTransportFrames = 3;  // only the first two are shown
+constexpr int32_t kTransportFrames = StripFramesOf(Kind::Transport);  // only two are shown
 constexpr int32_t kTransportShownFrames = 2;
 constexpr int16_t kTransportBandTop = -50;
 constexpr int16_t kTransportBandBottom = 300;
@@ -50,13 +51,14 @@ constexpr int32_t kTransportDropChance[kDifficultyCount] = {80, 60, 40};
 // Lover.
 constexpr int32_t kLoverSpeed = 14;
 constexpr HitCircle kLoverCircle{48, 48, 23};
-constexpr int32_t kLoverFrames = 2;
+constexpr int32_t kLoverFrames = StripFramesOf(Kind::Lover);
 
 // Bullet.
 constexpr int32_t kBulletSpeed = 15;
 constexpr HitCircle kBulletCircle{0, 0, 5};
 constexpr int32_t kBulletHalfSize = 16;  // drawn up and left of its centre
-constexpr int32_t kBulletFrameStep = 32;
+constexpr int32_t kBulletFrames = StripFramesOf(Kind::Bullet);
+constexpr int32_t kBulletFrameStep = FrameWidthOf(Kind::Bullet);
 constexpr int16_t kBulletLastTick = 70;
 constexpr int32_t kBulletRefusalSquared = 80 * 80;  // no bullet fired within 80 pixels
 
@@ -65,8 +67,6 @@ constexpr int16_t kLeftLimit = -50;
 constexpr int16_t kRightLimit = 640;
 constexpr int16_t kTopLimit = -50;
 constexpr int16_t kBottomLimit = 480;
-
-constexpr int32_t kTwoFrames = 2;
 
 const Entity& Angel() { return entities[focusIndex]; }
 
@@ -90,8 +90,8 @@ void SparkleAtHeart(int16_t h) {
 }
 
 void DrawMinion(const Entity& e) {
-    BltFast(Kind::Minion, e.x, e.y, StripFrameWidth(Kind::Minion, kTwoFrames),
-            sprites[Kind::Minion].height, Mod(e.tick, kTwoFrames) * kMinionFrameStep, 0);
+    BltFast(Kind::Minion, e.x, e.y, StripFrameWidth(Kind::Minion, kMinionFrames),
+            sprites[Kind::Minion].height, Mod(e.tick, kMinionFrames) * kMinionFrameStep, 0);
 }
 
 void DrawTransport(const Entity& e) {
@@ -108,8 +108,8 @@ void DrawLover(const Entity& e) {
 
 void DrawBullet(const Entity& e) {
     BltFast(Kind::Bullet, e.x - kBulletHalfSize, e.y - kBulletHalfSize,
-            StripFrameWidth(Kind::Bullet, kTwoFrames), sprites[Kind::Bullet].height,
-            Mod(e.tick, kTwoFrames) * kBulletFrameStep, 0);
+            StripFrameWidth(Kind::Bullet, kBulletFrames), sprites[Kind::Bullet].height,
+            Mod(e.tick, kBulletFrames) * kBulletFrameStep, 0);
 }
 
 // A downed transport lets four lovers go from around its middle.

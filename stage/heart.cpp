@@ -11,8 +11,8 @@ namespace {
 
 constexpr int16_t kHeartSpeed = 20;
 constexpr HitCircle kHeartCircle{32, 32, 16};
-constexpr int32_t kHeartFrames = 2;
-constexpr int32_t kHeartFrameStep = 64;
+constexpr int32_t kHeartFrames = StripFramesOf(Kind::Heart);
+constexpr int32_t kHeartFrameStep = FrameWidthOf(Kind::Heart);
 constexpr int16_t kLastUpdateTick = 49;  // the tick of a heart's 50th and last update
 constexpr int16_t kRightEdge = 640;
 constexpr int16_t kBottomBounce = 480;

@@ -28,19 +28,16 @@ constexpr int32_t kCloudGoneY = -256;
 constexpr int32_t kIslandGoneX = -180;
 constexpr int32_t kIslandGoneY = -300;
 
-// The island picture: the tall island in rows 0 to 299, the low one in rows 300 to 399, drawn
-// 200 pixels lower so that both end on the same line.
-constexpr int32_t kTallIslandHeight = 300;
-constexpr int32_t kLowIslandTop = 300;
-constexpr int32_t kLowIslandHeight = 100;
-constexpr int32_t kLowIslandDrop = 200;
+// The island picture holds the tall island above the low one; the low one is drawn lower by the
+// difference of their heights, so that both end on the same line.
+constexpr int32_t kLowIslandDrop = kTallIsland.h - kLowIsland.h;
 
 // The waves bob 5 pixels up and down, 20 degrees of the swing a frame, 18 frames a swing.
 constexpr double kWaveAmplitude = 5.0;
 constexpr int32_t kWaveDegreesPerTick = 20;
 constexpr int16_t kWaveTicks = 18;
 
-constexpr int32_t kCloudFrames = 3;
+constexpr int32_t kCloudFrames = StripFramesOf(Kind::Cloud);
 
 // The scroll step applied to a piece of scenery.
 void Scroll(Entity& e) {
@@ -96,10 +93,10 @@ int16_t UpdateIsland(int16_t i) {
     Scroll(e);
     const int32_t width = sprites[Kind::Island].width;
     if (e.tick == 0) {
-        BltFast(Kind::Island, e.x, e.y, width, kTallIslandHeight, 0, 0);
+        BltFast(Kind::Island, e.x, e.y, width, kTallIsland.h, kTallIsland.x, kTallIsland.y);
     } else {
-        BltFast(Kind::Island, e.x, e.y + kLowIslandDrop, width, kLowIslandHeight, 0,
-                kLowIslandTop);
+        BltFast(Kind::Island, e.x, e.y + kLowIslandDrop, width, kLowIsland.h, kLowIsland.x,
+                kLowIsland.y);
     }
     if (e.x < kIslandGoneX || e.y < kIslandGoneY) return Vanish(i, Kind::Island);
     return i;
