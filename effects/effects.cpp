@@ -22,14 +22,11 @@ constexpr int32_t kSplashFrames = StripFramesOf(Kind::Splash);
 constexpr int32_t kMuzzleFrames = StripFramesOf(Kind::Muzzle);
 constexpr int16_t kSparkleFrames = StripFramesOf(Kind::Sparkle);
 constexpr int16_t kTearFrames = StripFramesOf(Kind::Tear);
-// A sparkle runs through its four frames twice; a tear once.
+// A muzzle flash is seen once; a sparkle runs through its four frames twice; a tear once.
+constexpr int16_t kMuzzleLife = 1;
 constexpr int16_t kSparkleLife = 2 * kSparkleFrames;
 constexpr int16_t kTearLife = kTearFrames;
 
-// Sparkles and tears step through their frames by the laid-out frame width, not by W / 4 of
-// the loaded picture.
-constexpr int32_t kSparkleStep = FrameWidthOf(Kind::Sparkle);
-constexpr int32_t kTearStep = FrameWidthOf(Kind::Tear);
 constexpr int16_t kSparkleDrift = 20;  // given to the sparkle but never applied
 constexpr int16_t kTearGravity = 2;
 constexpr int16_t kSpiritLift = 2;
@@ -73,25 +70,25 @@ void Drift(Entity& e) {
     e.y = static_cast<int16_t>(e.y + e.vy);
 }
 
+// The tick counts the updates an effect has been shown in: it goes in the update that showed
+// the last of its `life`.
+int16_t CountShown(int16_t i, int32_t life) {
+    Entity& e = entities[i];
+    const int16_t shown = e.tick;
+    AdvanceTick(e);
+    if (shown == life - 1) return Vanish(i, e.kind);
+    return i;
+}
+
 // Smoke, big smoke and water column: move, draw frame tick mod n, and go in the update that
 // draws the last frame.
 int16_t PlayStrip(int16_t i, int32_t n, int32_t offsetX, int32_t offsetY) {
     Entity& e = entities[i];
-    const int16_t slot = e.kind;
     Drift(e);
-    const int16_t shown = e.tick;
-    DrawStripFrame(slot, n, Mod(shown, n), e.x - offsetX, e.y - offsetY);
-    e.tick = static_cast<int16_t>(shown + 1);
-    if (shown == n - 1) return Vanish(i, slot);
-    return i;
+    DrawStripFrame(e.kind, n, Mod(e.tick, n), e.x - offsetX, e.y - offsetY);
+    return CountShown(i, n);
 }
 
-// Frame tick mod n of a strip stepped by a fixed amount, still W / n wide.
-void DrawSteppedFrame(int16_t slot, int32_t n, int32_t step, int32_t tick, int32_t dx,
-                      int32_t dy) {
-    BltFast(slot, dx, dy, StripFrameWidth(slot, n), sprites[slot].height, Mod(tick, n) * step,
-            0);
-}
 
 }  // namespace
 
@@ -137,33 +134,23 @@ int16_t UpdateMuzzle(int16_t i) {
     Drift(e);
     const int32_t frame = RandomBelow(kMuzzleFrames);
     DrawStripFrame(Kind::Muzzle, kMuzzleFrames, frame, e.x - kMuzzleOffset, e.y - kMuzzleOffset);
-    const int16_t shown = e.tick;
-    e.tick = static_cast<int16_t>(shown + 1);
-    if (shown == 0) return Vanish(i, Kind::Muzzle);
-    return i;
+    return CountShown(i, kMuzzleLife);
 }
 
 // The sparkle stays where it was born: its vx is never applied.
 int16_t UpdateSparkle(int16_t i) {
     Entity& e = entities[i];
-    const int16_t shown = e.tick;
-    DrawSteppedFrame(Kind::Sparkle, kSparkleFrames, kSparkleStep, shown, e.x - kSparkleOffset,
+    DrawLaidOutFrame(Kind::Sparkle, Mod(e.tick, kSparkleFrames), e.x - kSparkleOffset,
                      e.y - kSparkleOffset);
-    e.tick = static_cast<int16_t>(shown + 1);
-    if (shown == kSparkleLife - 1) return Vanish(i, Kind::Sparkle);
-    return i;
+    return CountShown(i, kSparkleLife);
 }
 
 int16_t UpdateTear(int16_t i) {
     Entity& e = entities[i];
     Drift(e);
     e.vy = static_cast<int16_t>(e.vy + kTearGravity);
-    const int16_t shown = e.tick;
-    DrawSteppedFrame(Kind::Tear, kTearFrames, kTearStep, shown, e.x - kTearOffset,
-                     e.y - kTearOffset);
-    e.tick = static_cast<int16_t>(shown + 1);
-    if (shown == kTearLife - 1) return Vanish(i, Kind::Tear);
-    return i;
+    DrawLaidOutFrame(Kind::Tear, Mod(e.tick, kTearFrames), e.x - kTearOffset, e.y - kTearOffset);
+    return CountShown(i, kTearLife);
 }
 
 // The spirit is pulled upward faster and faster and leaves a thinning trail of sparkles. Its
@@ -172,7 +159,7 @@ int16_t UpdateSpirit(int16_t i) {
     Entity& e = entities[i];
     Drift(e);
     e.vy = static_cast<int16_t>(e.vy - kSpiritLift);
-    e.tick = static_cast<int16_t>(e.tick + 1);
+    AdvanceTick(e);
     const double r = Random();
     if (Floor(r * e.tick / kSpiritTrail) == 0) SpawnSparkle(e.x, e.y);
     if (e.y < kSpiritGoneY) return RemoveEntity(i);

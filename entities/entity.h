@@ -30,6 +30,16 @@ constexpr int16_t kNone = -1;        // "no entity"
 
 // The pool itself lives in the world record (entities/world.h).
 
+// One update more: the entity's tick advances by one.
+inline void AdvanceTick(Entity& e) { e.tick = static_cast<int16_t>(e.tick + 1); }
+// The same for a tick that only picks a phase of a cycle of updates (or of a divisor of it):
+// once past the cycle it is wound back by one whole cycle, so it never nears the 16-bit limit
+// and the phase never skips.
+inline void AdvanceTickWithin(Entity& e, int16_t cycle) {
+    AdvanceTick(e);
+    if (e.tick > cycle) e.tick = static_cast<int16_t>(e.tick - cycle);
+}
+
 // Empties the display list and puts all 180 entries on the free stack. Touches only kind and next.
 void ResetEntities();
 // Takes the top free entry for an entity of the kind, linked at the end of its layer's run.

@@ -11,7 +11,7 @@
 namespace {
 // The angel's collision circle; nothing ever tests the cursor against it.
 constexpr HitCircle kAngelCircle{56, 56, 7};
-constexpr int32_t kAngelFrames = kPictures[Pic::Angel].StripFrames();
+constexpr int16_t kAngelFrames = kPictures[Pic::Angel].StripFrames();
 }  // namespace
 
 bool TakeLatch(int16_t i) {
@@ -34,9 +34,6 @@ int16_t SpawnAngelCursor(int16_t kind) {
 void FlapAndDrawAngelCursor(int16_t i, int32_t x, int32_t top, int32_t rowHeight) {
     Entity& e = entities[i];
     const int16_t kind = e.kind;
-    e.tick = static_cast<int16_t>(e.tick + 1);
-    if (e.tick > kAngelFrames) e.tick = static_cast<int16_t>(e.tick - kAngelFrames);
-    const int32_t k = Mod(e.tick, kAngelFrames);
-    BitBlt(kind, x, top + rowHeight * e.y, StripFrameWidth(kind, kAngelFrames),
-           sprites[kind].height, StripFrameX(kind, kAngelFrames, k), 0);
+    AdvanceTickWithin(e, kAngelFrames);
+    BitBltStripFrame(kind, kAngelFrames, Mod(e.tick, kAngelFrames), x, top + rowHeight * e.y);
 }

@@ -35,10 +35,9 @@ constexpr int16_t kBoardX = 60;         // where the game-over text stands
 constexpr int16_t kBoardY = 200;
 
 constexpr int32_t kFrames = StripFramesOf(Kind::Angel);
-// While alive the tick only picks one of three frames; it is wound back by a whole number of
-// cycles before it could reach the 16-bit limit, so the animation never skips.
-constexpr int16_t kTickWrapAbove = 30000;
-constexpr int16_t kTickWrapBy = 30000;  // a multiple of the three frames
+// While alive the tick only picks one of three frames: it cycles through 30000 updates, a
+// multiple of the three.
+constexpr int16_t kTickCycle = 30000;
 
 constexpr int32_t kSparkleChance = 4;
 constexpr int16_t kSparklesBelowTick = 20;
@@ -54,10 +53,7 @@ void Move(Entity& e) {
     if (KeyHeld(kVkRight)) e.x = static_cast<int16_t>(e.x + kMoveStep);
     if (KeyHeld(kVkUp)) e.y = static_cast<int16_t>(e.y - kMoveStep);
     if (KeyHeld(kVkDown)) e.y = static_cast<int16_t>(e.y + kMoveStep);
-    if (e.x > kMaxX) e.x = kMaxX;
-    if (e.x < 0) e.x = 0;
-    if (e.y > kMaxY) e.y = kMaxY;
-    if (e.y < 0) e.y = 0;
+    ClampToPlayArea(e);
 }
 
 // One heart per frame while Shift is held and fewer than ten are in flight. Only a heart that
@@ -99,9 +95,7 @@ void Strike(Entity& e) {
 }
 
 void DrawAngel(const Entity& e) {
-    const int32_t frame = Mod(e.tick, kFrames);
-    BitBlt(Kind::Angel, e.x, e.y, StripFrameWidth(Kind::Angel, kFrames),
-           sprites[Kind::Angel].height, StripFrameX(Kind::Angel, kFrames, frame), 0);
+    BitBltStripFrame(Kind::Angel, kFrames, Mod(e.tick, kFrames), e.x, e.y);
 }
 
 }  // namespace
@@ -123,6 +117,13 @@ int16_t SpawnAngel(int16_t x, int16_t y) {
     return i;
 }
 
+void ClampToPlayArea(Entity& e) {
+    if (e.x > kMaxX) e.x = kMaxX;
+    if (e.x < 0) e.x = 0;
+    if (e.y > kMaxY) e.y = kMaxY;
+    if (e.y < 0) e.y = 0;
+}
+
 void UpdateAngel(int16_t i) {
     if (entities[i].phase == kAngelAlive) {
         AngelControl(i);
@@ -138,8 +139,7 @@ void AngelControl(int16_t i) {
     if (e.latch == 1) Strike(e);
     // Still applied in the update that handles the strike.
     SummonCompanion();
-    e.tick = static_cast<int16_t>(e.tick + 1);
-    if (e.tick > kTickWrapAbove) e.tick = static_cast<int16_t>(e.tick - kTickWrapBy);
+    AdvanceTickWithin(e, kTickCycle);
     DrawAngel(e);
 }
 

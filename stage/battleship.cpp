@@ -147,21 +147,17 @@ void DrawShip(const Entity& e) {
 }
 
 void DrawTurret(const Entity& e, int32_t frame) {
-    BltFast(Kind::Turret, e.x, e.y, StripFrameWidth(Kind::Turret, kTurretFrames),
-            sprites[Kind::Turret].height, StripFrameX(Kind::Turret, kTurretFrames, frame), 0);
+    DrawStripFrame(Kind::Turret, kTurretFrames, frame, e.x, e.y);
 }
 
 void DrawCaptain(const Entity& e, int32_t frame) {
-    BltFast(Kind::Captain, e.x, e.y, StripFrameWidth(Kind::Captain, kCaptainFrames),
-            sprites[Kind::Captain].height, StripFrameX(Kind::Captain, kCaptainFrames, frame), 0);
+    DrawStripFrame(Kind::Captain, kCaptainFrames, frame, e.x, e.y);
 }
 
 // The ship leaves the screen: it gives its picture back and ends the game.
 int16_t ShipLeaves(int16_t i) {
-    ReleaseSprite(Kind::Battleship);
-    const int16_t previous = RemoveEntity(i);
     shipGone = 1;
-    return previous;
+    return Vanish(i, Kind::Battleship);
 }
 
 // A heart that touches the hull is swallowed, costing nothing.
@@ -266,7 +262,7 @@ int16_t BattleshipSail(int16_t i) {
         return i;
     }
     if (OneIn(chance)) ShipFires(e);
-    e.tick = static_cast<int16_t>(e.tick + 1);
+    AdvanceTick(e);
     if (ShipOffScreen(e)) return ShipLeaves(i);
     SwallowHeart(i);
     return i;
@@ -281,7 +277,7 @@ int16_t BattleshipSink(int16_t i) {
         SpawnSplash(static_cast<int16_t>(e.x + kSplashX + r), kBottomEdge);
     }
     DrawShip(e);
-    e.tick = static_cast<int16_t>(e.tick + 1);
+    AdvanceTick(e);
     if (ShipOffScreen(e)) return ShipLeaves(i);
     SwallowHeart(i);
     return i;
@@ -295,8 +291,7 @@ int16_t TurretAim(int16_t i) {
     Entity& e = entities[i];
     const int32_t chance = ByDifficulty(kTurretFireChance);
     MoveAndBob(e);
-    e.tick = static_cast<int16_t>(e.tick + 1);
-    WindBobTick(e);
+    AdvanceTickWithin(e, kBobCycle);
     const Entity& angel = entities[focusIndex];
     const int16_t a = AngleTo(static_cast<float>(angel.x - e.x), static_cast<float>(angel.y - e.y));
     const AimRow& row = AimRowFor(a);
@@ -310,10 +305,7 @@ int16_t TurretAim(int16_t i) {
         e.phase = kPhaseFall;
         return i;
     }
-    if (e.x < kLeftExit) {
-        ReleaseSprite(Kind::Turret);
-        return RemoveEntity(i);
-    }
+    if (e.x < kLeftExit) return Vanish(i, Kind::Turret);
     return i;
 }
 
@@ -322,22 +314,15 @@ int16_t TurretFall(int16_t i) {
     e.x = static_cast<int16_t>(e.x + scrollX);
     e.y = static_cast<int16_t>(e.y + kSinkSpeed);
     DrawTurret(e, 0);
-    if (e.x < kLeftExit || e.y > kBottomEdge) {
-        ReleaseSprite(Kind::Turret);
-        return RemoveEntity(i);
-    }
+    if (e.x < kLeftExit || e.y > kBottomEdge) return Vanish(i, Kind::Turret);
     return i;
 }
 
 int16_t UpdateCaptain(int16_t i) {
     Entity& e = entities[i];
     MoveAndBob(e);
-    e.tick = static_cast<int16_t>(e.tick + 1);
-    WindBobTick(e);
-    if (e.x < kLeftExit) {
-        ReleaseSprite(Kind::Captain);
-        return RemoveEntity(i);
-    }
+    AdvanceTickWithin(e, kBobCycle);
+    if (e.x < kLeftExit) return Vanish(i, Kind::Captain);
     const int16_t h = FindCollider(i, kHeartGroup);
     if (h < 0) {
         DrawCaptain(e, Mod(e.tick, kCaptainIdleFrames));
@@ -346,9 +331,7 @@ int16_t UpdateCaptain(int16_t i) {
     PlayEffect("ヒット.wav");
     DrawCaptain(e, kCaptainStruckFrame);
     bossLife = static_cast<int16_t>(bossLife - 1);
-    const Entity& heart = entities[h];
-    SpawnSparkle(static_cast<int16_t>(heart.x + heart.hitX),
-                 static_cast<int16_t>(heart.y + heart.hitY));
+    SparkleAtHeart(h);
     RemoveHeart(h);
     if (bossLife < 0) return CaptainDowned(i);
     return i;
@@ -361,13 +344,12 @@ int16_t UpdateCannonball(int16_t i) {
     e.vy = static_cast<int16_t>(e.vy + kGravity);
     BltFast(Kind::Cannonball, e.x - kCannonballDrawOffset, e.y - kCannonballDrawOffset,
             sprites[Kind::Cannonball].width, sprites[Kind::Cannonball].height, 0, 0);
-    e.tick = static_cast<int16_t>(e.tick + 1);
+    AdvanceTick(e);
     if (e.x < kCannonballLeftExit || e.x > kCannonballRightExit || e.tick == kCannonballLife ||
         e.y < kTopExit || e.y > kBottomEdge) {
         // Only a ball that drops into the sea raises a water column.
         if (e.y > kBottomEdge) SpawnSplash(e.x, e.y);
-        ReleaseSprite(Kind::Cannonball);
-        return RemoveEntity(i);
+        return Vanish(i, Kind::Cannonball);
     }
     if (Collides(i, focusIndex) == 1) {
         // The angel handles the strike in its next update; the ball flies on.

@@ -22,7 +22,6 @@ constexpr int32_t kMinionSpeedYBase = 5;   // vy -5 to 4
 constexpr int16_t kMinionCentre = 48;  // also where it fires from
 constexpr HitCircle kMinionCircle{kMinionCentre, kMinionCentre, 16};
 constexpr int32_t kMinionFrames = StripFramesOf(Kind::Minion);
-constexpr int32_t kMinionFrameStep = FrameWidthOf(Kind::Minion);
 constexpr int16_t kMinionTurnRightOf = 640;
 constexpr int16_t kMinionBandBottom = 400;
 constexpr int16_t kMinionBandTop = 0;
@@ -58,7 +57,6 @@ constexpr int32_t kBulletSpeed = 15;
 constexpr HitCircle kBulletCircle{0, 0, 5};
 constexpr int32_t kBulletHalfSize = 16;  // drawn up and left of its centre
 constexpr int32_t kBulletFrames = StripFramesOf(Kind::Bullet);
-constexpr int32_t kBulletFrameStep = FrameWidthOf(Kind::Bullet);
 constexpr int16_t kBulletLastTick = 70;
 constexpr int32_t kBulletRefusalSquared = 80 * 80;  // no bullet fired within 80 pixels
 
@@ -77,39 +75,34 @@ void Move(Entity& e) {
     e.y = static_cast<int16_t>(e.y + e.vy);
 }
 
-void AdvanceTick(Entity& e) { e.tick = static_cast<int16_t>(e.tick + 1); }
+// A start velocity drawn at random, vx first: each component from -base to range - 1 - base.
+void RandomVelocity(Entity& e, int32_t range, int32_t xBase, int32_t yBase) {
+    const int32_t vx = RandomBelow(range);
+    e.vx = static_cast<int16_t>(vx - xBase);
+    const int32_t vy = RandomBelow(range);
+    e.vy = static_cast<int16_t>(vy - yBase);
+}
 
 bool OffScreen(const Entity& e) {
     return e.x < kLeftLimit || e.x > kRightLimit || e.y < kTopLimit || e.y > kBottomLimit;
 }
 
-void SparkleAtHeart(int16_t h) {
-    const Entity& heart = entities[h];
-    SpawnSparkle(static_cast<int16_t>(heart.x + heart.hitX),
-                 static_cast<int16_t>(heart.y + heart.hitY));
-}
-
 void DrawMinion(const Entity& e) {
-    BltFast(Kind::Minion, e.x, e.y, StripFrameWidth(Kind::Minion, kMinionFrames),
-            sprites[Kind::Minion].height, Mod(e.tick, kMinionFrames) * kMinionFrameStep, 0);
+    DrawLaidOutFrame(Kind::Minion, Mod(e.tick, kMinionFrames), e.x, e.y);
 }
 
 void DrawTransport(const Entity& e) {
-    BltFast(Kind::Transport, e.x, e.y, StripFrameWidth(Kind::Transport, kTransportFrames),
-            sprites[Kind::Transport].height,
-            StripFrameX(Kind::Transport, kTransportFrames, Mod(e.tick, kTransportShownFrames)), 0);
+    DrawStripFrame(Kind::Transport, kTransportFrames, Mod(e.tick, kTransportShownFrames), e.x,
+                   e.y);
 }
 
 void DrawLover(const Entity& e) {
-    BltFast(Kind::Lover, e.x, e.y, StripFrameWidth(Kind::Lover, kLoverFrames),
-            sprites[Kind::Lover].height,
-            StripFrameX(Kind::Lover, kLoverFrames, Mod(e.tick, kLoverFrames)), 0);
+    DrawStripFrame(Kind::Lover, kLoverFrames, Mod(e.tick, kLoverFrames), e.x, e.y);
 }
 
 void DrawBullet(const Entity& e) {
-    BltFast(Kind::Bullet, e.x - kBulletHalfSize, e.y - kBulletHalfSize,
-            StripFrameWidth(Kind::Bullet, kBulletFrames), sprites[Kind::Bullet].height,
-            Mod(e.tick, kBulletFrames) * kBulletFrameStep, 0);
+    DrawLaidOutFrame(Kind::Bullet, Mod(e.tick, kBulletFrames), e.x - kBulletHalfSize,
+                     e.y - kBulletHalfSize);
 }
 
 // A downed transport lets four lovers go from around its middle.
@@ -129,10 +122,7 @@ int16_t SpawnMinion(int16_t x, int16_t y) {
     const int16_t i = SpawnAt(Kind::Minion, x, y, kMinionCircle);
     if (i == kNone) return kNone;
     Entity& e = entities[i];
-    const int32_t vx = RandomBelow(kMinionSpeedRange);
-    e.vx = static_cast<int16_t>(vx - kMinionSpeedXBase);
-    const int32_t vy = RandomBelow(kMinionSpeedRange);
-    e.vy = static_cast<int16_t>(vy - kMinionSpeedYBase);
+    RandomVelocity(e, kMinionSpeedRange, kMinionSpeedXBase, kMinionSpeedYBase);
     e.tick = 0;
     return i;
 }
@@ -141,10 +131,7 @@ int16_t SpawnTransport(int16_t x, int16_t y) {
     const int16_t i = SpawnAt(Kind::Transport, x, y, kTransportCircle);
     if (i == kNone) return kNone;
     Entity& e = entities[i];
-    const int32_t vx = RandomBelow(kTransportSpeedRange);
-    e.vx = static_cast<int16_t>(vx - kTransportSpeedXBase);
-    const int32_t vy = RandomBelow(kTransportSpeedRange);
-    e.vy = static_cast<int16_t>(vy - kTransportSpeedYBase);
+    RandomVelocity(e, kTransportSpeedRange, kTransportSpeedXBase, kTransportSpeedYBase);
     e.tick = 0;
     e.hits = 0;
     return i;
@@ -213,10 +200,7 @@ int16_t UpdateTransport(int16_t i) {
     }
     // A transport always drifts left and leaves within about 900 updates.
     AdvanceTick(e);
-    if (e.x < kTransportGoneLeftOf) {
-        ReleaseSprite(Kind::Transport);
-        return RemoveEntity(i);
-    }
+    if (e.x < kTransportGoneLeftOf) return Vanish(i, Kind::Transport);
     const int16_t h = FindCollider(i, kHeartGroup);
     if (h == kNone) return i;
     e.hits = static_cast<int16_t>(e.hits + 1);
@@ -226,8 +210,7 @@ int16_t UpdateTransport(int16_t i) {
     if (e.hits <= kTransportHeartsTaken) return i;
     score += 1;
     ReleaseTransportLovers(e);
-    ReleaseSprite(Kind::Transport);
-    return RemoveEntity(i);
+    return Vanish(i, Kind::Transport);
 }
 
 int16_t UpdateLover(int16_t i) {
@@ -238,22 +221,25 @@ int16_t UpdateLover(int16_t i) {
     // could grow large.
     AdvanceTick(e);
     if (OffScreen(e)) return RemoveEntity(i);
-    const int16_t s = FindCollider(i, kShotGroup);
-    if (s != kNone) {
-        const Entity& shot = entities[s];
-        if (shot.kind == Kind::Cannonball) {
-            SpawnBigSmoke(shot.x, shot.y);
-        } else {
-            SpawnSmoke(shot.x, shot.y);
-        }
-        // The shot keeps its sprite reference; the picture goes at the next screen change.
-        RemoveEntity(s);
-    }
+    ClearOneShot(i);
     if (Collides(i, focusIndex) == 0) return i;
     PlayEffect(kHitSound);
     score += 1;
     loveCount = static_cast<int16_t>(loveCount + 1);
     return RemoveEntity(i);
+}
+
+bool ClearOneShot(int16_t i) {
+    const int16_t s = FindCollider(i, kShotGroup);
+    if (s == kNone) return false;
+    const Entity& shot = entities[s];
+    if (shot.kind == Kind::Cannonball) {
+        SpawnBigSmoke(shot.x, shot.y);
+    } else {
+        SpawnSmoke(shot.x, shot.y);
+    }
+    RemoveEntity(s);
+    return true;
 }
 
 int16_t UpdateBullet(int16_t i) {

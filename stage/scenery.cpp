@@ -107,8 +107,7 @@ int16_t UpdateWaves(int16_t i) {
     e.x = static_cast<int16_t>(e.x + scrollX);
     const double bob = kWaveAmplitude * std::cos(Radians(e.tick * kWaveDegreesPerTick));
     e.y = Round16(e.y + scrollY + bob);
-    e.tick = static_cast<int16_t>(e.tick + 1);
-    if (e.tick > kWaveTicks) e.tick = static_cast<int16_t>(e.tick - kWaveTicks);
+    AdvanceTickWithin(e, kWaveTicks);
     const SpriteSlot& slot = sprites[Kind::Waves];
     BltFast(Kind::Waves, e.x, e.y, slot.width, slot.height, 0, 0);
     if (e.x < kIslandGoneX || e.y < kIslandGoneY) return Vanish(i, Kind::Waves);
