@@ -98,10 +98,19 @@ enum : int16_t {
 };
 }  // namespace Kind
 
-constexpr int16_t kKindCount = 30;  // kinds 0 to 29
+// Kinds 0 to 29: the free entry and the rows of the list, numbered from 1 in order.
 #define NUI_KIND_ONE(...) +1
-static_assert(0 NUI_KIND_LIST(NUI_KIND_ONE) == kKindCount - 1, "a row for each kind 1 to 29");
+constexpr int16_t kKindCount = 1 NUI_KIND_LIST(NUI_KIND_ONE);
 #undef NUI_KIND_ONE
+constexpr bool KindsAreNumberedInOrder() {
+    int16_t expected = 1;
+#define NUI_KIND_NUMBER(number, ...) \
+    if (number != expected++) return false;
+    NUI_KIND_LIST(NUI_KIND_NUMBER)
+#undef NUI_KIND_NUMBER
+    return true;
+}
+static_assert(KindsAreNumberedInOrder(), "the rows of the list are kinds 1, 2, 3, ... in order");
 
 // What every entity of a kind has, row k for kind k.
 struct KindRow {
