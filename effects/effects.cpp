@@ -5,37 +5,28 @@
 #include "entities/numeric.h"
 #include "entities/world.h"
 #include "presentation/draw.h"
+#include "presentation/spawn.h"
 #include "presentation/sprites.h"
 
 namespace {
 
-// Layers: the water columns, the smokes and the sparkles.
-constexpr int16_t kSplashLayer = 3;
-constexpr int16_t kSmokeLayer = 5;
-constexpr int16_t kSparkleLayer = 6;
-
-// Collision values given to every effect; no search ever looks at groups 0 or 4.
-constexpr int16_t kEffectHit = 16;
-constexpr int16_t kEffectRadius = 23;
-constexpr int16_t kEffectGroup = 4;
-constexpr int16_t kSparkleRadius = 16;
-constexpr int16_t kNoGroup = 0;
+// Collision circles given to the effects; their groups are never searched.
+constexpr HitCircle kEffectCircle{16, 16, 23};
+constexpr HitCircle kPointCircle{0, 0, 16};  // centred on the point
 
 constexpr int32_t kSpiritGoneY = -80;
 
-constexpr int32_t kSmokeFrames = 6;
-constexpr int32_t kBigSmokeFrames = 8;
-constexpr int32_t kSplashFrames = 6;
-constexpr int32_t kMuzzleFrames = 2;
-constexpr int32_t kSparkleFrames = 4;
-constexpr int32_t kTearFrames = 4;
-// A sparkle runs through its four frames twice; a tear once.
-constexpr int16_t kSparkleLife = 8;
-constexpr int16_t kTearLife = 4;
+constexpr int32_t kSmokeFrames = StripFramesOf(Kind::Smoke);
+constexpr int32_t kBigSmokeFrames = StripFramesOf(Kind::BigSmoke);
+constexpr int32_t kSplashFrames = StripFramesOf(Kind::Splash);
+constexpr int32_t kMuzzleFrames = StripFramesOf(Kind::Muzzle);
+constexpr int16_t kSparkleFrames = StripFramesOf(Kind::Sparkle);
+constexpr int16_t kTearFrames = StripFramesOf(Kind::Tear);
+// A muzzle flash is seen once; a sparkle runs through its four frames twice; a tear once.
+constexpr int16_t kMuzzleLife = 1;
+constexpr int16_t kSparkleLife = 2 * kSparkleFrames;
+constexpr int16_t kTearLife = kTearFrames;
 
-// Sparkles and tears step through their frames by a fixed amount, not by W / 4.
-constexpr int32_t kSparkleStep = 64;
-constexpr int32_t kTearStep = 16;
 constexpr int16_t kSparkleDrift = 20;  // given to the sparkle but never applied
 constexpr int16_t kTearGravity = 2;
 constexpr int16_t kSpiritLift = 2;
@@ -52,39 +43,25 @@ constexpr int32_t kSparkleOffset = 32;
 constexpr int32_t kTearOffset = 8;
 
 // The fields every one-shot effect starts with.
-int16_t SpawnEffect(int16_t kind, int16_t layer, const char* file, int16_t x, int16_t y) {
-    const int16_t i = SpawnEntity(kind, layer);
+int16_t SpawnEffect(int16_t kind, int16_t x, int16_t y) {
+    const int16_t i = SpawnAt(kind, x, y, kEffectCircle);
     if (i == kNone) return kNone;
-    LoadSprite(kind, file);
     Entity& e = entities[i];
-    e.x = x;
-    e.y = y;
     e.vx = 0;
     e.vy = 0;
     e.tick = 0;
-    e.hitX = kEffectHit;
-    e.hitY = kEffectHit;
-    e.radius = kEffectRadius;
-    e.group = kEffectGroup;
     return i;
 }
 
 // The fields the sparkle, the tear and the spirit start with: small circles centred on (x, y)
-// in no collision group. The spirit has no picture (file null) and so takes no reference.
-int16_t SpawnPoint(int16_t kind, const char* file, int16_t x, int16_t y, int16_t vx, int16_t vy) {
-    const int16_t i = SpawnEntity(kind, kSparkleLayer);
+// in no collision group. The spirit has no picture and so takes no reference.
+int16_t SpawnPoint(int16_t kind, int16_t x, int16_t y, int16_t vx, int16_t vy) {
+    const int16_t i = SpawnAt(kind, x, y, kPointCircle);
     if (i == kNone) return kNone;
-    if (file) LoadSprite(kind, file);
     Entity& e = entities[i];
-    e.x = x;
-    e.y = y;
     e.vx = vx;
     e.vy = vy;
     e.tick = 0;
-    e.hitX = 0;
-    e.hitY = 0;
-    e.radius = kSparkleRadius;
-    e.group = kNoGroup;
     return i;
 }
 
@@ -93,52 +70,52 @@ void Drift(Entity& e) {
     e.y = static_cast<int16_t>(e.y + e.vy);
 }
 
+// The tick counts the updates an effect has been shown in: it goes in the update that showed
+// the last of its `life`.
+int16_t CountShown(int16_t i, int32_t life) {
+    Entity& e = entities[i];
+    const int16_t shown = e.tick;
+    AdvanceTick(e);
+    if (shown == life - 1) return Vanish(i, e.kind);
+    return i;
+}
+
 // Smoke, big smoke and water column: move, draw frame tick mod n, and go in the update that
 // draws the last frame.
 int16_t PlayStrip(int16_t i, int32_t n, int32_t offsetX, int32_t offsetY) {
     Entity& e = entities[i];
-    const int16_t slot = e.kind;
     Drift(e);
-    const int16_t shown = e.tick;
-    DrawStripFrame(slot, n, Mod(shown, n), e.x - offsetX, e.y - offsetY);
-    e.tick = static_cast<int16_t>(shown + 1);
-    if (shown == n - 1) return Vanish(i, slot);
-    return i;
+    DrawStripFrame(e.kind, n, Mod(e.tick, n), e.x - offsetX, e.y - offsetY);
+    return CountShown(i, n);
 }
 
-// Frame tick mod n of a strip stepped by a fixed amount, still W / n wide.
-void DrawSteppedFrame(int16_t slot, int32_t n, int32_t step, int32_t tick, int32_t dx,
-                      int32_t dy) {
-    BltFast(slot, dx, dy, StripFrameWidth(slot, n), sprites[slot].height, Mod(tick, n) * step,
-            0);
-}
 
 }  // namespace
 
 int16_t SpawnSmoke(int16_t x, int16_t y) {
-    return SpawnEffect(Kind::Smoke, kSmokeLayer, "けむり.bmp", x, y);
+    return SpawnEffect(Kind::Smoke, x, y);
 }
 
 int16_t SpawnBigSmoke(int16_t x, int16_t y) {
-    return SpawnEffect(Kind::BigSmoke, kSmokeLayer, "けむり大.bmp", x, y);
+    return SpawnEffect(Kind::BigSmoke, x, y);
 }
 
 int16_t SpawnMuzzle(int16_t x, int16_t y) {
-    return SpawnEffect(Kind::Muzzle, kSmokeLayer, "マズル.bmp", x, y);
+    return SpawnEffect(Kind::Muzzle, x, y);
 }
 
 int16_t SpawnSplash(int16_t x, int16_t y) {
-    return SpawnEffect(Kind::Splash, kSplashLayer, "水柱.bmp", x, y);
+    return SpawnEffect(Kind::Splash, x, y);
 }
 
 int16_t SpawnSparkle(int16_t x, int16_t y) {
-    return SpawnPoint(Kind::Sparkle, "きらきら.bmp", x, y, kSparkleDrift, 0);
+    return SpawnPoint(Kind::Sparkle, x, y, kSparkleDrift, 0);
 }
 
-int16_t SpawnTear(int16_t x, int16_t y) { return SpawnPoint(Kind::Tear, "涙.bmp", x, y, 0, 0); }
+int16_t SpawnTear(int16_t x, int16_t y) { return SpawnPoint(Kind::Tear, x, y, 0, 0); }
 
 int16_t SpawnSpirit(int16_t x, int16_t y, int16_t vx, int16_t vy) {
-    return SpawnPoint(Kind::Spirit, nullptr, x, y, vx, vy);
+    return SpawnPoint(Kind::Spirit, x, y, vx, vy);
 }
 
 int16_t UpdateSmoke(int16_t i) { return PlayStrip(i, kSmokeFrames, kSmokeOffset, kSmokeOffset); }
@@ -157,33 +134,23 @@ int16_t UpdateMuzzle(int16_t i) {
     Drift(e);
     const int32_t frame = RandomBelow(kMuzzleFrames);
     DrawStripFrame(Kind::Muzzle, kMuzzleFrames, frame, e.x - kMuzzleOffset, e.y - kMuzzleOffset);
-    const int16_t shown = e.tick;
-    e.tick = static_cast<int16_t>(shown + 1);
-    if (shown == 0) return Vanish(i, Kind::Muzzle);
-    return i;
+    return CountShown(i, kMuzzleLife);
 }
 
 // The sparkle stays where it was born: its vx is never applied.
 int16_t UpdateSparkle(int16_t i) {
     Entity& e = entities[i];
-    const int16_t shown = e.tick;
-    DrawSteppedFrame(Kind::Sparkle, kSparkleFrames, kSparkleStep, shown, e.x - kSparkleOffset,
+    DrawLaidOutFrame(Kind::Sparkle, Mod(e.tick, kSparkleFrames), e.x - kSparkleOffset,
                      e.y - kSparkleOffset);
-    e.tick = static_cast<int16_t>(shown + 1);
-    if (shown == kSparkleLife - 1) return Vanish(i, Kind::Sparkle);
-    return i;
+    return CountShown(i, kSparkleLife);
 }
 
 int16_t UpdateTear(int16_t i) {
     Entity& e = entities[i];
     Drift(e);
     e.vy = static_cast<int16_t>(e.vy + kTearGravity);
-    const int16_t shown = e.tick;
-    DrawSteppedFrame(Kind::Tear, kTearFrames, kTearStep, shown, e.x - kTearOffset,
-                     e.y - kTearOffset);
-    e.tick = static_cast<int16_t>(shown + 1);
-    if (shown == kTearLife - 1) return Vanish(i, Kind::Tear);
-    return i;
+    DrawLaidOutFrame(Kind::Tear, Mod(e.tick, kTearFrames), e.x - kTearOffset, e.y - kTearOffset);
+    return CountShown(i, kTearLife);
 }
 
 // The spirit is pulled upward faster and faster and leaves a thinning trail of sparkles. Its
@@ -192,7 +159,7 @@ int16_t UpdateSpirit(int16_t i) {
     Entity& e = entities[i];
     Drift(e);
     e.vy = static_cast<int16_t>(e.vy - kSpiritLift);
-    e.tick = static_cast<int16_t>(e.tick + 1);
+    AdvanceTick(e);
     const double r = Random();
     if (Floor(r * e.tick / kSpiritTrail) == 0) SpawnSparkle(e.x, e.y);
     if (e.y < kSpiritGoneY) return RemoveEntity(i);

@@ -18,7 +18,7 @@ struct Entity {
     int16_t hitX;    // collision centre, as an offset from (x, y)
     int16_t hitY;
     int16_t radius;  // 0 = takes part in no collision
-    int16_t group;   // collision group: 0 none, 1 hearts, 2 enemies, 3 enemy shots, 4 scenery
+    int16_t group;   // collision group (Group in entities/kinds.h)
     int16_t hits;
     int16_t latch;
     int16_t shots;
@@ -29,6 +29,16 @@ constexpr int16_t kLayerCount = 9;   // layers 0 to 8
 constexpr int16_t kNone = -1;        // "no entity"
 
 // The pool itself lives in the world record (entities/world.h).
+
+// One update more: the entity's tick advances by one.
+inline void AdvanceTick(Entity& e) { e.tick = static_cast<int16_t>(e.tick + 1); }
+// The same for a tick that only picks a phase of a cycle of updates (or of a divisor of it):
+// once past the cycle it is wound back by one whole cycle, so it never nears the 16-bit limit
+// and the phase never skips.
+inline void AdvanceTickWithin(Entity& e, int16_t cycle) {
+    AdvanceTick(e);
+    if (e.tick > cycle) e.tick = static_cast<int16_t>(e.tick - cycle);
+}
 
 // Empties the display list and puts all 180 entries on the free stack. Touches only kind and next.
 void ResetEntities();

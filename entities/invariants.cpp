@@ -12,81 +12,13 @@ namespace {
 
 constexpr int kEntryCount = kPoolSize - 1;  // entries 1 to 180
 constexpr int16_t kSentinel = 0;
+static_assert(kSpriteSlotCount == kKindCount, "slot k is the slot of kind k");
+static_assert(kSpareLayer == kLayerCount - 1, "the layers of the kinds are those of the pool");
 
-// The layers a kind may be spawned into, one bit per layer.
-constexpr uint16_t On(int layer) { return static_cast<uint16_t>(1u << layer); }
-constexpr uint16_t kKindLayers[kKindCount] = {
-    0,              // free entry / sentinel: never between two tails
-    On(4),          // Angel
-    On(2),          // Heart
-    On(4),          // Minion
-    On(6),          // Bullet
-    On(3),          // Lover
-    On(5),          // Transport
-    On(5),          // Smoke
-    On(4),          // Companion
-    On(1) | On(4),  // Cloud: back, or in front of the angel
-    On(0),          // StageScript
-    On(1) | On(4),  // Island: back, or in front of the angel
-    On(4),          // Waves
-    On(3),          // Battleship
-    On(4),          // Captain
-    On(5),          // Cannonball
-    On(5),          // BigSmoke
-    On(3),          // Turret
-    On(6),          // Sparkle
-    On(7),          // Message
-    On(5),          // Muzzle
-    On(3),          // TitleLogo
-    On(7),          // TitlePrompt
-    On(7),          // ScoreBoard
-    On(6),          // Spirit
-    On(4),          // TitleCursor
-    On(3),          // SettingsSheet
-    On(4),          // SettingsCursor
-    On(6),          // Tear
-    On(3),          // Splash
-};
-
-// How a slot's reference count follows the live entities of its kind.
-enum class Refs : uint8_t {
-    None,     // the kind draws nothing: the slot is never filled
-    Exact,    // the kind gives its reference back whenever an entity goes: one per live entity
-    AtLeast,  // the kind keeps its reference until the screen changes (on some or all paths)
-    Board,    // the message board: one text at a time, or none
-};
-constexpr Refs kSlotRefs[kSpriteSlotCount] = {
-    Refs::None,     // 0: the sentinel's kind
-    Refs::AtLeast,  // 1 Angel
-    Refs::Exact,    // 2 Heart
-    Refs::AtLeast,  // 3 Minion
-    Refs::AtLeast,  // 4 Bullet
-    Refs::AtLeast,  // 5 Lover
-    Refs::Exact,    // 6 Transport
-    Refs::Exact,    // 7 Smoke
-    Refs::AtLeast,  // 8 Companion
-    Refs::Exact,    // 9 Cloud
-    Refs::None,     // 10 StageScript
-    Refs::Exact,    // 11 Island
-    Refs::Exact,    // 12 Waves
-    Refs::Exact,    // 13 Battleship
-    Refs::AtLeast,  // 14 Captain: a downed captain keeps its reference
-    Refs::AtLeast,  // 15 Cannonball: a ball cleared by a lover or the companion keeps its own
-    Refs::Exact,    // 16 BigSmoke
-    Refs::Exact,    // 17 Turret
-    Refs::Exact,    // 18 Sparkle
-    Refs::Board,    // 19 Message
-    Refs::Exact,    // 20 Muzzle
-    Refs::AtLeast,  // 21 TitleLogo
-    Refs::AtLeast,  // 22 TitlePrompt
-    Refs::AtLeast,  // 23 ScoreBoard
-    Refs::None,     // 24 Spirit
-    Refs::AtLeast,  // 25 TitleCursor
-    Refs::AtLeast,  // 26 SettingsSheet
-    Refs::AtLeast,  // 27 SettingsCursor
-    Refs::Exact,    // 28 Tear
-    Refs::Exact,    // 29 Splash
-};
+// Whether the kind may stand in the layer's run.
+bool MayStandIn(int16_t kind, int layer) {
+    return kind != Kind::Free && (LayerOf(kind) == layer || OtherLayerOf(kind) == layer);
+}
 
 // What one check has learnt about the pool; fixed arrays, so a passing check allocates nothing.
 struct PoolWalk {
@@ -196,7 +128,7 @@ bool CheckLayers(const PoolWalk& w, std::string* problem) {
             return Fail(problem, "entry %d (%s) stands after the tail of the last layer", i,
                         KindName(kind));
         }
-        if ((kKindLayers[kind] & On(layer)) == 0) {
+        if (!MayStandIn(kind, layer)) {
             return Fail(problem, "entry %d (%s) stands in the run of layer %d", i, KindName(kind),
                         layer);
         }
@@ -216,26 +148,26 @@ bool CheckSprites(PoolWalk& w, std::string* problem) {
             return Fail(problem, "slot %d (%s) has %d references and surface %d", slot, name,
                         s.refs, s.surface);
         }
-        switch (kSlotRefs[slot]) {
-            case Refs::None:
+        switch (SpriteHoldOf(slot)) {
+            case SpriteHold::None:
                 if (s.refs != 0) {
                     return Fail(problem, "slot %d (%s) draws nothing but has %d references", slot,
                                 name, s.refs);
                 }
                 break;
-            case Refs::Exact:
+            case SpriteHold::Exact:
                 if (s.refs != live) {
                     return Fail(problem, "slot %d (%s) has %d references for %d live entities",
                                 slot, name, s.refs, live);
                 }
                 break;
-            case Refs::AtLeast:
+            case SpriteHold::AtLeast:
                 if (s.refs < live) {
                     return Fail(problem, "slot %d (%s) has %d references for %d live entities",
                                 slot, name, s.refs, live);
                 }
                 break;
-            case Refs::Board:
+            case SpriteHold::Board:
                 if (s.refs > 1) {
                     return Fail(problem, "the message board's slot %d has %d references", slot,
                                 s.refs);

@@ -5,7 +5,7 @@ namespace {
 struct KindNames {
     const char* names[kKindCount] = {};
     constexpr KindNames() {
-#define NUI_KIND_NAME(number, name) names[number] = #name;
+#define NUI_KIND_NAME(number, name, ...) names[number] = #name;
         NUI_KIND_LIST(NUI_KIND_NAME)
 #undef NUI_KIND_NAME
     }

@@ -18,7 +18,6 @@
 #include "effects/effects.h"
 #include "stage/enemies.h"
 #include "stage/heart.h"
-#include "effects/effects.h"
 #include "stage/scenery.h"
 #include "stage/stage_script.h"
 

@@ -81,7 +81,7 @@ int32_t DangerNearby(const Entity& angel) {
     int32_t danger = 0;
     for (int16_t i = entities[listHead].next; i != kNone; i = entities[i].next) {
         const Entity& e = entities[i];
-        if (e.group != 3) continue;
+        if (e.group != kShotGroup) continue;
         const int32_t dx = e.x + e.hitX - cx;
         const int32_t dy = e.y + e.hitY - cy;
         const int32_t reach = kDangerDistance + e.radius;

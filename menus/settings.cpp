@@ -8,12 +8,12 @@
 #include "entities/keys.h"
 #include "presentation/canvas.h"
 #include "presentation/draw.h"
+#include "presentation/spawn.h"
 #include "presentation/sprites.h"
 #include "presentation/texts.h"
 
 namespace {
 
-constexpr int16_t kSheetLayer = 3;
 constexpr int16_t kSheetPoints = 20;
 
 // Every text of the screen, printed once onto the canvas at its own place.
@@ -102,7 +102,7 @@ void ChangeSetting(int16_t row, int16_t step) {
 }  // namespace
 
 int16_t SpawnSettingsScreen() {
-    const int16_t i = SpawnEntity(Kind::SettingsSheet, kSheetLayer);
+    const int16_t i = SpawnKind(Kind::SettingsSheet);
     if (i == kNone) return kNone;
     ClearCanvas();
     SetCanvasColour(kMenuPink);

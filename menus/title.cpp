@@ -9,13 +9,12 @@
 #include "presentation/canvas.h"
 #include "presentation/draw.h"
 #include "presentation/message.h"
+#include "presentation/spawn.h"
 #include "presentation/sprites.h"
 #include "effects/effects.h"
 
 namespace {
 
-constexpr int16_t kLogoLayer = 3;
-constexpr int16_t kPromptLayer = 7;
 constexpr int16_t kMenuPoints = 20;
 
 // The menu on the message board.
@@ -60,9 +59,8 @@ constexpr int32_t kRowHeight = 25;
 }  // namespace
 
 int16_t SpawnTitleScreen() {
-    const int16_t i = SpawnEntity(Kind::TitleLogo, kLogoLayer);
+    const int16_t i = SpawnKind(Kind::TitleLogo);
     if (i == kNone) return kNone;
-    LoadSprite(Kind::TitleLogo, "タイトル.bmp");
     SpawnTitlePrompt();
     SpawnMessage(kMenuX, kMenuY);
     ShowMessage({TextId::kMenuStart, TextId::kMenuSettings}, kMenuPink, kMenuPoints);
@@ -84,7 +82,7 @@ void UpdateTitleLogo(int16_t i) {
 }
 
 int16_t SpawnTitlePrompt() {
-    const int16_t i = SpawnEntity(Kind::TitlePrompt, kPromptLayer);
+    const int16_t i = SpawnKind(Kind::TitlePrompt);
     if (i == kNone) return kNone;
     ClearCanvas();
     SetCanvasColour(kMenuPink);

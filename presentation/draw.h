@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "entities/kinds.h"
 #include "entities/numeric.h"
 #include "render/display.h"
 #include "presentation/sprites.h"
@@ -37,4 +38,17 @@ inline int32_t StripFrameX(int16_t slot, int32_t n, int32_t k) {
 inline void DrawStripFrame(int16_t slot, int32_t n, int32_t k, int32_t dx, int32_t dy) {
     BltFast(slot, dx, dy, StripFrameWidth(slot, n), sprites[slot].height,
             StripFrameX(slot, n, k), 0);
+}
+
+// The same through BitBlt, as the angel is drawn.
+inline void BitBltStripFrame(int16_t slot, int32_t n, int32_t k, int32_t dx, int32_t dy) {
+    BitBlt(slot, dx, dy, StripFrameWidth(slot, n), sprites[slot].height,
+           StripFrameX(slot, n, k), 0);
+}
+
+// Frame k of the kind's strip, keyed, cut at k times the frame width of the kind's picture as
+// laid out (entities/pictures.h) rather than W / n of the picture loaded, but W / n wide.
+inline void DrawLaidOutFrame(int16_t kind, int32_t k, int32_t dx, int32_t dy) {
+    BltFast(kind, dx, dy, StripFrameWidth(kind, StripFramesOf(kind)), sprites[kind].height,
+            k * FrameWidthOf(kind), 0);
 }

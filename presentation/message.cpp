@@ -7,11 +7,11 @@
 #include "entities/world.h"
 #include "entities/kinds.h"
 #include "presentation/draw.h"
+#include "presentation/spawn.h"
 #include "presentation/sprites.h"
 
 namespace {
 
-constexpr int16_t kMessageLayer = 7;
 constexpr size_t kMostLines = 3;
 
 void Show(const char* const* lines, size_t count, Rgb colour, int16_t points) {
@@ -39,7 +39,7 @@ void ShowMessage(std::initializer_list<TextId> lines, Rgb colour, int16_t points
 }
 
 int16_t SpawnMessage(int16_t x, int16_t y) {
-    const int16_t i = SpawnEntity(Kind::Message, kMessageLayer);
+    const int16_t i = SpawnKind(Kind::Message);
     if (i == kNone) return kNone;
     entities[i].x = x;
     entities[i].y = y;

@@ -4,23 +4,19 @@
 #include "entities/kinds.h"
 #include "entities/world.h"
 #include "presentation/draw.h"
+#include "presentation/spawn.h"
 
 namespace {
-constexpr int16_t kLayer = 7;
 constexpr int16_t kSlot = Kind::ScoreBoard;
 constexpr int16_t kBoardX = 100;
 constexpr int16_t kBoardY = 30;
-constexpr int32_t kDigitWidth = 20;    // each digit's cell in the sheet
 constexpr int32_t kDigitSpacing = 16;  // cells overlap their right neighbour by 4 pixels
 constexpr int32_t kMaxDigitPosition = 6;  // seven digits at most
-constexpr int32_t kLabelX = 200;       // the label's cell in the sheet
-constexpr int32_t kLabelWidth = 60;
 }  // namespace
 
 int16_t SpawnScoreBoard() {
-    const int16_t i = SpawnEntity(Kind::ScoreBoard, kLayer);
+    const int16_t i = SpawnKind(Kind::ScoreBoard);
     if (i == kNone) return kNone;
-    LoadSprite(kSlot, "数字.bmp");
     entities[i].x = kBoardX;
     entities[i].y = kBoardY;
     return i;
@@ -32,9 +28,10 @@ void UpdateScoreBoard(int16_t i) {
     int32_t n = score;
     for (int32_t p = kMaxDigitPosition; p >= 0; --p) {
         const int32_t d = n % 10;
-        BitBlt(kSlot, e.x + kDigitSpacing * p, e.y, kDigitWidth, h, kDigitWidth * d, 0);
+        BitBlt(kSlot, e.x + kDigitSpacing * p, e.y, kDigitCells.w, h, kDigitCells.CellX(d),
+               kDigitCells.y);
         n /= 10;
         if (n == 0) break;
     }
-    BitBlt(kSlot, e.x - kLabelWidth, e.y, kLabelWidth, h, kLabelX, 0);
+    BitBlt(kSlot, e.x - kScoreLabel.w, e.y, kScoreLabel.w, h, kScoreLabel.x, kScoreLabel.y);
 }

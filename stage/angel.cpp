@@ -7,6 +7,7 @@
 #include "entities/keys.h"
 #include "presentation/draw.h"
 #include "presentation/message.h"
+#include "presentation/spawn.h"
 #include "presentation/sprites.h"
 #include "stage/companion.h"
 #include "stage/heart.h"
@@ -14,15 +15,11 @@
 
 namespace {
 
-constexpr int16_t kAngelLayer = 4;
-constexpr const char* kAngelPicture = "天使.bmp";
 constexpr const char* kStruckSound = "天使.wav";
 
 constexpr int32_t kDriftRange = 10;  // the unused start velocity: -5 to 4
 constexpr int32_t kDriftBase = 5;
-constexpr int16_t kCentre = 56;  // collision centre offset, both axes
-constexpr int16_t kAliveRadius = 7;
-constexpr int16_t kNoGroup = 0;  // shots and lovers test the angel directly
+constexpr HitCircle kAliveCircle{56, 56, 7};  // shots and lovers test the angel directly
 
 constexpr int16_t kMoveStep = 15;
 constexpr int16_t kMaxX = 384;  // 640 - 256
@@ -37,11 +34,10 @@ constexpr int32_t kSpiritSpreadY = 40;  // vy -20 to 19
 constexpr int16_t kBoardX = 60;         // where the game-over text stands
 constexpr int16_t kBoardY = 200;
 
-constexpr int32_t kFrames = 3;
-// While alive the tick only picks one of three frames; it is wound back by a whole number of
-// cycles before it could reach the 16-bit limit, so the animation never skips.
-constexpr int16_t kTickWrapAbove = 30000;
-constexpr int16_t kTickWrapBy = 30000;  // a multiple of the three frames
+constexpr int32_t kFrames = StripFramesOf(Kind::Angel);
+// While alive the tick only picks one of three frames: it cycles through 30000 updates, a
+// multiple of the three.
+constexpr int16_t kTickCycle = 30000;
 
 constexpr int32_t kSparkleChance = 4;
 constexpr int16_t kSparklesBelowTick = 20;
@@ -57,10 +53,7 @@ void Move(Entity& e) {
     if (KeyHeld(kVkRight)) e.x = static_cast<int16_t>(e.x + kMoveStep);
     if (KeyHeld(kVkUp)) e.y = static_cast<int16_t>(e.y - kMoveStep);
     if (KeyHeld(kVkDown)) e.y = static_cast<int16_t>(e.y + kMoveStep);
-    if (e.x > kMaxX) e.x = kMaxX;
-    if (e.x < 0) e.x = 0;
-    if (e.y > kMaxY) e.y = kMaxY;
-    if (e.y < 0) e.y = 0;
+    ClampToPlayArea(e);
 }
 
 // One heart per frame while Shift is held and fewer than ten are in flight. Only a heart that
@@ -101,35 +94,33 @@ void Strike(Entity& e) {
 }
 
 void DrawAngel(const Entity& e) {
-    const int32_t frame = Mod(e.tick, kFrames);
-    BitBlt(Kind::Angel, e.x, e.y, StripFrameWidth(Kind::Angel, kFrames),
-           sprites[Kind::Angel].height, StripFrameX(Kind::Angel, kFrames, frame), 0);
+    BitBltStripFrame(Kind::Angel, kFrames, Mod(e.tick, kFrames), e.x, e.y);
 }
 
 }  // namespace
 
 int16_t SpawnAngel(int16_t x, int16_t y) {
-    const int16_t i = SpawnEntity(Kind::Angel, kAngelLayer);
+    const int16_t i = SpawnAt(Kind::Angel, x, y, kAliveCircle);
     if (i == kNone) return kNone;
-    LoadSprite(Kind::Angel, kAngelPicture);
     Entity& e = entities[i];
-    e.x = x;
-    e.y = y;
     const int32_t vx = RandomBelow(kDriftRange);
     e.vx = static_cast<int16_t>(vx - kDriftBase);
     const int32_t vy = RandomBelow(kDriftRange);
     e.vy = static_cast<int16_t>(vy - kDriftBase);
     e.tick = 0;
     e.phase = kAngelAlive;
-    e.hitX = kCentre;
-    e.hitY = kCentre;
-    e.radius = kAliveRadius;
-    e.group = kNoGroup;
     e.latch = 0;
     e.shots = 0;
     loveCount = 0;
     focusIndex = i;
     return i;
+}
+
+void ClampToPlayArea(Entity& e) {
+    if (e.x > kMaxX) e.x = kMaxX;
+    if (e.x < 0) e.x = 0;
+    if (e.y > kMaxY) e.y = kMaxY;
+    if (e.y < 0) e.y = 0;
 }
 
 void UpdateAngel(int16_t i) {
@@ -147,8 +138,7 @@ void AngelControl(int16_t i) {
     if (e.latch == 1) Strike(e);
     // Still applied in the update that handles the strike.
     SummonCompanion();
-    e.tick = static_cast<int16_t>(e.tick + 1);
-    if (e.tick > kTickWrapAbove) e.tick = static_cast<int16_t>(e.tick - kTickWrapBy);
+    AdvanceTickWithin(e, kTickCycle);
     DrawAngel(e);
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+struct Entity;
+
 // The angel's phases.
 constexpr int16_t kAngelAlive = 0;
 constexpr int16_t kAngelDying = 1;
@@ -11,5 +13,8 @@ constexpr int16_t kAngelDying = 1;
 // Sets loveCount = 0 and focusIndex = the new index.
 int16_t SpawnAngel(int16_t x, int16_t y);
 void UpdateAngel(int16_t i);
+// Keeps an angel-sized entity (the angel or the companion) on the screen: x within 0 to 384,
+// y within 0 to 352.
+void ClampToPlayArea(Entity& e);
 void AngelControl(int16_t i);
 void AngelDying(int16_t i);

@@ -10,20 +10,13 @@
 #include "entities/world.h"
 #include "presentation/draw.h"
 #include "presentation/message.h"
+#include "presentation/spawn.h"
 #include "presentation/sprites.h"
 #include "stage/enemies.h"
 #include "stage/heart.h"
 #include "effects/effects.h"
 
 namespace {
-
-constexpr int16_t kShipLayer = 3;
-constexpr int16_t kCaptainLayer = 4;
-constexpr int16_t kCannonballLayer = 5;
-
-constexpr int16_t kHeartGroup = 1;
-constexpr int16_t kEnemyGroup = 2;
-constexpr int16_t kShotGroup = 3;
 
 constexpr int16_t kPhaseSail = 0;
 constexpr int16_t kPhaseSink = 1;
@@ -47,13 +40,15 @@ constexpr int16_t kCaptainOnDeckY = -72;
 constexpr int16_t kTurretOnDeckX = 48;
 constexpr int16_t kTurretOnDeckY = 106;
 
+// Collision circles.
+constexpr HitCircle kShipCircle{150, 200, 80};
+constexpr HitCircle kCaptainCircle{50, 50, 30};
+constexpr HitCircle kTurretCircle{60, 30, 40};
+constexpr HitCircle kCannonballCircle{0, 0, 40};
+
 // Sinking and falling speed, pixels per frame.
 constexpr int32_t kSinkSpeed = 4;
 
-// The battleship's picture: the hull above three waterline strips that cycle every frame.
-constexpr int32_t kHullHeight = 288;
-constexpr int32_t kWaterlineHeight = 48;
-constexpr int32_t kWaterlineStrips = 3;
 
 // The battleship's bullets leave from a random point of the lower hull.
 constexpr int32_t kGunPortX = 10;
@@ -67,10 +62,10 @@ constexpr int32_t kSplashX = 100;
 constexpr int32_t kSplashWidth = 200;
 
 // The turret's picture: four barrel directions side by side.
-constexpr int32_t kTurretFrames = 4;
+constexpr int32_t kTurretFrames = StripFramesOf(Kind::Turret);
 
 // The captain's picture: two idle frames and the struck frame.
-constexpr int32_t kCaptainFrames = 3;
+constexpr int32_t kCaptainFrames = StripFramesOf(Kind::Captain);
 constexpr int32_t kCaptainIdleFrames = 2;
 constexpr int32_t kCaptainStruckFrame = 2;
 
@@ -144,28 +139,25 @@ bool ShipOffScreen(const Entity& e) { return e.x < kLeftExit || e.y > kBottomEdg
 
 void DrawShip(const Entity& e) {
     const int32_t w = sprites[Kind::Battleship].width;
-    BltFast(Kind::Battleship, e.x, e.y, w, kHullHeight, 0, 0);
-    const int32_t strip = Mod(e.tick, kWaterlineStrips);
-    BltFast(Kind::Battleship, e.x, e.y + kHullHeight, w, kWaterlineHeight, 0,
-            kHullHeight + kWaterlineHeight * strip);
+    BltFast(Kind::Battleship, e.x, e.y, w, kHull.h, kHull.x, kHull.y);
+    // The waterline strips cycle every frame, drawn just under the hull.
+    const int32_t strip = Mod(e.tick, kWaterline.count);
+    BltFast(Kind::Battleship, e.x, e.y + kHull.h, w, kWaterline.h, kWaterline.x,
+            kWaterline.CellY(strip));
 }
 
 void DrawTurret(const Entity& e, int32_t frame) {
-    BltFast(Kind::Turret, e.x, e.y, StripFrameWidth(Kind::Turret, kTurretFrames),
-            sprites[Kind::Turret].height, StripFrameX(Kind::Turret, kTurretFrames, frame), 0);
+    DrawStripFrame(Kind::Turret, kTurretFrames, frame, e.x, e.y);
 }
 
 void DrawCaptain(const Entity& e, int32_t frame) {
-    BltFast(Kind::Captain, e.x, e.y, StripFrameWidth(Kind::Captain, kCaptainFrames),
-            sprites[Kind::Captain].height, StripFrameX(Kind::Captain, kCaptainFrames, frame), 0);
+    DrawStripFrame(Kind::Captain, kCaptainFrames, frame, e.x, e.y);
 }
 
 // The ship leaves the screen: it gives its picture back and ends the game.
 int16_t ShipLeaves(int16_t i) {
-    ReleaseSprite(Kind::Battleship);
-    const int16_t previous = RemoveEntity(i);
     shipGone = 1;
-    return previous;
+    return Vanish(i, Kind::Battleship);
 }
 
 // A heart that touches the hull is swallowed, costing nothing.
@@ -210,18 +202,11 @@ int16_t CaptainDowned(int16_t i) {
 }  // namespace
 
 int16_t SpawnBattleship(int16_t x, int16_t y) {
-    const int16_t i = SpawnEntity(Kind::Battleship, kShipLayer);
+    const int16_t i = SpawnAt(Kind::Battleship, x, y, kShipCircle);
     if (i == kNone) return kNone;
-    LoadSprite(Kind::Battleship, "戦艦.bmp");
     Entity& e = entities[i];
-    e.x = x;
-    e.y = y;
     e.tick = 0;
     e.phase = kPhaseSail;
-    e.hitX = 150;
-    e.hitY = 200;
-    e.radius = 80;
-    e.group = kEnemyGroup;
     SpawnCaptain(static_cast<int16_t>(x + kCaptainOnDeckX),
                  static_cast<int16_t>(y + kCaptainOnDeckY));
     SpawnTurret(static_cast<int16_t>(x + kTurretOnDeckX),
@@ -230,54 +215,32 @@ int16_t SpawnBattleship(int16_t x, int16_t y) {
 }
 
 int16_t SpawnCaptain(int16_t x, int16_t y) {
-    const int16_t i = SpawnEntity(Kind::Captain, kCaptainLayer);
+    const int16_t i = SpawnAt(Kind::Captain, x, y, kCaptainCircle);
     if (i == kNone) return kNone;
-    LoadSprite(Kind::Captain, "艦長.bmp");
-    Entity& e = entities[i];
-    e.x = x;
-    e.y = y;
-    e.tick = 0;
-    e.hitX = 50;
-    e.hitY = 50;
-    e.radius = 30;
-    e.group = kEnemyGroup;
+    entities[i].tick = 0;
     bossLife = ByDifficulty(kCaptainLife);
     return i;
 }
 
 int16_t SpawnTurret(int16_t x, int16_t y) {
-    const int16_t i = SpawnEntity(Kind::Turret, kShipLayer);
+    const int16_t i = SpawnAt(Kind::Turret, x, y, kTurretCircle);
     if (i == kNone) return kNone;
-    LoadSprite(Kind::Turret, "砲台.bmp");
     Entity& e = entities[i];
-    e.x = x;
-    e.y = y;
     e.tick = 0;
     e.phase = kPhaseAim;
-    e.hitX = 60;
-    e.hitY = 30;
-    e.radius = 40;
-    e.group = kEnemyGroup;
     return i;
 }
 
 int16_t SpawnCannonball(int16_t x, int16_t y) {
-    const int16_t i = SpawnEntity(Kind::Cannonball, kCannonballLayer);
+    const int16_t i = SpawnAt(Kind::Cannonball, x, y, kCannonballCircle);
     if (i == kNone) return kNone;
-    LoadSprite(Kind::Cannonball, "砲丸.bmp");
     Entity& e = entities[i];
     const Entity& angel = entities[focusIndex];
-    e.x = x;
-    e.y = y;
     const Velocity v = AimVelocity(x, y, angel.x + angel.hitX, angel.y + angel.hitY,
                                    kCannonAimOffset, kCannonSpeed);
     e.vx = v.vx;
     e.vy = v.vy;
     e.tick = 0;
-    e.hitX = 0;
-    e.hitY = 0;
-    e.radius = 40;
-    e.group = kShotGroup;
     SpawnBigSmoke(x, y);
     PlayEffect("砲丸.wav");
     return i;
@@ -298,7 +261,7 @@ int16_t BattleshipSail(int16_t i) {
         return i;
     }
     if (OneIn(chance)) ShipFires(e);
-    e.tick = static_cast<int16_t>(e.tick + 1);
+    AdvanceTick(e);
     if (ShipOffScreen(e)) return ShipLeaves(i);
     SwallowHeart(i);
     return i;
@@ -313,7 +276,7 @@ int16_t BattleshipSink(int16_t i) {
         SpawnSplash(static_cast<int16_t>(e.x + kSplashX + r), kBottomEdge);
     }
     DrawShip(e);
-    e.tick = static_cast<int16_t>(e.tick + 1);
+    AdvanceTick(e);
     if (ShipOffScreen(e)) return ShipLeaves(i);
     SwallowHeart(i);
     return i;
@@ -327,8 +290,7 @@ int16_t TurretAim(int16_t i) {
     Entity& e = entities[i];
     const int32_t chance = ByDifficulty(kTurretFireChance);
     MoveAndBob(e);
-    e.tick = static_cast<int16_t>(e.tick + 1);
-    WindBobTick(e);
+    AdvanceTickWithin(e, kBobCycle);
     const Entity& angel = entities[focusIndex];
     const int16_t a = AngleTo(static_cast<float>(angel.x - e.x), static_cast<float>(angel.y - e.y));
     const AimRow& row = AimRowFor(a);
@@ -342,10 +304,7 @@ int16_t TurretAim(int16_t i) {
         e.phase = kPhaseFall;
         return i;
     }
-    if (e.x < kLeftExit) {
-        ReleaseSprite(Kind::Turret);
-        return RemoveEntity(i);
-    }
+    if (e.x < kLeftExit) return Vanish(i, Kind::Turret);
     return i;
 }
 
@@ -354,22 +313,15 @@ int16_t TurretFall(int16_t i) {
     e.x = static_cast<int16_t>(e.x + scrollX);
     e.y = static_cast<int16_t>(e.y + kSinkSpeed);
     DrawTurret(e, 0);
-    if (e.x < kLeftExit || e.y > kBottomEdge) {
-        ReleaseSprite(Kind::Turret);
-        return RemoveEntity(i);
-    }
+    if (e.x < kLeftExit || e.y > kBottomEdge) return Vanish(i, Kind::Turret);
     return i;
 }
 
 int16_t UpdateCaptain(int16_t i) {
     Entity& e = entities[i];
     MoveAndBob(e);
-    e.tick = static_cast<int16_t>(e.tick + 1);
-    WindBobTick(e);
-    if (e.x < kLeftExit) {
-        ReleaseSprite(Kind::Captain);
-        return RemoveEntity(i);
-    }
+    AdvanceTickWithin(e, kBobCycle);
+    if (e.x < kLeftExit) return Vanish(i, Kind::Captain);
     const int16_t h = FindCollider(i, kHeartGroup);
     if (h < 0) {
         DrawCaptain(e, Mod(e.tick, kCaptainIdleFrames));
@@ -378,9 +330,7 @@ int16_t UpdateCaptain(int16_t i) {
     PlayEffect("ヒット.wav");
     DrawCaptain(e, kCaptainStruckFrame);
     bossLife = static_cast<int16_t>(bossLife - 1);
-    const Entity& heart = entities[h];
-    SpawnSparkle(static_cast<int16_t>(heart.x + heart.hitX),
-                 static_cast<int16_t>(heart.y + heart.hitY));
+    SparkleAtHeart(h);
     RemoveHeart(h);
     if (bossLife < 0) return CaptainDowned(i);
     return i;
@@ -393,13 +343,12 @@ int16_t UpdateCannonball(int16_t i) {
     e.vy = static_cast<int16_t>(e.vy + kGravity);
     BltFast(Kind::Cannonball, e.x - kCannonballDrawOffset, e.y - kCannonballDrawOffset,
             sprites[Kind::Cannonball].width, sprites[Kind::Cannonball].height, 0, 0);
-    e.tick = static_cast<int16_t>(e.tick + 1);
+    AdvanceTick(e);
     if (e.x < kCannonballLeftExit || e.x > kCannonballRightExit || e.tick == kCannonballLife ||
         e.y < kTopExit || e.y > kBottomEdge) {
         // Only a ball that drops into the sea raises a water column.
         if (e.y > kBottomEdge) SpawnSplash(e.x, e.y);
-        ReleaseSprite(Kind::Cannonball);
-        return RemoveEntity(i);
+        return Vanish(i, Kind::Cannonball);
     }
     if (Collides(i, focusIndex) == 1) {
         // The angel handles the strike in its next update; the ball flies on.

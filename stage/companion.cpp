@@ -7,15 +7,15 @@
 #include "entities/world.h"
 #include "presentation/draw.h"
 #include "presentation/message.h"
+#include "presentation/spawn.h"
 #include "presentation/sprites.h"
 #include "stage/angel.h"
+#include "stage/enemies.h"
 #include "stage/heart.h"
 #include "effects/effects.h"
 
 namespace {
 
-constexpr int16_t kCompanionLayer = 4;
-constexpr const char* kCompanionPicture = "ラブ助け.bmp";
 
 constexpr int16_t kArriving = 0;
 constexpr int16_t kFighting = 1;
@@ -28,20 +28,17 @@ constexpr int16_t kArrivalX = -60;
 constexpr int16_t kArrivalY = 200;
 
 constexpr int16_t kCentre = 48;  // collision centre offset, both axes
-constexpr int16_t kRadius = 23;
-constexpr int16_t kNoGroup = 0;  // nothing looks for the companion
-constexpr int16_t kShotGroup = 3;
+constexpr HitCircle kCircle{kCentre, kCentre, 23};  // nothing looks for the companion
 
-constexpr int32_t kFrameSize = 96;  // two frames of 96 x H, 96 pixels apart
-constexpr int32_t kFrames = 2;
+// Two frames of the laid-out frame width, side by side.
+constexpr int32_t kFrameSize = FrameWidthOf(Kind::Companion);
+constexpr int32_t kFrames = StripFramesOf(Kind::Companion);
 
 constexpr int16_t kArriveStep = 10;
 constexpr int16_t kFightFromX = 100;  // passing this x ends the arrival
 constexpr int16_t kWalkStep = 15;
 constexpr int32_t kWalkChance = 4;
 constexpr int32_t kFireChance = 10;
-constexpr int16_t kMaxX = 384;  // 640 - 256
-constexpr int16_t kMaxY = 352;  // 480 - 128
 constexpr int16_t kHeartOffsetX = 32;
 constexpr int16_t kHeartOffsetY = 15;
 constexpr int16_t kShotsBeforeFarewell = 10;  // the shot after these ends the fight
@@ -55,21 +52,14 @@ constexpr int16_t kTearOffsetX = 78;  // the angel's eye
 constexpr int16_t kTearOffsetY = 54;
 constexpr int16_t kGoneBelowY = 480;
 
-// The tick only picks one of two frames; a long fight winds it back by a whole number of cycles
-// before it could reach the 16-bit limit, so the animation never skips.
-constexpr int16_t kTickWrapAbove = 30000;
-constexpr int16_t kTickWrapBy = 30000;  // a multiple of the two frames
+// The tick only picks one of two frames: it cycles through 30000 updates, a multiple of the two.
+constexpr int16_t kTickCycle = 30000;
 
 const Entity& Angel() { return entities[focusIndex]; }
 
 void DrawCompanion(const Entity& e) {
     BltFast(Kind::Companion, e.x, e.y, kFrameSize, sprites[Kind::Companion].height,
             Mod(e.tick, kFrames) * kFrameSize, 0);
-}
-
-void AdvanceTick(Entity& e) {
-    e.tick = static_cast<int16_t>(e.tick + 1);
-    if (e.tick > kTickWrapAbove) e.tick = static_cast<int16_t>(e.tick - kTickWrapBy);
 }
 
 void Step(int16_t& coordinate, int16_t by) { coordinate = static_cast<int16_t>(coordinate + by); }
@@ -79,25 +69,7 @@ void Wander(Entity& e) {
     if (OneIn(kWalkChance)) Step(e.x, kWalkStep);
     if (OneIn(kWalkChance)) Step(e.y, -kWalkStep);
     if (OneIn(kWalkChance)) Step(e.y, kWalkStep);
-    if (e.x > kMaxX) e.x = kMaxX;
-    if (e.x < 0) e.x = 0;
-    if (e.y > kMaxY) e.y = kMaxY;
-    if (e.y < 0) e.y = 0;
-}
-
-// Clears one enemy shot touching the companion; true when it did.
-bool ClearOneShot(int16_t i) {
-    const int16_t c = FindCollider(i, kShotGroup);
-    if (c == kNone) return false;
-    const Entity& shot = entities[c];
-    if (shot.kind == Kind::Cannonball) {
-        SpawnBigSmoke(shot.x, shot.y);
-    } else {
-        SpawnSmoke(shot.x, shot.y);
-    }
-    // The shot keeps its sprite reference; the picture goes at the next screen change.
-    RemoveEntity(c);
-    return true;
+    ClampToPlayArea(e);
 }
 
 void SayFarewell() { ShowMessage({TextId::kFarewell1, TextId::kFarewell2}); }
@@ -112,21 +84,14 @@ void SummonCompanion() {
 }
 
 int16_t SpawnCompanion(int16_t x, int16_t y) {
-    const int16_t i = SpawnEntity(Kind::Companion, kCompanionLayer);
+    const int16_t i = SpawnAt(Kind::Companion, x, y, kCircle);
     if (i == kNone) return kNone;
-    LoadSprite(Kind::Companion, kCompanionPicture);
     ShowMessage({TextId::kGreeting});
     Entity& e = entities[i];
-    e.x = x;
-    e.y = y;
     e.vx = 0;
     e.vy = 0;
     e.tick = 0;
     e.phase = kArriving;
-    e.hitX = kCentre;
-    e.hitY = kCentre;
-    e.radius = kRadius;
-    e.group = kNoGroup;
     e.hits = 0;
     return i;
 }
@@ -148,7 +113,7 @@ int16_t CompanionArrive(int16_t i) {
         e.phase = kFighting;
     }
     DrawCompanion(e);
-    AdvanceTick(e);
+    AdvanceTickWithin(e, kTickCycle);
     return i;
 }
 
@@ -160,7 +125,7 @@ int16_t CompanionFight(int16_t i) {
                    static_cast<int16_t>(e.y + kHeartOffsetY), kShooterCompanion);
     }
     DrawCompanion(e);
-    AdvanceTick(e);
+    AdvanceTickWithin(e, kTickCycle);
     if (ClearOneShot(i)) {
         e.hits = static_cast<int16_t>(e.hits + 1);
         if (e.hits > kShotsBeforeFarewell) {
@@ -174,7 +139,7 @@ int16_t CompanionFight(int16_t i) {
 int16_t CompanionFall(int16_t i) {
     Entity& e = entities[i];
     DrawCompanion(e);
-    AdvanceTick(e);
+    AdvanceTickWithin(e, kTickCycle);
     Step(e.y, kFallStep);
     if (OneIn(kSmokeChance)) {
         const double r1 = Random();

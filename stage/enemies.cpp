@@ -6,6 +6,7 @@
 #include "entities/numeric.h"
 #include "entities/world.h"
 #include "presentation/draw.h"
+#include "presentation/spawn.h"
 #include "presentation/sprites.h"
 #include "stage/heart.h"
 #include "effects/effects.h"
@@ -14,20 +15,13 @@ namespace {
 
 constexpr const char* kHitSound = "ヒット.wav";
 
-constexpr int16_t kHeartGroup = 1;
-constexpr int16_t kEnemyGroup = 2;
-constexpr int16_t kShotGroup = 3;
-constexpr int16_t kLoverGroup = 4;
-
 // Minion.
-constexpr int16_t kMinionLayer = 4;
-constexpr const char* kMinionPicture = "ざこ.bmp";
 constexpr int32_t kMinionSpeedRange = 10;
 constexpr int32_t kMinionSpeedXBase = 25;  // vx -25 to -16
 constexpr int32_t kMinionSpeedYBase = 5;   // vy -5 to 4
-constexpr int16_t kMinionCentre = 48;
-constexpr int16_t kMinionRadius = 16;
-constexpr int32_t kMinionFrameStep = 96;
+constexpr int16_t kMinionCentre = 48;  // also where it fires from
+constexpr HitCircle kMinionCircle{kMinionCentre, kMinionCentre, 16};
+constexpr int32_t kMinionFrames = StripFramesOf(Kind::Minion);
 constexpr int16_t kMinionTurnRightOf = 640;
 constexpr int16_t kMinionBandBottom = 400;
 constexpr int16_t kMinionBandTop = 0;
@@ -36,14 +30,11 @@ constexpr int16_t kMinionGoneLeftOf = -50;
 constexpr int32_t kMinionFireChance[kDifficultyCount] = {45, 30, 15};
 
 // Transport.
-constexpr int16_t kTransportLayer = 5;
-constexpr const char* kTransportPicture = "ゆそうき.bmp";
 constexpr int32_t kTransportSpeedRange = 10;
 constexpr int32_t kTransportSpeedXBase = 10;  // vx -10 to -1
 constexpr int32_t kTransportSpeedYBase = 5;   // vy -5 to 4
-constexpr int16_t kTransportCentre = 128;
-constexpr int16_t kTransportRadius = 96;
-constexpr int32_t kTransportFrames = 3;  // only the first two are shown
+constexpr HitCircle kTransportCircle{128, 128, 96};
+constexpr int32_t kTransportFrames = StripFramesOf(Kind::Transport);  // only two are shown
 constexpr int32_t kTransportShownFrames = 2;
 constexpr int16_t kTransportBandTop = -50;
 constexpr int16_t kTransportBandBottom = 300;
@@ -57,20 +48,15 @@ constexpr int32_t kTransportLoverSpread = 50;
 constexpr int32_t kTransportDropChance[kDifficultyCount] = {80, 60, 40};
 
 // Lover.
-constexpr int16_t kLoverLayer = 3;
-constexpr const char* kLoverPicture = "ヌイヌイ.bmp";
 constexpr int32_t kLoverSpeed = 14;
-constexpr int16_t kLoverCentre = 48;
-constexpr int16_t kLoverRadius = 23;
-constexpr int32_t kLoverFrames = 2;
+constexpr HitCircle kLoverCircle{48, 48, 23};
+constexpr int32_t kLoverFrames = StripFramesOf(Kind::Lover);
 
 // Bullet.
-constexpr int16_t kBulletLayer = 6;
-constexpr const char* kBulletPicture = "たま.bmp";
 constexpr int32_t kBulletSpeed = 15;
-constexpr int16_t kBulletRadius = 5;
+constexpr HitCircle kBulletCircle{0, 0, 5};
 constexpr int32_t kBulletHalfSize = 16;  // drawn up and left of its centre
-constexpr int32_t kBulletFrameStep = 32;
+constexpr int32_t kBulletFrames = StripFramesOf(Kind::Bullet);
 constexpr int16_t kBulletLastTick = 70;
 constexpr int32_t kBulletRefusalSquared = 80 * 80;  // no bullet fired within 80 pixels
 
@@ -79,8 +65,6 @@ constexpr int16_t kLeftLimit = -50;
 constexpr int16_t kRightLimit = 640;
 constexpr int16_t kTopLimit = -50;
 constexpr int16_t kBottomLimit = 480;
-
-constexpr int32_t kTwoFrames = 2;
 
 const Entity& Angel() { return entities[focusIndex]; }
 
@@ -91,39 +75,34 @@ void Move(Entity& e) {
     e.y = static_cast<int16_t>(e.y + e.vy);
 }
 
-void AdvanceTick(Entity& e) { e.tick = static_cast<int16_t>(e.tick + 1); }
+// A start velocity drawn at random, vx first: each component from -base to range - 1 - base.
+void RandomVelocity(Entity& e, int32_t range, int32_t xBase, int32_t yBase) {
+    const int32_t vx = RandomBelow(range);
+    e.vx = static_cast<int16_t>(vx - xBase);
+    const int32_t vy = RandomBelow(range);
+    e.vy = static_cast<int16_t>(vy - yBase);
+}
 
 bool OffScreen(const Entity& e) {
     return e.x < kLeftLimit || e.x > kRightLimit || e.y < kTopLimit || e.y > kBottomLimit;
 }
 
-void SparkleAtHeart(int16_t h) {
-    const Entity& heart = entities[h];
-    SpawnSparkle(static_cast<int16_t>(heart.x + heart.hitX),
-                 static_cast<int16_t>(heart.y + heart.hitY));
-}
-
 void DrawMinion(const Entity& e) {
-    BltFast(Kind::Minion, e.x, e.y, StripFrameWidth(Kind::Minion, kTwoFrames),
-            sprites[Kind::Minion].height, Mod(e.tick, kTwoFrames) * kMinionFrameStep, 0);
+    DrawLaidOutFrame(Kind::Minion, Mod(e.tick, kMinionFrames), e.x, e.y);
 }
 
 void DrawTransport(const Entity& e) {
-    BltFast(Kind::Transport, e.x, e.y, StripFrameWidth(Kind::Transport, kTransportFrames),
-            sprites[Kind::Transport].height,
-            StripFrameX(Kind::Transport, kTransportFrames, Mod(e.tick, kTransportShownFrames)), 0);
+    DrawStripFrame(Kind::Transport, kTransportFrames, Mod(e.tick, kTransportShownFrames), e.x,
+                   e.y);
 }
 
 void DrawLover(const Entity& e) {
-    BltFast(Kind::Lover, e.x, e.y, StripFrameWidth(Kind::Lover, kLoverFrames),
-            sprites[Kind::Lover].height,
-            StripFrameX(Kind::Lover, kLoverFrames, Mod(e.tick, kLoverFrames)), 0);
+    DrawStripFrame(Kind::Lover, kLoverFrames, Mod(e.tick, kLoverFrames), e.x, e.y);
 }
 
 void DrawBullet(const Entity& e) {
-    BltFast(Kind::Bullet, e.x - kBulletHalfSize, e.y - kBulletHalfSize,
-            StripFrameWidth(Kind::Bullet, kTwoFrames), sprites[Kind::Bullet].height,
-            Mod(e.tick, kTwoFrames) * kBulletFrameStep, 0);
+    DrawLaidOutFrame(Kind::Bullet, Mod(e.tick, kBulletFrames), e.x - kBulletHalfSize,
+                     e.y - kBulletHalfSize);
 }
 
 // A downed transport lets four lovers go from around its middle.
@@ -140,82 +119,48 @@ void ReleaseTransportLovers(const Entity& e) {
 }  // namespace
 
 int16_t SpawnMinion(int16_t x, int16_t y) {
-    const int16_t i = SpawnEntity(Kind::Minion, kMinionLayer);
+    const int16_t i = SpawnAt(Kind::Minion, x, y, kMinionCircle);
     if (i == kNone) return kNone;
-    LoadSprite(Kind::Minion, kMinionPicture);
     Entity& e = entities[i];
-    const int32_t vx = RandomBelow(kMinionSpeedRange);
-    e.vx = static_cast<int16_t>(vx - kMinionSpeedXBase);
-    const int32_t vy = RandomBelow(kMinionSpeedRange);
-    e.vy = static_cast<int16_t>(vy - kMinionSpeedYBase);
-    e.x = x;
-    e.y = y;
-    e.hitX = kMinionCentre;
-    e.hitY = kMinionCentre;
-    e.radius = kMinionRadius;
-    e.group = kEnemyGroup;
+    RandomVelocity(e, kMinionSpeedRange, kMinionSpeedXBase, kMinionSpeedYBase);
     e.tick = 0;
     return i;
 }
 
 int16_t SpawnTransport(int16_t x, int16_t y) {
-    const int16_t i = SpawnEntity(Kind::Transport, kTransportLayer);
+    const int16_t i = SpawnAt(Kind::Transport, x, y, kTransportCircle);
     if (i == kNone) return kNone;
-    LoadSprite(Kind::Transport, kTransportPicture);
     Entity& e = entities[i];
-    e.x = x;
-    e.y = y;
-    const int32_t vx = RandomBelow(kTransportSpeedRange);
-    e.vx = static_cast<int16_t>(vx - kTransportSpeedXBase);
-    const int32_t vy = RandomBelow(kTransportSpeedRange);
-    e.vy = static_cast<int16_t>(vy - kTransportSpeedYBase);
+    RandomVelocity(e, kTransportSpeedRange, kTransportSpeedXBase, kTransportSpeedYBase);
     e.tick = 0;
-    e.hitX = kTransportCentre;
-    e.hitY = kTransportCentre;
-    e.radius = kTransportRadius;
-    e.group = kEnemyGroup;
     e.hits = 0;
     return i;
 }
 
 int16_t SpawnLover(int16_t x, int16_t y) {
-    const int16_t i = SpawnEntity(Kind::Lover, kLoverLayer);
+    const int16_t i = SpawnAt(Kind::Lover, x, y, kLoverCircle);
     if (i == kNone) return kNone;
-    LoadSprite(Kind::Lover, kLoverPicture);
     Entity& e = entities[i];
-    e.x = x;
-    e.y = y;
     // Aimed at the angel's top-left corner, not its collision centre.
     const Entity& angel = Angel();
     const Velocity v = AimVelocity(x, y, angel.x, angel.y, 0, kLoverSpeed);
     e.vx = v.vx;
     e.vy = v.vy;
     e.tick = 0;
-    e.hitX = kLoverCentre;
-    e.hitY = kLoverCentre;
-    e.radius = kLoverRadius;
-    e.group = kLoverGroup;
     return i;
 }
 
 int16_t SpawnBullet(int16_t x, int16_t y) {
     const Entity& angel = Angel();
     if (DistanceSquared(x, y, angel.x, angel.y) < kBulletRefusalSquared) return kNone;
-    const int16_t i = SpawnEntity(Kind::Bullet, kBulletLayer);
+    const int16_t i = SpawnAt(Kind::Bullet, x, y, kBulletCircle);
     if (i == kNone) return kNone;
-    LoadSprite(Kind::Bullet, kBulletPicture);
     Entity& e = entities[i];
-    e.x = x;
-    e.y = y;
     const Velocity v =
         AimVelocity(x, y, angel.x + angel.hitX, angel.y + angel.hitY, 0, kBulletSpeed);
     e.vx = v.vx;
     e.vy = v.vy;
     e.tick = 0;
-    e.hitX = 0;
-    e.hitY = 0;
-    e.radius = kBulletRadius;
-    e.group = kShotGroup;
     return i;
 }
 
@@ -255,10 +200,7 @@ int16_t UpdateTransport(int16_t i) {
     }
     // A transport always drifts left and leaves within about 900 updates.
     AdvanceTick(e);
-    if (e.x < kTransportGoneLeftOf) {
-        ReleaseSprite(Kind::Transport);
-        return RemoveEntity(i);
-    }
+    if (e.x < kTransportGoneLeftOf) return Vanish(i, Kind::Transport);
     const int16_t h = FindCollider(i, kHeartGroup);
     if (h == kNone) return i;
     e.hits = static_cast<int16_t>(e.hits + 1);
@@ -268,8 +210,7 @@ int16_t UpdateTransport(int16_t i) {
     if (e.hits <= kTransportHeartsTaken) return i;
     score += 1;
     ReleaseTransportLovers(e);
-    ReleaseSprite(Kind::Transport);
-    return RemoveEntity(i);
+    return Vanish(i, Kind::Transport);
 }
 
 int16_t UpdateLover(int16_t i) {
@@ -280,22 +221,25 @@ int16_t UpdateLover(int16_t i) {
     // could grow large.
     AdvanceTick(e);
     if (OffScreen(e)) return RemoveEntity(i);
-    const int16_t s = FindCollider(i, kShotGroup);
-    if (s != kNone) {
-        const Entity& shot = entities[s];
-        if (shot.kind == Kind::Cannonball) {
-            SpawnBigSmoke(shot.x, shot.y);
-        } else {
-            SpawnSmoke(shot.x, shot.y);
-        }
-        // The shot keeps its sprite reference; the picture goes at the next screen change.
-        RemoveEntity(s);
-    }
+    ClearOneShot(i);
     if (Collides(i, focusIndex) == 0) return i;
     PlayEffect(kHitSound);
     score += 1;
     loveCount = static_cast<int16_t>(loveCount + 1);
     return RemoveEntity(i);
+}
+
+bool ClearOneShot(int16_t i) {
+    const int16_t s = FindCollider(i, kShotGroup);
+    if (s == kNone) return false;
+    const Entity& shot = entities[s];
+    if (shot.kind == Kind::Cannonball) {
+        SpawnBigSmoke(shot.x, shot.y);
+    } else {
+        SpawnSmoke(shot.x, shot.y);
+    }
+    RemoveEntity(s);
+    return true;
 }
 
 int16_t UpdateBullet(int16_t i) {

@@ -14,3 +14,8 @@ int16_t UpdateMinion(int16_t i);
 int16_t UpdateTransport(int16_t i);
 int16_t UpdateLover(int16_t i);
 int16_t UpdateBullet(int16_t i);
+
+// Clears one enemy shot touching entity i (a lover or the companion), leaving smoke, or big
+// smoke for a cannonball; true when it did. The shot keeps its sprite reference: the picture
+// goes at the next screen change.
+bool ClearOneShot(int16_t i);

@@ -4,44 +4,33 @@
 #include "entities/kinds.h"
 #include "entities/world.h"
 #include "presentation/draw.h"
+#include "presentation/spawn.h"
 #include "presentation/sprites.h"
+#include "effects/effects.h"
 
 namespace {
 
-constexpr int16_t kHeartLayer = 2;
-constexpr const char* kHeartPicture = "ハート.bmp";
 constexpr int16_t kHeartSpeed = 20;
-constexpr int16_t kHeartCentre = 32;  // collision centre offset, both axes
-constexpr int16_t kHeartRadius = 16;
-constexpr int16_t kHeartGroup = 1;  // the group every enemy searches for hearts
-constexpr int32_t kHeartFrames = 2;
-constexpr int32_t kHeartFrameStep = 64;
+constexpr HitCircle kHeartCircle{32, 32, 16};
+constexpr int32_t kHeartFrames = StripFramesOf(Kind::Heart);
 constexpr int16_t kLastUpdateTick = 49;  // the tick of a heart's 50th and last update
 constexpr int16_t kRightEdge = 640;
 constexpr int16_t kBottomBounce = 480;
 constexpr int16_t kTopBounce = -50;
 
 void DrawHeart(const Entity& e) {
-    BltFast(Kind::Heart, e.x, e.y, StripFrameWidth(Kind::Heart, kHeartFrames),
-            sprites[Kind::Heart].height, Mod(e.tick, kHeartFrames) * kHeartFrameStep, 0);
+    DrawLaidOutFrame(Kind::Heart, Mod(e.tick, kHeartFrames), e.x, e.y);
 }
 
 }  // namespace
 
 int16_t SpawnHeart(int16_t x, int16_t y, int16_t shooter) {
-    const int16_t i = SpawnEntity(Kind::Heart, kHeartLayer);
+    const int16_t i = SpawnAt(Kind::Heart, x, y, kHeartCircle);
     if (i == kNone) return kNone;
-    LoadSprite(Kind::Heart, kHeartPicture);
     Entity& e = entities[i];
-    e.x = x;
-    e.y = y;
     e.vx = kHeartSpeed;
     e.vy = 0;
     e.tick = 0;
-    e.hitX = kHeartCentre;
-    e.hitY = kHeartCentre;
-    e.radius = kHeartRadius;
-    e.group = kHeartGroup;
     e.shots = shooter;
     return i;
 }
@@ -54,9 +43,15 @@ int16_t UpdateHeart(int16_t i) {
     DrawHeart(e);
     // A heart lives at most 50 updates, so its tick never comes near the 16-bit limit.
     const int16_t before = e.tick;
-    e.tick = static_cast<int16_t>(e.tick + 1);
+    AdvanceTick(e);
     if (e.x > kRightEdge || before == kLastUpdateTick) return RemoveHeart(i);
     return i;
+}
+
+void SparkleAtHeart(int16_t h) {
+    const Entity& heart = entities[h];
+    SpawnSparkle(static_cast<int16_t>(heart.x + heart.hitX),
+                 static_cast<int16_t>(heart.y + heart.hitY));
 }
 
 int16_t RemoveHeart(int16_t i) {
@@ -64,6 +59,5 @@ int16_t RemoveHeart(int16_t i) {
         Entity& angel = entities[focusIndex];
         angel.shots = static_cast<int16_t>(angel.shots - 1);
     }
-    ReleaseSprite(Kind::Heart);
-    return RemoveEntity(i);
+    return Vanish(i, Kind::Heart);
 }

@@ -12,3 +12,5 @@ int16_t UpdateHeart(int16_t i);
 // Removes the heart, lowering the angel's count when the angel fired it; returns the
 // predecessor that RemoveEntity gives back.
 int16_t RemoveHeart(int16_t i);
+// A sparkle where heart h struck: at its collision centre.
+void SparkleAtHeart(int16_t h);

@@ -7,22 +7,16 @@
 #include "entities/numeric.h"
 #include "entities/world.h"
 #include "presentation/draw.h"
+#include "presentation/spawn.h"
 #include "presentation/sprites.h"
 
 namespace {
 
-// Layers: the back of the stage, and the angel's layer (scenery there passes in front of the
-// angel, which was spawned into it earlier).
-constexpr int16_t kBackLayer = 1;
-constexpr int16_t kFrontLayer = 4;
-
 // One cloud or island in this many passes in front of the angel.
 constexpr int32_t kFrontChance = 10;
 
-// Collision values given to every kind here; no search ever looks at group 4.
-constexpr int16_t kSceneryHit = 16;
-constexpr int16_t kSceneryRadius = 23;
-constexpr int16_t kSceneryGroup = 4;
+// The collision circle given to every kind here; its group is never searched.
+constexpr HitCircle kSceneryCircle{16, 16, 23};
 
 // A cloud drifts left by 16 to 20 pixels a frame on its own, besides the scroll.
 constexpr int32_t kCloudSpeedChoices = 5;
@@ -34,19 +28,16 @@ constexpr int32_t kCloudGoneY = -256;
 constexpr int32_t kIslandGoneX = -180;
 constexpr int32_t kIslandGoneY = -300;
 
-// The island picture: the tall island in rows 0 to 299, the low one in rows 300 to 399, drawn
-// 200 pixels lower so that both end on the same line.
-constexpr int32_t kTallIslandHeight = 300;
-constexpr int32_t kLowIslandTop = 300;
-constexpr int32_t kLowIslandHeight = 100;
-constexpr int32_t kLowIslandDrop = 200;
+// The island picture holds the tall island above the low one; the low one is drawn lower by the
+// difference of their heights, so that both end on the same line.
+constexpr int32_t kLowIslandDrop = kTallIsland.h - kLowIsland.h;
 
 // The waves bob 5 pixels up and down, 20 degrees of the swing a frame, 18 frames a swing.
 constexpr double kWaveAmplitude = 5.0;
 constexpr int32_t kWaveDegreesPerTick = 20;
 constexpr int16_t kWaveTicks = 18;
 
-constexpr int32_t kCloudFrames = 3;
+constexpr int32_t kCloudFrames = StripFramesOf(Kind::Cloud);
 
 // The scroll step applied to a piece of scenery.
 void Scroll(Entity& e) {
@@ -59,54 +50,32 @@ void Scroll(Entity& e) {
 int16_t SpawnCloud(int16_t x, int16_t y, int16_t variant, int16_t backOnly) {
     // The layer number is drawn first, even for a back-only cloud and even if the pool is full.
     const bool front = OneIn(kFrontChance);
-    const int16_t layer = (front && backOnly == 0) ? kFrontLayer : kBackLayer;
-    const int16_t i = SpawnEntity(Kind::Cloud, layer);
+    const int16_t layer =
+        (front && backOnly == 0) ? OtherLayerOf(Kind::Cloud) : LayerOf(Kind::Cloud);
+    const int16_t i = SpawnAt(Kind::Cloud, layer, x, y, kSceneryCircle);
     if (i == kNone) return kNone;
-    LoadSprite(Kind::Cloud, "くも.bmp");
     Entity& e = entities[i];
-    e.x = x;
-    e.y = y;
     const int32_t speed = RandomBelow(kCloudSpeedChoices);
     e.vx = static_cast<int16_t>(speed + kCloudSlowest);
     e.vy = 0;
     e.tick = variant;
-    e.hitX = kSceneryHit;
-    e.hitY = kSceneryHit;
-    e.radius = kSceneryRadius;
-    e.group = kSceneryGroup;
     return i;
 }
 
 int16_t SpawnIsland(int16_t x, int16_t y, int16_t variant) {
     // The layer number is drawn first, even if the pool turns out to be full.
     const bool front = OneIn(kFrontChance);
-    const int16_t layer = front ? kFrontLayer : kBackLayer;
-    const int16_t i = SpawnEntity(Kind::Island, layer);
+    const int16_t layer = front ? OtherLayerOf(Kind::Island) : LayerOf(Kind::Island);
+    const int16_t i = SpawnAt(Kind::Island, layer, x, y, kSceneryCircle);
     if (i == kNone) return kNone;
-    LoadSprite(Kind::Island, "しま.bmp");
-    Entity& e = entities[i];
-    e.x = x;
-    e.y = y;
-    e.tick = variant;
-    e.hitX = kSceneryHit;
-    e.hitY = kSceneryHit;
-    e.radius = kSceneryRadius;
-    e.group = kSceneryGroup;
+    entities[i].tick = variant;
     return i;
 }
 
 int16_t SpawnWaves(int16_t x, int16_t y) {
-    const int16_t i = SpawnEntity(Kind::Waves, kFrontLayer);
+    const int16_t i = SpawnAt(Kind::Waves, x, y, kSceneryCircle);
     if (i == kNone) return kNone;
-    LoadSprite(Kind::Waves, "なみ.bmp");
-    Entity& e = entities[i];
-    e.x = x;
-    e.y = y;
-    e.tick = 0;
-    e.hitX = kSceneryHit;
-    e.hitY = kSceneryHit;
-    e.radius = kSceneryRadius;
-    e.group = kSceneryGroup;
+    entities[i].tick = 0;
     return i;
 }
 
@@ -124,10 +93,10 @@ int16_t UpdateIsland(int16_t i) {
     Scroll(e);
     const int32_t width = sprites[Kind::Island].width;
     if (e.tick == 0) {
-        BltFast(Kind::Island, e.x, e.y, width, kTallIslandHeight, 0, 0);
+        BltFast(Kind::Island, e.x, e.y, width, kTallIsland.h, kTallIsland.x, kTallIsland.y);
     } else {
-        BltFast(Kind::Island, e.x, e.y + kLowIslandDrop, width, kLowIslandHeight, 0,
-                kLowIslandTop);
+        BltFast(Kind::Island, e.x, e.y + kLowIslandDrop, width, kLowIsland.h, kLowIsland.x,
+                kLowIsland.y);
     }
     if (e.x < kIslandGoneX || e.y < kIslandGoneY) return Vanish(i, Kind::Island);
     return i;
@@ -138,8 +107,7 @@ int16_t UpdateWaves(int16_t i) {
     e.x = static_cast<int16_t>(e.x + scrollX);
     const double bob = kWaveAmplitude * std::cos(Radians(e.tick * kWaveDegreesPerTick));
     e.y = Round16(e.y + scrollY + bob);
-    e.tick = static_cast<int16_t>(e.tick + 1);
-    if (e.tick > kWaveTicks) e.tick = static_cast<int16_t>(e.tick - kWaveTicks);
+    AdvanceTickWithin(e, kWaveTicks);
     const SpriteSlot& slot = sprites[Kind::Waves];
     BltFast(Kind::Waves, e.x, e.y, slot.width, slot.height, 0, 0);
     if (e.x < kIslandGoneX || e.y < kIslandGoneY) return Vanish(i, Kind::Waves);

@@ -6,6 +6,7 @@
 #include "entities/world.h"
 #include "presentation/message.h"
 #include "presentation/scoreboard.h"
+#include "presentation/spawn.h"
 #include "presentation/sprites.h"
 #include "stage/angel.h"
 #include "stage/battleship.h"
@@ -15,8 +16,6 @@
 #include "stage/scenery.h"
 
 namespace {
-
-constexpr int16_t kScriptLayer = 0;
 
 // Everything enters at the right edge of the screen.
 constexpr int16_t kRightEdge = 640;
@@ -155,7 +154,7 @@ void RunPhase(int16_t c) {
 }  // namespace
 
 int16_t SpawnStageScript() {
-    const int16_t i = SpawnEntity(Kind::StageScript, kScriptLayer);
+    const int16_t i = SpawnKind(Kind::StageScript);
     if (i == kNone) return kNone;
     entities[i].tick = 0;
     loveCount = 0;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "entities/pictures.h"
 #include "platform/bitmap.h"
 
 namespace {
@@ -75,65 +76,46 @@ uint16_t Le16(const std::vector<uint8_t>& b, size_t at) {
     return static_cast<uint16_t>(b[at] | b[at + 1] << 8);
 }
 
-std::vector<Rect> Strip(int width, int height, int frames) {
-    std::vector<Rect> parts;
-    for (int i = 0; i < frames; ++i) {
-        parts.push_back({i * width / frames, 0, width / frames, height});
-    }
-    return parts;
-}
-
-std::vector<Rect> DigitCells() {
-    std::vector<Rect> cells;
-    for (int d = 0; d < 10; ++d) cells.push_back({20 * d, 0, 20, 28});
-    cells.push_back({200, 0, 60, 28});  // the スコア label
-    return cells;
-}
-
 struct PictureCase {
     const char* name;  // for the test's name
-    const char* file;
-    int width;
-    int height;
+    const PictureLayout* layout;
     std::vector<Rect> parts;  // frames or bands, each of which must show something
     int motionFrom;           // parts from this one on are frames of one motion; -1: none
 };
 
+// Every picture of the layout table, with its cells in the order the generator draws them.
 const std::vector<PictureCase>& Pictures() {
-    static const std::vector<PictureCase> cases = {
-        {"Angel", "天使.bmp", 384, 128, Strip(384, 128, 3), 0},
-        {"Heart", "ハート.bmp", 128, 64, Strip(128, 64, 2), 0},
-        {"Imp", "ざこ.bmp", 192, 96, Strip(192, 96, 2), 0},
-        {"Bullet", "たま.bmp", 64, 32, Strip(64, 32, 2), 0},
-        {"Nuinui", "ヌイヌイ.bmp", 192, 96, Strip(192, 96, 2), 0},
-        {"CargoPlane", "ゆそうき.bmp", 768, 256, Strip(768, 256, 3), 0},
-        {"Smoke", "けむり.bmp", 384, 64, Strip(384, 64, 6), 0},
-        {"Companion", "ラブ助け.bmp", 192, 96, Strip(192, 96, 2), 0},
-        {"Clouds", "くも.bmp", 768, 160, Strip(768, 160, 3), 0},
-        {"Islands", "しま.bmp", 180, 400, {{0, 0, 180, 300}, {0, 300, 180, 100}}, -1},
-        {"Waves", "なみ.bmp", 180, 72, Strip(180, 72, 1), -1},
-        {"Battleship", "戦艦.bmp", 300, 432,
-         {{0, 0, 300, 288}, {0, 288, 300, 48}, {0, 336, 300, 48}, {0, 384, 300, 48}}, 1},
-        {"Captain", "艦長.bmp", 300, 100, Strip(300, 100, 3), 0},
-        {"Cannonball", "砲丸.bmp", 80, 80, Strip(80, 80, 1), -1},
-        {"BigSmoke", "けむり大.bmp", 1200, 150, Strip(1200, 150, 8), 0},
-        {"Turret", "砲台.bmp", 400, 80, Strip(400, 80, 4), 0},
-        {"Twinkle", "きらきら.bmp", 256, 64, Strip(256, 64, 4), 0},
-        {"MuzzleFlash", "マズル.bmp", 64, 32, Strip(64, 32, 2), 0},
-        {"Digits", "数字.bmp", 260, 28, DigitCells(), -1},
-        {"Tear", "涙.bmp", 64, 16, Strip(64, 16, 4), 0},
-        {"WaterColumn", "水柱.bmp", 480, 160, Strip(480, 160, 6), 0},
-        {"Icon", "icon.bmp", 64, 64, Strip(64, 64, 1), -1},
-    };
+    static const std::vector<PictureCase> cases = [] {
+        constexpr const char* kNames[] = {
+#define NUI_PICTURE_NAME(name, layout) #name,
+            NUI_PICTURE_LIST(NUI_PICTURE_NAME)
+#undef NUI_PICTURE_NAME
+        };
+        std::vector<PictureCase> all;
+        for (int p = 0; p < Pic::Count; ++p) {
+            PictureCase c{kNames[p], &kPictures[p], {}, -1};
+            for (int r = 0; r < c.layout->runCount; ++r) {
+                const CellRun& run = c.layout->runs[r];
+                if (run.use == Use::Frames && run.count > 1) {
+                    c.motionFrom = static_cast<int>(c.parts.size());
+                }
+                for (int k = 0; k < run.count; ++k) {
+                    c.parts.push_back({run.CellX(k), run.CellY(k), run.w, run.h});
+                }
+            }
+            all.push_back(c);
+        }
+        return all;
+    }();
     return cases;
 }
 
-void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.file; }
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.layout->file; }
 
 class PictureTest : public ::testing::TestWithParam<PictureCase> {};
 
 TEST_P(PictureTest, IsAnUncompressed24BitBottomUpBitmap) {
-    const std::vector<uint8_t> bytes = ReadAsset(GetParam().file);
+    const std::vector<uint8_t> bytes = ReadAsset(GetParam().layout->file);
     ASSERT_GE(bytes.size(), 54u);
     EXPECT_EQ(bytes[0], 'B');
     EXPECT_EQ(bytes[1], 'M');
@@ -144,20 +126,21 @@ TEST_P(PictureTest, IsAnUncompressed24BitBottomUpBitmap) {
 
 TEST_P(PictureTest, DecodesAtItsLayoutSizeWithEveryPartVisible) {
     const PictureCase& c = GetParam();
-    const Image image = Load(c.file);
-    ASSERT_EQ(image.width, c.width) << c.file;
-    ASSERT_EQ(image.height, c.height) << c.file;
+    const char* file = c.layout->file;
+    const Image image = Load(file);
+    ASSERT_EQ(image.width, c.layout->width) << file;
+    ASSERT_EQ(image.height, c.layout->height) << file;
     for (size_t i = 0; i < c.parts.size(); ++i) {
-        ASSERT_TRUE(image.Contains(c.parts[i])) << c.file << " part " << i;
-        EXPECT_GT(image.Visible(c.parts[i]), 0) << c.file << " part " << i << " is empty";
+        ASSERT_TRUE(image.Contains(c.parts[i])) << file << " part " << i;
+        EXPECT_GT(image.Visible(c.parts[i]), 0) << file << " part " << i << " is empty";
     }
 }
 
 TEST_P(PictureTest, AnimationFramesDiffer) {
     const PictureCase& c = GetParam();
-    const Image image = Load(c.file);
-    ASSERT_EQ(image.width, c.width);
-    ASSERT_EQ(image.height, c.height);
+    const Image image = Load(c.layout->file);
+    ASSERT_EQ(image.width, c.layout->width);
+    ASSERT_EQ(image.height, c.layout->height);
     for (size_t i = c.motionFrom + 1; c.motionFrom >= 0 && i < c.parts.size(); ++i) {
         const Rect& a = c.parts[i - 1];
         const Rect& b = c.parts[i];
@@ -168,7 +151,8 @@ TEST_P(PictureTest, AnimationFramesDiffer) {
             }
         }
         // Enough change to read as motion: at least one pixel in a hundred.
-        EXPECT_GE(changed * 100, a.w * a.h) << c.file << " parts " << i - 1 << " and " << i;
+        EXPECT_GE(changed * 100, a.w * a.h)
+            << c.layout->file << " parts " << i - 1 << " and " << i;
     }
 }
 
@@ -177,39 +161,37 @@ INSTANTIATE_TEST_SUITE_P(GeneratedAssets, PictureTest, ::testing::ValuesIn(Pictu
                              return std::string(info.param.name);
                          });
 
-// Points the game places things at, relative to a frame: each must fall on the drawing.
+// Points the game places things at, relative to each frame of a strip: each must fall on the
+// drawing.
 struct Anchor {
-    const char* file;
-    int frameWidth;
-    int frames;
+    int picture;
     int x;
     int y;
     const char* what;
 };
 
 const Anchor kAnchors[] = {
-    {"天使.bmp", 128, 3, 56, 56, "the angel's collision centre"},
-    {"天使.bmp", 128, 3, 78, 54, "the eye her tears fall from"},
-    {"ざこ.bmp", 96, 2, 48, 48, "the imp's centre"},
-    {"ヌイヌイ.bmp", 96, 2, 48, 48, "the plush's centre"},
-    {"ラブ助け.bmp", 96, 2, 48, 48, "the companion's centre"},
-    {"ゆそうき.bmp", 256, 3, 128, 128, "the cargo plane's centre"},
-    {"たま.bmp", 32, 2, 16, 16, "the bullet's centre"},
-    {"砲丸.bmp", 80, 1, 40, 40, "the cannonball's centre"},
+    {Pic::Angel, 56, 56, "the angel's collision centre"},
+    {Pic::Angel, 78, 54, "the eye her tears fall from"},
+    {Pic::Minion, 48, 48, "the imp's centre"},
+    {Pic::Lover, 48, 48, "the plush's centre"},
+    {Pic::Companion, 48, 48, "the companion's centre"},
+    {Pic::Transport, 128, 128, "the cargo plane's centre"},
+    {Pic::Bullet, 16, 16, "the bullet's centre"},
+    {Pic::Cannonball, 40, 40, "the cannonball's centre"},
 };
 
-// The turret's muzzle tips, one per barrel angle, where shells and flashes start; and a point
-// a few pixels further out along each barrel, which must be open sky.
+// The turret's muzzle tips in its frame, one per barrel angle, where shells and flashes start;
+// and a point a few pixels further out along each barrel, which must be open sky.
 struct Muzzle {
     int x;
     int y;
     int beyondX;
     int beyondY;
+    bool hasBeyond;
 };
-const Muzzle kMuzzles[] = {{10, 55, 4, 55},
-                           {100 + 15, 35, 100 + 10, 32},
-                           {200 + 25, 12, 200 + 21, 7},
-                           {300 + 48, 0, 0, 0}};
+const Muzzle kMuzzles[] = {
+    {10, 55, 4, 55, true}, {15, 35, 10, 32, true}, {25, 12, 21, 7, true}, {48, 0, 0, 0, false}};
 
 // True when some pixel within `reach` of (x, y) is visible.
 bool InkNear(const Image& image, int x, int y, int reach) {
@@ -227,19 +209,26 @@ bool InkNear(const Image& image, int x, int y, int reach) {
 
 TEST(GeneratedAssets, AnchorPointsLandOnTheDrawing) {
     for (const Anchor& a : kAnchors) {
-        const Image image = Load(a.file);
-        for (int f = 0; f < a.frames; ++f) {
-            ASSERT_LT(f * a.frameWidth + a.x, image.width) << a.file;
-            EXPECT_TRUE(InkNear(image, f * a.frameWidth + a.x, a.y, 1))
-                << a.file << " frame " << f << ": " << a.what;
+        const PictureLayout& layout = kPictures[a.picture];
+        const Image image = Load(layout.file);
+        ASSERT_GT(layout.StripFrames(), 0) << layout.file;
+        for (int f = 0; f < layout.StripFrames(); ++f) {
+            const int x = f * layout.FrameWidth() + a.x;
+            ASSERT_LT(x, image.width) << layout.file;
+            EXPECT_TRUE(InkNear(image, x, a.y, 1))
+                << layout.file << " frame " << f << ": " << a.what;
         }
     }
-    const Image turret = Load("砲台.bmp");
-    for (const Muzzle& m : kMuzzles) {
-        EXPECT_TRUE(InkNear(turret, m.x, m.y, 2)) << "muzzle at " << m.x << ", " << m.y;
-        if (m.beyondX > 0) {
-            EXPECT_FALSE(InkNear(turret, m.beyondX, m.beyondY, 1))
-                << "the barrel runs past its muzzle at " << m.x << ", " << m.y;
+    const PictureLayout& turretLayout = kPictures[Pic::Turret];
+    ASSERT_EQ(turretLayout.StripFrames(), static_cast<int>(std::size(kMuzzles)));
+    const Image turret = Load(turretLayout.file);
+    for (int f = 0; f < turretLayout.StripFrames(); ++f) {
+        const Muzzle& m = kMuzzles[f];
+        const int left = f * turretLayout.FrameWidth();
+        EXPECT_TRUE(InkNear(turret, left + m.x, m.y, 2)) << "muzzle of frame " << f;
+        if (m.hasBeyond) {
+            EXPECT_FALSE(InkNear(turret, left + m.beyondX, m.beyondY, 1))
+                << "the barrel of frame " << f << " runs past its muzzle";
         }
     }
 }
@@ -263,27 +252,32 @@ TEST(GeneratedAssets, WaveBandTilesEvery90PixelsAndIsSolidBelowItsCrest) {
 }
 
 TEST(GeneratedAssets, IslandsStandOnTheBottomLineOfTheirBands) {
-    const Image islands = Load("しま.bmp");
-    ASSERT_EQ(islands.height, 400);
-    for (const int bottom : {299, 399}) {
+    const Image islands = Load(kPictures[Pic::Island].file);
+    ASSERT_EQ(islands.height, kPictures[Pic::Island].height);
+    for (const CellRun& band : {kTallIsland, kLowIsland}) {
+        const int bottom = band.y + band.h - 1;
         EXPECT_GT(islands.Visible({0, bottom, islands.width, 1}), islands.width / 2)
             << "row " << bottom;
     }
 }
 
 TEST(GeneratedAssets, ScoreDigitsLeaveTheOverlappedColumnsClear) {
-    // Digits are drawn 16 pixels apart from 20-pixel cells: columns 16-19 of a cell lie under
-    // the next digit and must be key.
-    const Image digits = Load("数字.bmp");
-    ASSERT_EQ(digits.width, 260);
-    for (int d = 0; d < 10; ++d) {
-        EXPECT_EQ(digits.Visible({20 * d + 16, 0, 4, digits.height}), 0) << "digit " << d;
-        EXPECT_GT(digits.Visible({20 * d, 0, 16, digits.height}), 20) << "digit " << d;
+    // Digits are drawn 16 pixels apart from their 20-pixel cells: columns 16-19 of a cell lie
+    // under the next digit and must be key.
+    constexpr int kDigitSpacing = 16;
+    const Image digits = Load(kPictures[Pic::Digits].file);
+    ASSERT_EQ(digits.width, kPictures[Pic::Digits].width);
+    const int overlap = kDigitCells.w - kDigitSpacing;
+    for (int d = 0; d < kDigitCells.count; ++d) {
+        const int left = kDigitCells.CellX(d);
+        EXPECT_EQ(digits.Visible({left + kDigitSpacing, 0, overlap, digits.height}), 0)
+            << "digit " << d;
+        EXPECT_GT(digits.Visible({left, 0, kDigitSpacing, digits.height}), 20) << "digit " << d;
     }
 }
 
 TEST(GeneratedAssets, TitleFitsAboveTheMenuAndIsOpaque) {
-    const Image title = Load("タイトル.bmp");
+    const Image title = Load(kPictures[Pic::Title].file);
     EXPECT_LE(title.width, 640);
     EXPECT_GE(title.width, 320);
     // Drawn at y 30, it must leave screen rows 270 and below to the menu.

@@ -20,11 +20,15 @@
 #include "presentation/sprites.h"
 #include "stage/angel.h"
 #include "stage/battleship.h"
+#include "stage/companion.h"
 #include "stage/enemies.h"
 #include "stage/heart.h"
 #include "effects/effects.h"
 #include "stage/scenery.h"
 #include "stage/stage_script.h"
+#include "menus/settings.h"
+#include "menus/title.h"
+#include "presentation/scoreboard.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -134,6 +138,76 @@ TEST_F(PoolInvariantsTest, NamesEachBrokenRule) {
 
 // Random spawns into every layer and random removals, keeping the sprite counts as the kinds
 // do: the pool's own bookkeeping must pass after every single step.
+// Every kind's spawner follows the kind's row: it spawns into one of the row's layers, gives a
+// circle the row's group, and loads the row's picture, which has the size the layout gives it.
+TEST_F(PoolInvariantsTest, EverySpawnerFollowsItsKindsRow) {
+    struct Case {
+        int16_t kind;
+        std::function<int16_t()> spawn;
+    };
+    const Case cases[] = {
+        {Kind::Angel, [] { return SpawnAngel(100, 100); }},
+        {Kind::Heart, [] { return SpawnHeart(148, 110, kShooterAngel); }},
+        {Kind::Minion, [] { return SpawnMinion(400, 100); }},
+        {Kind::Bullet, [] { return SpawnBullet(500, 400); }},
+        {Kind::Lover, [] { return SpawnLover(300, 300); }},
+        {Kind::Transport, [] { return SpawnTransport(400, 100); }},
+        {Kind::Smoke, [] { return SpawnSmoke(200, 200); }},
+        {Kind::Companion, [] { return SpawnCompanion(-60, 200); }},
+        {Kind::Cloud, [] { return SpawnCloud(640, 100, 2, 0); }},
+        {Kind::StageScript, [] { return SpawnStageScript(); }},
+        {Kind::Island, [] { return SpawnIsland(640, 190, 1); }},
+        {Kind::Waves, [] { return SpawnWaves(640, 440); }},
+        {Kind::Battleship, [] { return SpawnBattleship(640, 165); }},
+        {Kind::Captain, [] { return SpawnCaptain(664, 93); }},
+        {Kind::Cannonball, [] { return SpawnCannonball(300, 300); }},
+        {Kind::BigSmoke, [] { return SpawnBigSmoke(200, 200); }},
+        {Kind::Turret, [] { return SpawnTurret(688, 271); }},
+        {Kind::Sparkle, [] { return SpawnSparkle(200, 200); }},
+        {Kind::Message, [] { return SpawnMessage(60, 200); }},
+        {Kind::Muzzle, [] { return SpawnMuzzle(200, 200); }},
+        {Kind::TitleLogo, [] { return SpawnTitleScreen(); }},
+        {Kind::TitlePrompt, [] { return SpawnTitlePrompt(); }},
+        {Kind::ScoreBoard, [] { return SpawnScoreBoard(); }},
+        {Kind::Spirit, [] { return SpawnSpirit(200, 200, 3, -4); }},
+        {Kind::TitleCursor, [] { return SpawnTitleCursor(); }},
+        {Kind::SettingsSheet, [] { return SpawnSettingsScreen(); }},
+        {Kind::SettingsCursor, [] { return SpawnSettingsCursor(); }},
+        {Kind::Tear, [] { return SpawnTear(200, 200); }},
+        {Kind::Splash, [] { return SpawnSplash(200, 480); }},
+    };
+    ASSERT_EQ(std::size(cases), static_cast<size_t>(kKindCount - 1));
+    constexpr int16_t kNoCircleYet = 0;
+    constexpr int16_t kForeignGroup = 99;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(KindName(c.kind));
+        ReleaseAllSprites();
+        ResetEntities();
+        ResetSprites();
+        screen = Screen::Game;
+        // Every free entry as an occupant without a circle left it.
+        for (Entity& e : entities) {
+            e.radius = kNoCircleYet;
+            e.group = kForeignGroup;
+        }
+        if (c.kind != Kind::Angel) SpawnAngel(100, 100);
+        const int16_t i = c.spawn();
+        ASSERT_NE(i, kNone);
+        const Entity& e = entities[i];
+        ASSERT_EQ(e.kind, c.kind);
+        EXPECT_EQ(Problem(), "");  // the layers it stands in, and its slot's references
+        if (e.radius != kNoCircleYet) {
+            EXPECT_EQ(e.group, GroupOf(c.kind));
+        }
+        const int16_t picture = RowOf(c.kind).picture;
+        if (picture == Pic::None) continue;
+        const SpriteSlot& slot = sprites[c.kind];
+        EXPECT_GE(slot.refs, 1);
+        EXPECT_EQ(slot.width, kPictures[picture].width);
+        EXPECT_EQ(slot.height, kPictures[picture].height);
+    }
+}
+
 TEST_F(PoolInvariantsTest, HoldsThroughRandomSpawnsAndRemovals) {
     ResetEntities();
     ResetSprites();

@@ -4,16 +4,13 @@
 #include "entities/kinds.h"
 #include "entities/world.h"
 #include "presentation/message.h"
+#include "presentation/spawn.h"
 #include "presentation/sprites.h"
 #include "stage/angel.h"
 #include "stage/enemies.h"
 #include "stage/heart.h"
 
 namespace {
-constexpr int16_t kLastLayer = 8;
-constexpr int16_t kBulletLayer = 6;
-constexpr int16_t kCannonballLayer = 5;
-constexpr int16_t kShotGroup = 3;
 constexpr int16_t kHeartSpeed = 20;
 constexpr int16_t kHeartCentre = 32;
 
@@ -23,21 +20,14 @@ void Hold(int16_t i, int16_t vx, int16_t vy) {
     entities[i].vy = vy;
 }
 
-int16_t PlaceShot(int16_t kind, int16_t layer, const char* picture, int16_t radius, int16_t x,
-                  int16_t y, int16_t vx, int16_t vy) {
-    const int16_t i = SpawnEntity(kind, layer);
+// A shot placed without its spawner's aiming, so that it flies where the test says.
+int16_t PlaceShot(int16_t kind, int16_t radius, int16_t x, int16_t y, int16_t vx, int16_t vy) {
+    const int16_t i = SpawnAt(kind, x, y, {0, 0, radius});
     if (i == kNone) return kNone;
-    LoadSprite(kind, picture);
     Entity& e = entities[i];
-    e.x = x;
-    e.y = y;
     e.vx = vx;
     e.vy = vy;
     e.tick = 0;
-    e.hitX = 0;
-    e.hitY = 0;
-    e.radius = radius;
-    e.group = kShotGroup;
     return i;
 }
 }  // namespace
@@ -78,11 +68,11 @@ int16_t PlaceLover(int16_t x, int16_t y, int16_t vx, int16_t vy) {
 }
 
 int16_t PlaceBullet(int16_t x, int16_t y, int16_t vx, int16_t vy) {
-    return PlaceShot(Kind::Bullet, kBulletLayer, "たま.bmp", 5, x, y, vx, vy);
+    return PlaceShot(Kind::Bullet, 5, x, y, vx, vy);
 }
 
 int16_t PlaceCannonball(int16_t x, int16_t y, int16_t vx, int16_t vy) {
-    return PlaceShot(Kind::Cannonball, kCannonballLayer, "砲丸.bmp", 40, x, y, vx, vy);
+    return PlaceShot(Kind::Cannonball, 40, x, y, vx, vy);
 }
 
 int16_t PlaceHeartHitting(int16_t cx, int16_t cy, int16_t shooter) {
@@ -94,10 +84,10 @@ std::vector<int16_t> FillPool() {
     std::vector<int16_t> fillers;
     for (;;) {
         // Kind 0 is passed over by the walk; radius and group 0 keep it out of every search.
-        const int16_t i = SpawnEntity(Kind::Free, kLastLayer);
+        const int16_t i = SpawnEntity(Kind::Free, kSpareLayer);
         if (i == kNone) break;
         entities[i].radius = 0;
-        entities[i].group = 0;
+        entities[i].group = kNoGroup;
         fillers.push_back(i);
     }
     return fillers;

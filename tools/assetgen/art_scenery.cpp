@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "entities/pictures.h"
 #include "paint.h"
 #include "pictures.h"
 #include "raster.h"
@@ -89,7 +90,7 @@ void Mountain(cairo_t* cr, const Palette& pal) {
 }
 
 void TallIsland(cairo_t* cr, const Palette& pal) {
-    constexpr double kFoot = 300.0;
+    constexpr double kFoot = kTallIsland.h;  // the bottom row of its band
     cairo_move_to(cr, 2.0, kFoot + 4.0);
     cairo_curve_to(cr, 4.0, 260.0, 6.0, 220.0, 8.0, 190.0);
     cairo_line_to(cr, 172.0, 190.0);
@@ -123,7 +124,7 @@ void PalmLeaf(cairo_t* cr, const Palette& pal, double x, double y, double angle,
 }
 
 void LowIsland(cairo_t* cr, const Palette& pal) {
-    constexpr double kFoot = 100.0;
+    constexpr double kFoot = kLowIsland.h;
     constexpr double kTopX = 114.0;
     constexpr double kTopY = 32.0;
     cairo_move_to(cr, 96.0, 76.0);  // palm trunk, leaning
@@ -235,8 +236,7 @@ void DrawIsland(cairo_t* cr, const Art& art, int band) {
 }
 
 void DrawWave(cairo_t* cr, const Art& art, int /*frame*/) {
-    constexpr int kHeight = 72;
-    Canvas tile(static_cast<int>(kWavePeriod), kHeight);
+    Canvas tile(static_cast<int>(kWavePeriod), kPictures[Pic::Waves].height);
     WaveTile(tile.Context().get(), art.pal);
     for (double x = 0.0; x < 2.0 * kWavePeriod; x += kWavePeriod) {
         cairo_set_source_surface(cr, tile.Surface(), x, 0.0);

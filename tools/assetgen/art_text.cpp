@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "entities/pictures.h"
 #include "paint.h"
 #include "pictures.h"
 
@@ -133,10 +134,9 @@ void DrawTitle(cairo_t* cr, const Art& art, int /*frame*/) {
 }
 
 void DrawDigits(cairo_t* cr, const Art& art, int cell) {
-    constexpr int kDigits = 10;
     const Palette& pal = art.pal;
     const DataFile& t = art.title;
-    if (cell < kDigits) {
+    if (cell < kDigitCells.count) {
         // Ink stays in the left 15 pixels: the game overlaps each cell with the next.
         const Box box{2.0, 3.0, 11.0, 22.0};
         Letters(cr, t.Text("digit_font"), std::to_string(cell), box, pal("frill"), pal("halo"),

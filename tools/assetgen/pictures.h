@@ -1,6 +1,7 @@
 #pragma once
 // Every picture the game loads: its file name, size, the parts (frames or bands) it is cut
-// into, and the drawing of each part.
+// into, as the shared layout table (entities/pictures.h) gives them, and the drawing of each
+// part.
 
 #include <cairo.h>
 
@@ -34,8 +35,6 @@ struct Picture {
 };
 
 std::vector<Picture> AllPictures();
-// Equal frames side by side across the whole width.
-std::vector<Part> Strip(int width, int height, int frames);
 
 // Drawings, one per picture (each file holds a group of related ones).
 void DrawAngel(cairo_t* cr, const Art& art, int frame);
