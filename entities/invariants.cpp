@@ -12,7 +12,6 @@ namespace {
 
 constexpr int kEntryCount = kPoolSize - 1;  // entries 1 to 180
 constexpr int16_t kSentinel = 0;
-static_assert(kSpriteSlotCount == kKindCount, "slot k is the slot of kind k");
 static_assert(kSpareLayer == kLayerCount - 1, "the layers of the kinds are those of the pool");
 
 // Whether the kind may stand in the layer's run.

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "entities/entity.h"
+#include "entities/kinds.h"
 #include "entities/world.h"
 #include "entities/random.h"
 
@@ -28,7 +29,8 @@ struct SpriteSlot {
     int16_t width;    // the surface's size when it was made
     int16_t height;
 };
-constexpr int16_t kSpriteSlotCount = 30;
+// Slot k holds the picture of kind k.
+constexpr int16_t kSpriteSlotCount = kKindCount;
 
 struct Rgb {
     uint8_t r, g, b;
