@@ -2,8 +2,8 @@
 // runs of opaque pixels, so a keyed blit copies whole runs instead of testing every pixel.
 // Sprites are drawn a frame at a time from strips of frames, the same few column windows of a
 // surface again and again; the first keyed blit of a window lists its runs, cut at the window's
-// edges, in one flat list, and packs their pixels one after another, so that later blits of the
-// window copy straight through, reading only the pixels they draw.
+// edges, in one flat list, so that later blits of the window copy straight through it instead
+// of walking every row's runs past those of the other frames.
 
 #include "render/display.h"
 
@@ -31,19 +31,13 @@ struct Run {
 };
 
 // A run inside a window: `count` pixels starting `column` pixels right of the window's left
-// edge, whose first pixel lands `to` pixels into the back buffer from where the window's top
-// left pixel lands. Its pixels follow those of the stretch before it in the packed pixels
-// below, so a blit walks the stretches and the pixels side by side.
+// edge, whose first pixel is `from` pixels into the surface's pixels and lands `to` pixels
+// into the back buffer from where the window's top left pixel lands.
 struct Stretch {
     int32_t to;
+    int32_t from;
     int16_t column;
     int16_t count;
-};
-
-// Where a row of a window starts: its first stretch and that stretch's first packed pixel.
-struct RowStart {
-    int32_t stretch;
-    int32_t pixel;
 };
 
 // Columns [left, left + width) of every row of a surface, listed as stretches in the shared
@@ -57,31 +51,14 @@ struct Window {
 
 // Frames of the widest strip, plus the score's wider pieces of the digit strip.
 constexpr int32_t kWindowsPerSurface = 16;
-// Windows of columns left by the screen's edges, on top of those: a sprite standing at an edge
-// is drawn with the same cut frame after frame, among a few others of the same picture (wave
-// tiles at both edges, two rows of them).
-constexpr int32_t kCutWindowsPerSurface = 4;
-constexpr int32_t kWindowSlots = kWindowsPerSurface + kCutWindowsPerSurface;
-// Cuts remembered per surface. A cut that does not come again within about two frames is
-// never listed, so a sprite sliding across an edge does not list a window each frame.
-constexpr int32_t kRecentCuts = 8;
 // Room for every window of a stage's pictures several times over; when the lists are full they
 // are emptied and windows are listed afresh as they are drawn.
 constexpr int32_t kStretchCapacity = 1 << 15;
 constexpr int32_t kRowStartCapacity = 1 << 15;
-// The opaque pixels of the listed windows, each window's runs one after another: a blit reads
-// only pixels it draws, in the order it draws them, instead of whole rows of a picture that is
-// mostly see-through.
-constexpr int32_t kPackedPixelCapacity = 1 << 20;
-// A window's stretches keep their back-buffer offsets in 32 bits and their columns in 16.
+// A window's stretches keep their offsets in 32 bits and their columns in 16.
 static_assert(kMaxPictureSide <= INT16_MAX);
 static_assert(int64_t{kMaxPictureSide} * kScreenWidth <= INT32_MAX);
-
-// Columns [left, left + width) of a surface.
-struct Columns {
-    int64_t left;
-    int64_t width;
-};
+static_assert(int64_t{kMaxPictureSide} * kMaxPictureSide <= INT32_MAX);
 
 struct Surface {
     bool inUse = false;
@@ -92,22 +69,16 @@ struct Surface {
     std::vector<uint16_t> pixels;
     std::vector<Run> runs;             // every row's runs, row after row
     std::vector<int32_t> rowFirstRun;  // height + 1 entries; row y owns [rowFirstRun[y], [y + 1])
-    std::array<Window, kWindowSlots> windows{};
+    std::array<Window, kWindowsPerSurface> windows{};
     int32_t windowCount = 0;
-    int32_t cutWindowCount = 0;  // how many of them are windows of cut columns
-    // The columns left of the last few blits the screen's edges cut.
-    std::array<Columns, kRecentCuts> recentCuts{};
-    int32_t nextCut = 0;
 };
 
 alignas(64) std::array<uint16_t, kScreenWidth * kScreenHeight> backBuffer{};
 std::array<Surface, kSurfaceCapacity> surfaces;
 std::array<Stretch, kStretchCapacity> stretches;
-std::array<RowStart, kRowStartCapacity> rowStarts;
-alignas(64) std::array<uint16_t, kPackedPixelCapacity> packedPixels;
+std::array<int32_t, kRowStartCapacity> rowStarts;  // each a window row's first stretch
 int32_t stretchCount = 0;
 int32_t rowStartCount = 0;
-int32_t packedCount = 0;
 std::array<BlitRecord, kBlitLogCapacity> blitLog;
 int32_t blitLogCount = 0;
 bool blitLogEnabled = false;
@@ -253,16 +224,10 @@ void CopyKeyed(const ClippedBlit& b, const Surface& source) {
     });
 }
 
-void ForgetWindows(Surface& surface) {
-    surface.windowCount = 0;
-    surface.cutWindowCount = 0;
-}
-
 void ForgetAllWindows() {
-    for (Surface& surface : surfaces) ForgetWindows(surface);
+    for (Surface& surface : surfaces) surface.windowCount = 0;
     stretchCount = 0;
     rowStartCount = 0;
-    packedCount = 0;
 }
 
 // Lists the window's stretches at the end of the shared lists; false when they have no room.
@@ -270,33 +235,27 @@ bool ListWindow(const Surface& surface, int32_t left, int32_t width, Window* win
     const int32_t right = left + width;
     if (rowStartCount + surface.height + 1 > kRowStartCapacity) return false;
     const int32_t firstStretch = stretchCount;
-    const int32_t firstPacked = packedCount;
     int32_t count = stretchCount;
     window->left = left;
     window->width = width;
     window->rowStart = rowStartCount;
     for (int32_t y = 0; y < surface.height; ++y) {
-        rowStarts[rowStartCount + y] = RowStart{count, packedCount};
+        rowStarts[rowStartCount + y] = count;
         const bool listed = ForEachRunPart(surface, y, left, right, [&](int64_t begin, int64_t end) {
-            const int32_t length = static_cast<int32_t>(end - begin);
-            if (count == kStretchCapacity || length > kPackedPixelCapacity - packedCount) {
-                return false;
-            }
+            if (count == kStretchCapacity) return false;
             const int32_t column = static_cast<int32_t>(begin - left);
-            const uint16_t* pixels = surface.pixels.data() + int64_t{y} * surface.width + begin;
-            std::copy(pixels, pixels + length, packedPixels.data() + packedCount);
-            stretches[count++] = Stretch{y * kScreenWidth + column, static_cast<int16_t>(column),
-                                         static_cast<int16_t>(length)};
-            packedCount += length;
+            const int32_t from = y * surface.width + static_cast<int32_t>(begin);
+            stretches[count++] = Stretch{y * kScreenWidth + column, from,
+                                         static_cast<int16_t>(column),
+                                         static_cast<int16_t>(end - begin)};
             return true;
         });
         if (!listed) {
             stretchCount = firstStretch;
-            packedCount = firstPacked;
             return false;
         }
     }
-    rowStarts[rowStartCount + surface.height] = RowStart{count, packedCount};
+    rowStarts[rowStartCount + surface.height] = count;
     rowStartCount += surface.height + 1;
     stretchCount = count;
     return true;
@@ -314,7 +273,7 @@ const Window* FindListedWindow(const Surface& surface, int64_t left, int64_t wid
 // surface has no room for another window or the window does not fit in the lists at all.
 const Window* FindWindow(Surface& surface, int64_t left, int64_t width) {
     if (const Window* listed = FindListedWindow(surface, left, width)) return listed;
-    if (surface.windowCount == kWindowSlots) return nullptr;
+    if (surface.windowCount == kWindowsPerSurface) return nullptr;
     Window& window = surface.windows[surface.windowCount];
     const int32_t l = static_cast<int32_t>(left);
     const int32_t w = static_cast<int32_t>(width);
@@ -325,39 +284,13 @@ const Window* FindWindow(Surface& surface, int64_t left, int64_t width) {
     return &surface.windows[surface.windowCount++];
 }
 
-// True when a blit was cut to these columns lately; remembers them otherwise.
-bool CutSeenBefore(Surface& surface, int64_t left, int64_t width) {
-    for (const Columns& cut : surface.recentCuts) {
-        if (cut.left == left && cut.width == width) return true;
-    }
-    surface.recentCuts[surface.nextCut] = Columns{left, width};
-    surface.nextCut = (surface.nextCut + 1) % kRecentCuts;
-    return false;
-}
-
-// The window a keyed blit draws through: the blit's columns on the surface, before the
-// screen's edges cut them, or, for a cut that comes again and again (a sprite standing at an
-// edge), a window of just the columns left, which is then copied without cutting each run.
-const Window* ChooseWindow(Surface& surface, int64_t left, int64_t width, const ClippedBlit& b) {
-    if (b.sx != left || b.w != width) {
-        if (const Window* cut = FindListedWindow(surface, b.sx, b.w)) return cut;
-        if (surface.cutWindowCount < kCutWindowsPerSurface && CutSeenBefore(surface, b.sx, b.w)) {
-            if (const Window* cut = FindWindow(surface, b.sx, b.w)) {
-                ++surface.cutWindowCount;
-                return cut;
-            }
-        }
-    }
-    return FindWindow(surface, left, width);
-}
-
 // A keyed blit through a window: the stretches of its rows one after another. `left` and
 // `right` are the columns of the window left after cutting at the screen's edges.
-void CopyWindow(const ClippedBlit& b, const Window& window) {
-    const RowStart* rows = rowStarts.data() + window.rowStart;
-    const Stretch* first = stretches.data() + rows[b.sy].stretch;
-    const Stretch* last = stretches.data() + rows[b.sy + b.h].stretch;
-    const uint16_t* from = packedPixels.data() + rows[b.sy].pixel;
+void CopyWindow(const ClippedBlit& b, const Window& window, const Surface& source) {
+    const int32_t* rows = rowStarts.data() + window.rowStart;
+    const Stretch* first = stretches.data() + rows[b.sy];
+    const Stretch* last = stretches.data() + rows[b.sy + b.h];
+    const uint16_t* from = source.pixels.data();
     // Where the window's top left pixel would land; rows outside the blit are never visited, so
     // no position outside the back buffer is formed.
     const int64_t origin = (b.dy - b.sy) * kScreenWidth + b.dx - (b.sx - window.left);
@@ -365,17 +298,18 @@ void CopyWindow(const ClippedBlit& b, const Window& window) {
     const int32_t left = static_cast<int32_t>(b.sx - window.left);
     const int32_t right = static_cast<int32_t>(left + b.w);
     if (left == 0 && right == window.width) {
-        for (const Stretch* s = first; s != last; from += s->count, ++s) {
-            CopyRun(to + (origin + s->to), from, static_cast<size_t>(s->count));
+        for (const Stretch* s = first; s != last; ++s) {
+            CopyRun(to + (origin + s->to), from + s->from, static_cast<size_t>(s->count));
         }
         return;
     }
-    for (const Stretch* s = first; s != last; from += s->count, ++s) {
+    for (const Stretch* s = first; s != last; ++s) {
         const int32_t begin = std::max<int32_t>(s->column, left);
         const int32_t end = std::min<int32_t>(s->column + s->count, right);
         if (end <= begin) continue;
         const int32_t cut = begin - s->column;
-        CopyRun(to + (origin + s->to + cut), from + cut, static_cast<size_t>(end - begin));
+        CopyRun(to + (origin + s->to + cut), from + (s->from + cut),
+                static_cast<size_t>(end - begin));
     }
 }
 
@@ -410,9 +344,9 @@ int32_t Blit(int32_t dest, int32_t dx, int32_t dy, int32_t w, int32_t h, int32_t
         CopyOpaque(b, *source);
         return 1;
     }
-    const Window* window = ChooseWindow(*source, surfaceLeft, surfaceWidth, b);
+    const Window* window = FindWindow(*source, surfaceLeft, surfaceWidth);
     if (window) {
-        CopyWindow(b, *window);
+        CopyWindow(b, *window, *source);
     } else {
         CopyKeyed(b, *source);
     }
@@ -496,8 +430,7 @@ int32_t ddCreateSurfaceFromBitmap(int32_t bitmap) {
     surface.width = image.width;
     surface.height = image.height;
     surface.label = kNoLabel;
-    ForgetWindows(surface);
-    surface.recentCuts = {};
+    surface.windowCount = 0;
     surface.lastBitmap = bitmap;
     RecordRuns(surface);
     surface.inUse = true;
@@ -520,7 +453,7 @@ int32_t ddReleaseSurface(int32_t surface) {
     Surface* found = FindSurface(surface);
     if (found == nullptr) return 0;
     found->inUse = false;  // the buffers keep their capacity for the next surface
-    ForgetWindows(*found);  // its stretches stay listed, unused, until the lists are emptied
+    found->windowCount = 0;  // its stretches stay listed, unused, until the lists are emptied
     return 1;
 }
 

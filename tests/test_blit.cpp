@@ -1,10 +1,13 @@
 // Blits onto the back buffer: clipping at every edge, keyed and opaque copies, source
-// rectangles past their surface, sizes and positions of any value, and the blit log.
+// rectangles past their surface, sizes and positions of any value, and the blit log; and keyed
+// blits of the same columns of a surface again and again, as sprite strips are drawn a frame at
+// a time, each compared with the blit's plain meaning drawn pixel by pixel.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/bitmap.h"
@@ -13,7 +16,7 @@
 namespace {
 
 constexpr uint16_t kBackground = 0x075F;  // sky blue, so copied key pixels show
-constexpr int32_t kTestSlot = 3;
+constexpr int32_t kTestSlot = 3;          // a slot for images the game makes itself
 constexpr int32_t kScreenArea = kScreenWidth * kScreenHeight;
 
 struct Picture {
@@ -23,26 +26,36 @@ struct Picture {
     uint16_t At(int64_t x, int64_t y) const { return pixels[y * width + x]; }
 };
 
-// Every pixel different and none black.
-Picture SolidPicture(int32_t width, int32_t height) {
+// Opaque pixels numbered so that no two match, with black wherever hole(x, y) says.
+template <typename Hole>
+Picture MakePicture(int32_t width, int32_t height, uint16_t base, Hole hole) {
     Picture picture{width, height, {}};
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) {
-            picture.pixels.push_back(static_cast<uint16_t>(0x8000 + y * 64 + x + 1));
+            const uint16_t value = static_cast<uint16_t>(base + (y * width + x) % 0x3FFF + 1);
+            picture.pixels.push_back(hole(x, y) ? 0 : value);
         }
     }
     return picture;
 }
 
+// Every pixel different and none black.
+Picture SolidPicture(int32_t width, int32_t height) {
+    return MakePicture(width, height, 0x8000, [](int32_t, int32_t) { return false; });
+}
+
 // Key pixels scattered over the picture, in runs of every length at row ends and inside.
 Picture HolePicture(int32_t width, int32_t height) {
-    Picture picture = SolidPicture(width, height);
-    for (int32_t y = 0; y < height; ++y) {
-        for (int32_t x = 0; x < width; ++x) {
-            if ((x * 7 + y * 3) % 5 < 2) picture.pixels[y * width + x] = 0;
-        }
-    }
-    return picture;
+    return MakePicture(width, height, 0x8000,
+                       [](int32_t x, int32_t y) { return (x * 7 + y * 3) % 5 < 2; });
+}
+
+// Runs of every length from 1 to 40 pixels, and gaps of 1 to 6, shifting from row to row.
+Picture Strip(int32_t width, int32_t height, uint16_t base = 0x8000) {
+    return MakePicture(width, height, base, [](int32_t x, int32_t y) {
+        const int32_t phase = (x + 7 * y) % 47;
+        return phase < 1 + y % 6;
+    });
 }
 
 struct BlitArgs {
@@ -51,26 +64,32 @@ struct BlitArgs {
     int32_t destH = kScreenHeight;
 };
 
-// The plain meaning of a blit, pixel by pixel: a screen pixel inside the destination clip and
-// inside the destination rectangle takes the source pixel under it, when that is inside the
-// surface (and, keyed, not black).
-std::vector<uint16_t> ExpectedScreen(const Picture& source, const BlitArgs& a, int32_t key) {
-    std::vector<uint16_t> screen(kScreenArea, kBackground);
+// The plain meaning of a blit, pixel by pixel, drawn onto a screen: a screen pixel inside the
+// destination clip and inside the destination rectangle takes the source pixel under it, when
+// that is inside the surface (and, keyed, not black).
+void DrawPlainly(std::vector<uint16_t>& screen, const Picture& source, const BlitArgs& a,
+                 int32_t key) {
     const int64_t clipW = std::min<int64_t>(a.destW, kScreenWidth);
     const int64_t clipH = std::min<int64_t>(a.destH, kScreenHeight);
-    for (int64_t y = 0; y < clipH; ++y) {
-        for (int64_t x = 0; x < clipW; ++x) {
-            const int64_t i = x - a.dx;
-            const int64_t j = y - a.dy;
-            if (i < 0 || i >= a.w || j < 0 || j >= a.h) continue;
-            const int64_t u = a.sx + i;
-            const int64_t v = a.sy + j;
+    const int64_t top = std::max<int64_t>(a.dy, 0);
+    const int64_t bottom = std::min<int64_t>(int64_t{a.dy} + a.h, clipH);
+    const int64_t left = std::max<int64_t>(a.dx, 0);
+    const int64_t right = std::min<int64_t>(int64_t{a.dx} + a.w, clipW);
+    for (int64_t y = top; y < bottom; ++y) {
+        for (int64_t x = left; x < right; ++x) {
+            const int64_t u = a.sx + (x - a.dx);
+            const int64_t v = a.sy + (y - a.dy);
             if (u < 0 || u >= source.width || v < 0 || v >= source.height) continue;
             const uint16_t pixel = source.At(u, v);
             if (key != 0 && pixel == 0) continue;
             screen[y * kScreenWidth + x] = pixel;
         }
     }
+}
+
+std::vector<uint16_t> ExpectedScreen(const Picture& source, const BlitArgs& a, int32_t key) {
+    std::vector<uint16_t> screen(kScreenArea, kBackground);
+    DrawPlainly(screen, source, a, key);
     return screen;
 }
 
@@ -446,4 +465,216 @@ TEST(Display, AWindowHandleThatIsNotOpenCannotStartDrawing) {
     EXPECT_EQ(ddInit(0, kScreenWidth, kScreenHeight, 5), 1);
 }
 
+
+// Keyed blits drawn one after another on the back buffer and by their plain meaning onto the
+// expected screen, as the game draws a frame: every repeat of a surface's columns, every edge
+// cut and every surface made anew draws exactly what a single blit would.
+class RepeatedBlitTest : public BlitTest {
+protected:
+    void SetUp() override {
+        BlitTest::SetUp();
+        expected_.assign(kScreenArea, kBackground);
+    }
+    void Release(int32_t surface) {
+        ASSERT_EQ(ddReleaseSurface(surface), 1);
+        made_.erase(std::find(made_.begin(), made_.end(), surface));
+    }
+    void Draw(int32_t surface, const Picture& picture, const BlitArgs& a) {
+        Blit(surface, a, 1);
+        DrawPlainly(expected_, picture, a, 1);
+    }
+    void ExpectScreen() {
+        const std::vector<uint16_t> screen = Screen();
+        ASSERT_EQ(screen, expected_) << FirstDifference(screen, expected_);
+    }
+    void ClearBoth() {
+        ddClear(0, kBackground);
+        expected_.assign(kScreenArea, kBackground);
+    }
+
+    std::vector<uint16_t> expected_;
+};
+
+TEST_F(RepeatedBlitTest, FramesOfAStripDrawnAgainAndAgainAcrossEveryEdge) {
+    constexpr int32_t kFrame = 48;
+    constexpr int32_t kFrames = 5;
+    const Picture strip = Strip(kFrame * kFrames, 60);
+    const int32_t surface = MakeSurface(strip);
+    // Each position is drawn with every frame, twice, so that every frame is drawn through
+    // columns already seen, cut at each edge of the screen or not at all.
+    const int32_t positions[][2] = {{100, 100}, {-20, 50}, {610, 70}, {300, -25}, {200, 450},
+                                    {-47, -59}, {639, 479}, {100, 100}};
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& at : positions) {
+            for (int32_t frame = 0; frame < kFrames; ++frame) {
+                SCOPED_TRACE(::testing::Message() << "round " << round << " at " << at[0] << ", "
+                                                  << at[1] << " frame " << frame);
+                ClearBoth();
+                Draw(surface, strip, {at[0], at[1], kFrame, 60, frame * kFrame, 0});
+                ExpectScreen();
+            }
+        }
+    }
+}
+
+TEST_F(RepeatedBlitTest, PartsOfAFrameAndColumnsPastTheSurface) {
+    const Picture strip = Strip(150, 80);
+    const int32_t surface = MakeSurface(strip);
+    const BlitArgs blits[] = {
+        {10, 10, 50, 80, 50, 0},    // a whole frame
+        {10, 10, 50, 30, 50, 25},   // its middle rows
+        {10, 10, 50, 80, 50, 70},   // rows past the bottom
+        {10, 10, 50, 80, 50, -30},  // rows above the top
+        {10, 10, 80, 80, 100, 0},   // columns past the right: the last 50 columns
+        {10, 10, 80, 80, -30, 0},   // columns left of the surface
+        {-5, 10, 50, 80, 50, 0},    // the whole frame again, cut by the left edge
+        {600, 10, 50, 80, 50, 0},   // and by the right edge
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const BlitArgs& b : blits) {
+            SCOPED_TRACE(::testing::Message() << "round " << round << " sx " << b.sx << " sy "
+                                              << b.sy << " w " << b.w << " h " << b.h);
+            ClearBoth();
+            Draw(surface, strip, b);
+            ExpectScreen();
+        }
+    }
+}
+
+TEST_F(RepeatedBlitTest, SpritesStandingAtTheEdgesFrameAfterFrame) {
+    // The same cuts again and again, as a ship standing half off the screen and wave tiles at
+    // both edges are drawn every frame, then the same frames moved so that they are not cut.
+    const Picture strip = Strip(4 * 60, 50);
+    const int32_t surface = MakeSurface(strip);
+    const BlitArgs standing[] = {
+        {600, 100, 60, 50, 60, 0},   // cut by the right edge
+        {-25, 200, 60, 50, 120, 0},  // cut by the left edge
+        {-25, 300, 60, 50, 60, 10},  // the same columns, other rows
+        {600, 400, 60, 50, 180, 0},
+    };
+    for (int frame = 0; frame < 5; ++frame) {
+        SCOPED_TRACE(frame);
+        ClearBoth();
+        for (const BlitArgs& b : standing) Draw(surface, strip, b);
+        ExpectScreen();
+    }
+    ClearBoth();
+    for (const BlitArgs& b : standing) Draw(surface, strip, {300, b.dy, b.w, b.h, b.sx, b.sy});
+    Draw(surface, strip, {610, 10, 60, 50, 60, 0});  // a deeper cut of columns cut before
+    ExpectScreen();
+}
+
+TEST_F(RepeatedBlitTest, ASurfaceMadeAgainDrawsItsNewPicture) {
+    const Picture first = Strip(64, 40, 0x8000);
+    // The same size with its holes elsewhere, so that the old runs would show.
+    const Picture second =
+        MakePicture(64, 40, 0x4000, [](int32_t x, int32_t y) { return (x * 3 + y) % 5 == 0; });
+    const int32_t surface = MakeSurface(first);
+    Draw(surface, first, {20, 20, 32, 40, 32, 0});
+    ExpectScreen();
+    Release(surface);
+    ASSERT_EQ(MakeSurface(second), surface) << "the freed entry is handed out again";
+    ClearBoth();
+    Draw(surface, second, {20, 20, 32, 40, 32, 0});
+    ExpectScreen();
+}
+
+TEST_F(RepeatedBlitTest, ManyColumnsAndPicturesWithMoreRunsThanAreKept) {
+    // Runs of one pixel everywhere: each of these pictures alone holds about half of what is
+    // kept of all windows, so drawing them in turn keeps filling what is kept. Their runs lie
+    // in different columns, so that one picture drawn by the other's runs would show.
+    auto dense = [](int32_t width, int32_t height, uint16_t base, int32_t odd) {
+        return MakePicture(width, height, base,
+                           [odd](int32_t x, int32_t) { return x % 2 == odd; });
+    };
+    const Picture a = dense(40, 820, 0x8000, 1);
+    const Picture b = dense(40, 820, 0x4000, 0);
+    const Picture huge = dense(640, 480, 0x2000, 1);  // more runs than are ever kept at once
+    const Picture strip = Strip(20 * 24, 30);         // more frames than a surface keeps
+    const int32_t sa = MakeSurface(a);
+    const int32_t sb = MakeSurface(b);
+    const int32_t sh = MakeSurface(huge);
+    const int32_t ss = MakeSurface(strip);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ClearBoth();
+        Draw(sa, a, {0, 0, 40, 480, 0, 0});
+        Draw(sb, b, {50, 0, 40, 480, 0, 0});
+        Draw(sa, a, {100, 0, 40, 480, 0, 200});
+        Draw(sh, huge, {0, 0, 640, 480, 0, 0});
+        Draw(sb, b, {150, 0, 40, 480, 0, 300});
+        for (int32_t frame = 0; frame < 24; ++frame) {
+            const BlitArgs at{200 + (frame % 8) * 30, 300 + (frame / 8) * 40, 20, 30, frame * 20,
+                              0};
+            Draw(ss, strip, at);
+        }
+        ExpectScreen();
+    }
+}
+
+TEST_F(RepeatedBlitTest, NearlyOpaqueScreensAndAPictureBiggerThanTheScreen) {
+    // Five nearly opaque screens drawn in turn, whole and in part, each through windows of
+    // thousands of runs, and a picture larger than the screen on every side.
+    auto nearlyOpaque = [](int32_t width, int32_t height, uint16_t base) {
+        return MakePicture(width, height, base,
+                           [](int32_t x, int32_t y) { return (x + y) % 97 == 0; });
+    };
+    std::vector<Picture> screens;
+    std::vector<int32_t> made;
+    for (uint16_t n = 0; n < 5; ++n) {
+        screens.push_back(nearlyOpaque(kScreenWidth, kScreenHeight, 0x1000 * (n + 1)));
+        made.push_back(MakeSurface(screens.back()));
+    }
+    const Picture big = nearlyOpaque(1100, 1000, 0x7000);
+    const int32_t sb = MakeSurface(big);
+    for (int round = 0; round < 2; ++round) {
+        for (size_t n = 0; n < screens.size(); ++n) {
+            SCOPED_TRACE(::testing::Message() << "round " << round << " screen " << n);
+            ClearBoth();
+            Draw(made[n], screens[n], {0, 0, kScreenWidth, kScreenHeight, 0, 0});
+            Draw(made[n], screens[n], {-3, 5, 200, 100, 50, 60});
+            ExpectScreen();
+        }
+        SCOPED_TRACE(::testing::Message() << "round " << round << " the big picture");
+        ClearBoth();
+        Draw(sb, big, {-100, -50, 1100, 1000, 0, 0});
+        ExpectScreen();
+    }
+}
+
+struct PixelCase {
+    const char* name;
+    BlitArgs blit;
+    int32_t key;
+    int64_t pixels;
+};
+
+TEST_F(BlitTest, TheLogCountsThePixelsWrittenAfterClipping) {
+    // 4 x 2: row 0 is opaque, black, opaque, opaque; row 1 is black, opaque, black, black.
+    const int32_t surface = MakeSurface(Picture{4, 2, {0x1111, 0, 0x2222, 0x3333, 0, 0x4444, 0, 0}});
+    const PixelCase cases[] = {
+        {"opaque, whole", {10, 10, 4, 2, 0, 0}, 0, 8},
+        {"keyed, whole", {10, 10, 4, 2, 0, 0}, 1, 4},
+        {"keyed, cut by the left edge", {-1, 10, 4, 2, 0, 0}, 1, 3},
+        {"keyed, cut by the bottom edge", {10, 479, 4, 2, 0, 0}, 1, 3},
+        {"keyed, source past the surface", {10, 10, 9, 9, 2, 0}, 1, 2},
+        {"opaque, cut by the right edge", {638, 10, 4, 2, 0, 0}, 0, 4},
+        {"off the screen", {640, 10, 4, 2, 0, 0}, 1, 0},
+    };
+    ddEnableBlitLog(true);
+    for (const PixelCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ddClearBlitLog();
+        Blit(surface, c.blit, c.key);
+        EXPECT_EQ(ddBlitLogPixels(), c.pixels);
+    }
+    ddClearBlitLog();
+    Blit(surface, {0, 0, 4, 2, 0, 0}, 1);
+    Blit(surface, {0, 0, 4, 2, 0, 0}, 0);
+    EXPECT_EQ(ddBlitLogPixels(), 12) << "the blits since the last clear add up";
+    ddEnableBlitLog(false);
+    ddClearBlitLog();
+    Blit(surface, {0, 0, 4, 2, 0, 0}, 0);
+    EXPECT_EQ(ddBlitLogPixels(), 0) << "nothing is counted while the log is off";
+}
 }  // namespace
