@@ -1,5 +1,5 @@
 #pragma once
-// Bitmap loading: a Windows bitmap file read by name from the working directory becomes an
+// Bitmap loading: a Windows bitmap file read by name from the data folder (files.h) becomes an
 // RGB565 bitmap that ddCreateSurfaceFromBitmap copies into a surface. Decoded files are kept for
 // the whole run, so a picture that is loaded again costs no reading and no allocation.
 // Called by the sprite table.
@@ -19,9 +19,10 @@ struct BitmapPixels {
 };
 
 // Loads (or finds already loaded) the file and returns its bitmap handle, or 0 when the file is
-// missing, unreadable, not a bitmap, wider or taller than 32767 pixels or of more than 2^24
-// pixels in all; then
-// BitmapLoadError() says why, naming the file and the folder it was looked for in.
+// missing, unreadable, not a regular file, not a bitmap, wider or taller than 32767 pixels, of
+// more than 2^24 pixels in all or larger on disk than such a picture can be; then
+// BitmapLoadError() says why, naming the file and the folder it was looked for in. Sizes are
+// checked before the file is read past its headers.
 int32_t LoadBitmapFile(const char* utf8Name);
 const char* BitmapLoadError();
 
