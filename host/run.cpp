@@ -19,6 +19,7 @@
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/screenshot.h"
+#include "platform/signals.h"
 #include "platform/sound.h"
 #include "platform/system.h"
 #include "platform/text_canvas.h"
@@ -258,7 +259,7 @@ void ClosePlatform() {
 // A window whose display could not start stays open and idle until it is closed.
 void IdleUntilClosed() {
     std::fprintf(stderr, "nuinui: the display could not start; close the window to end\n");
-    while (WindowPumpIdle()) {
+    while (WindowPumpIdle() && !StopRequested()) {
     }
     ddQuit();
 }
@@ -281,7 +282,7 @@ void TickLoop() {
         RecordKeys();
         if (RunTick(run->keys) == TickResult::Quit) return;
         if (windowed && run->tick == 1) SoundOpen();
-        if (run->options.frames != 0 && run->tick >= run->options.frames) {
+        if (StopRequested() || (run->options.frames != 0 && run->tick >= run->options.frames)) {
             ddQuit();
             return;
         }
@@ -310,6 +311,7 @@ int Play(Run* r) {
 }  // namespace
 
 int RunProgram(int argc, const char* const* argv) {
+    InstallStopSignals();
     ResetGameMemory();
     ResetAutopilot();
     Run r;
