@@ -11,6 +11,7 @@
 #include "entities/random.h"
 #include "host/autopilot.h"
 #include "host/data_files.h"
+#include "host/fatal_screen.h"
 #include "render/display.h"
 #include "game/frame.h"
 #include "host/input_script.h"
@@ -159,7 +160,7 @@ std::string Joined(const std::vector<std::string>& parts) {
 // Why no folder can be the data folder: the files lacking from the first folder that holds
 // any of them, and every folder searched.
 std::string DataFolderProblem(const std::vector<std::string>& candidates) {
-    const std::string searched = "; folders searched: " + Joined(candidates);
+    const std::string searched = "\nfolders searched: " + Joined(candidates);
     for (const std::string& dir : candidates) {
         const std::vector<std::string> missing = MissingDataFiles(dir);
         if (missing.size() < kDataFileCount) {
@@ -232,10 +233,7 @@ int32_t OpenPlatform(const Options& o) {
         HeadlessOpen();
     }
     std::string error;
-    if (!CanvasOpenFont(&error)) {
-        std::fprintf(stderr, "nuinui: %s\n", error.c_str());
-        return -1;
-    }
+    if (!CanvasOpenFont(&error)) FatalError(error, kExitCannotStart);
     if (o.headless) return 0;
     WindowSettings settings;
     settings.scale = o.scale;
@@ -326,6 +324,7 @@ int RunProgram(int argc, const char* const* argv) {
         std::printf("nuinui %s\n%s\n", NUI_VERSION, WindowDescribe().c_str());
         return kExitOk;
     }
+    InstallFatalScreen(r.options);
     if (!PrepareFiles(&r, &error) || !EnterDataDir(r.options, &error)) return BadInput(error);
     r.seed = ChooseSeed(r);
     SetAutopilotDifficulty(static_cast<int16_t>(r.options.autopilotDifficulty));
