@@ -26,10 +26,7 @@ constexpr int32_t kFirstFileHandle = 1;
 constexpr int32_t kStoredSlotCount = 4;
 constexpr int32_t kFirstStoredHandle = 1001;  // far from the file handles
 constexpr int64_t kMaxSide = kMaxPictureSide;
-// A run-length file can describe a huge, mostly blank picture in a few bytes, and the reader
-// makes the whole picture before it reads a row. No picture of the game comes near this many
-// pixels; refusing more keeps a bad file from taking gigabytes.
-constexpr int64_t kMaxPixels = int64_t{1} << 24;
+constexpr int64_t kMaxPixels = kMaxPicturePixels;
 // The largest such picture at 32 bits a pixel, with room for the largest headers, palette and a
 // gap before the pixels. A larger file is refused before a byte of it is read.
 constexpr int64_t kMaxFileBytes = kMaxPixels * 4 + (int64_t{1} << 16);
@@ -113,7 +110,7 @@ bool ReadHeader(const uint8_t* data, size_t size, BmpHeader& h, std::string& err
     return true;
 }
 
-bool CheckSize(const BmpHeader& h, std::string& error) {
+bool CheckSize(const BmpHeader& h, int64_t maxPixels, std::string& error) {
     const int64_t rows = h.height < 0 ? -h.height : h.height;
     if (h.width <= 0 || rows == 0) {
         error = "corrupt header (size " + std::to_string(h.width) + " x " +
@@ -125,9 +122,9 @@ bool CheckSize(const BmpHeader& h, std::string& error) {
                 " pixels; at most 32767 a side)";
         return false;
     }
-    if (h.width * rows > kMaxPixels) {
+    if (h.width * rows > maxPixels) {
         error = "too large (" + std::to_string(h.width) + " x " + std::to_string(rows) +
-                " pixels; at most " + std::to_string(kMaxPixels) + " in all)";
+                " pixels; at most " + std::to_string(maxPixels) + " in all)";
         return false;
     }
     return true;
@@ -188,10 +185,11 @@ bool CheckPixelData(const BmpHeader& h, size_t size, std::string& error) {
 // The checks the headers alone allow, made before the rest of a file is read.
 bool CheckHeaders(const uint8_t* data, size_t size, std::string& error) {
     BmpHeader h;
-    return ReadHeader(data, size, h, error) && CheckSize(h, error) && CheckFormat(h, error);
+    return ReadHeader(data, size, h, error) && CheckSize(h, kMaxPixels, error) &&
+           CheckFormat(h, error);
 }
 
-bool CheckBitmap(const uint8_t* data, size_t size, std::string& error) {
+bool CheckBitmap(const uint8_t* data, size_t size, int64_t maxPixels, std::string& error) {
     if (data == nullptr && size > 0) {
         error = "no data";
         return false;
@@ -201,8 +199,8 @@ bool CheckBitmap(const uint8_t* data, size_t size, std::string& error) {
         return false;
     }
     BmpHeader h;
-    return ReadHeader(data, size, h, error) && CheckSize(h, error) && CheckFormat(h, error) &&
-           CheckPalette(h, size, error) && CheckPixelData(h, size, error);
+    return ReadHeader(data, size, h, error) && CheckSize(h, maxPixels, error) &&
+           CheckFormat(h, error) && CheckPalette(h, size, error) && CheckPixelData(h, size, error);
 }
 
 uint16_t ToRgb565(uint32_t xrgb) {
@@ -224,8 +222,9 @@ void CopyAsRgb565(const SDL_Surface& xrgb, BitmapImage& image) {
     }
 }
 
-bool DecodeInto(const uint8_t* data, size_t size, BitmapImage& image, std::string& error) {
-    if (!CheckBitmap(data, size, error)) return false;
+bool DecodeInto(const uint8_t* data, size_t size, int64_t maxPixels, BitmapImage& image,
+                std::string& error) {
+    if (!CheckBitmap(data, size, maxPixels, error)) return false;
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
     SDL_Surface* loaded = stream ? SDL_LoadBMP_RW(stream, 1) : nullptr;
     if (loaded == nullptr) {
@@ -330,7 +329,7 @@ int32_t FailLoad(const char* name, const std::string& reason) {
 bool LoadNew(const char* name, std::string& reason) {
     FileBitmap& entry = fileBitmaps[fileBitmapCount];
     if (!ReadFileAt(DataPath(name), reason) ||
-        !DecodeInto(fileBytes.data(), fileBytes.size(), entry.image, reason)) {
+        !DecodeInto(fileBytes.data(), fileBytes.size(), kMaxPixels, entry.image, reason)) {
         return false;
     }
     entry.folder = DataFolder();
@@ -360,12 +359,12 @@ int32_t LoadBitmapFile(const char* utf8Name) {
 const char* BitmapLoadError() { return loadError.c_str(); }
 
 bool DecodeBitmap(const uint8_t* data, size_t size, std::string* pixelsOut, int32_t* width,
-                  int32_t* height, std::string* error) {
+                  int32_t* height, std::string* error, int64_t maxPixels) {
     BitmapImage image;
     std::string reason;
     bool decoded = false;
     try {
-        decoded = DecodeInto(data, size, image, reason);
+        decoded = DecodeInto(data, size, std::min(maxPixels, kMaxPixels), image, reason);
     } catch (const std::bad_alloc&) {
         reason = "not enough memory";
     }

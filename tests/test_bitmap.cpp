@@ -161,6 +161,16 @@ TEST(DecodeBitmap, EveryTruncationOfAGoodFileIsRefused) {
     }
 }
 
+// A caller may ask for a smaller limit than the game's; it holds to the pixel.
+TEST(DecodeBitmap, ASmallerPixelLimitIsKeptExactly) {
+    const std::vector<uint8_t> bytes = ReadTestFile("good_24bit.bmp");  // 3 x 2
+    std::string error;
+    EXPECT_TRUE(DecodeBitmap(bytes.data(), bytes.size(), nullptr, nullptr, nullptr, &error, 6))
+        << error;
+    EXPECT_FALSE(DecodeBitmap(bytes.data(), bytes.size(), nullptr, nullptr, nullptr, &error, 5));
+    EXPECT_NE(error.find("at most 5 in all"), std::string::npos) << error;
+}
+
 TEST(DecodeBitmap, NullDataIsRefused) {
     std::string pixels;
     std::string error;
