@@ -50,3 +50,5 @@ std::vector<nlohmann::json> ReadTrace(const std::string& path);
 std::string TempPath(const std::string& name);
 // Writes text to a file.
 void WriteFile(const std::string& path, const std::string& text);
+// Runs a shell command and returns what it printed on standard output.
+std::string ShellOutput(const std::string& command);

@@ -25,15 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string Shell(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return output;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    pclose(pipe);
-    return output;
-}
 
 class ErrorScreen : public ::testing::Test {
 protected:
@@ -81,7 +72,7 @@ protected:
 
     bool WindowShown() {
         for (int attempt = 0; attempt < 100; ++attempt) {
-            if (!Shell("xdotool search --onlyvisible --class nuinui 2>/dev/null").empty()) return true;
+            if (!ShellOutput("xdotool search --onlyvisible --class nuinui 2>/dev/null").empty()) return true;
             std::this_thread::sleep_for(50ms);
         }
         return false;
@@ -101,7 +92,7 @@ protected:
         return -1;
     }
 
-    bool HasChildren() { return !Shell("pgrep -P " + std::to_string(pid_)).empty(); }
+    bool HasChildren() { return !ShellOutput("pgrep -P " + std::to_string(pid_)).empty(); }
 
     // The screenshot F12 saved, as RGB565.
     std::vector<uint16_t> Screenshot() {
@@ -151,15 +142,15 @@ TEST_F(ErrorScreen, WaitsForThePlayerThenEndsWithStatusOne) {
             kill(pid_, c.signal);
         } else {
             const std::string window =
-                Shell("xdotool search --onlyvisible --class nuinui 2>/dev/null | head -1");
+                ShellOutput("xdotool search --onlyvisible --class nuinui 2>/dev/null | head -1");
             const std::string id = window.substr(0, window.find('\n'));
-            Shell("xdotool mousemove --window " + id + " 320 240 2>/dev/null");
-            Shell("xdotool windowfocus " + id + " 2>/dev/null");
-            Shell("xdotool keydown F12 2>/dev/null");
+            ShellOutput("xdotool mousemove --window " + id + " 320 240 2>/dev/null");
+            ShellOutput("xdotool windowfocus " + id + " 2>/dev/null");
+            ShellOutput("xdotool keydown F12 2>/dev/null");
             std::this_thread::sleep_for(100ms);
-            Shell("xdotool keyup F12 2>/dev/null");
+            ShellOutput("xdotool keyup F12 2>/dev/null");
         }
-        EXPECT_EQ(StatusWithin(2000ms), 1) << Shell("cat " + dir_ + "/err.txt");
+        EXPECT_EQ(StatusWithin(2000ms), 1) << ShellOutput("cat " + dir_ + "/err.txt");
         if (c.signal == 0) {
             EXPECT_TRUE(MessageShown(Screenshot()));
         }
