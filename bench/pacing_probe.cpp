@@ -21,9 +21,9 @@
 #include "game/frame.h"
 #include "render/display.h"
 #include "host/input_script.h"
+#include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/sound.h"
-#include "platform/system.h"
 #include "platform/text_canvas.h"
 #include "platform/window.h"
 
@@ -94,10 +94,7 @@ int main(int argc, char** argv) {
                      error.c_str());
         return 2;
     }
-    if (!ChangeDir(NUI_ASSET_DIR)) {
-        std::fprintf(stderr, "nuinui_pacing_probe: cannot enter %s\n", NUI_ASSET_DIR);
-        return 1;
-    }
+    SetDataFolder(NUI_ASSET_DIR);
     if (!CanvasOpenFont(&error)) {
         std::fprintf(stderr, "nuinui_pacing_probe: %s\n", error.c_str());
         return 1;

@@ -10,8 +10,8 @@
 #include "game/frame.h"
 #include "entities/world.h"
 #include "game/snapshot.h"
+#include "platform/files.h"
 #include "platform/keys.h"
-#include "platform/system.h"
 #include "platform/text_canvas.h"
 #include "platform/window.h"
 #include "presentation/canvas.h"
@@ -127,10 +127,7 @@ bool DrewFromNewSurface(const SlotRefs& before) {
 
 bool OpenHeadlessGame(std::string* error) {
     HeadlessOpen();
-    if (!ChangeDir(NUI_ASSET_DIR)) {
-        *error = std::string("cannot enter the pictures' folder ") + NUI_ASSET_DIR;
-        return false;
-    }
+    SetDataFolder(NUI_ASSET_DIR);
     if (!CanvasOpenFont(error)) return false;
     ddEnableBlitLog(false);
     return true;

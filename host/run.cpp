@@ -8,6 +8,8 @@
 
 #include "entities/random.h"
 #include "host/autopilot.h"
+#include "host/data_folder.h"
+#include "host/fatal_screen.h"
 #include "render/display.h"
 #include "game/frame.h"
 #include "host/input_script.h"
@@ -16,6 +18,7 @@
 #include "host/trace.h"
 #include "platform/keys.h"
 #include "platform/screenshot.h"
+#include "platform/signals.h"
 #include "platform/sound.h"
 #include "platform/system.h"
 #include "platform/text_canvas.h"
@@ -25,9 +28,6 @@
 #ifndef NUI_VERSION
 #define NUI_VERSION "0"
 #endif
-#ifndef NUI_INSTALL_DATA_DIR
-#define NUI_INSTALL_DATA_DIR "/usr/local/share/nuinui"
-#endif
 
 namespace {
 
@@ -35,8 +35,6 @@ constexpr int kExitOk = 0;
 constexpr int kExitCannotStart = 1;
 constexpr int kExitBadInput = 2;
 constexpr int kExitCannotWrite = 3;
-// A picture every data folder holds, by which the folder is recognised.
-constexpr const char* kProbePicture = "天使.bmp";
 constexpr size_t kReadBlock = 64 * 1024;
 // Far more than hours of play; a bound so that /dev/zero given as a script cannot eat memory.
 constexpr size_t kLargestScript = size_t{64} << 20;
@@ -72,7 +70,8 @@ int PrintAndEnd(const std::string& text) {
     return WriteOutput(&out, text) ? kExitOk : kExitCannotWrite;
 }
 
-// A screenshot's path from where the program was started; "-" is a file name here.
+// A screenshot's path from where the program was started: "-" is a file of that name there,
+// never standard output.
 std::string Absolute(const std::string& path) {
     if (path.empty() || path[0] == '/') return path;
     return CurrentDir() + "/" + path;
@@ -136,36 +135,11 @@ bool PrepareFiles(Run* r, std::string* error) {
     return error->empty();
 }
 
-// Opens the trace and record files before the data folder is entered, so that relative paths
-// mean what they meant where the program was started.
+// Opens the trace and record files; relative paths mean the folder the program was started in.
 bool OpenOutputs(Run* r, std::string* error) {
     const Options& o = r->options;
     if (!o.tracePath.empty() && !OpenOutput("--trace", o.tracePath, &r->trace, error)) return false;
     return o.recordPath.empty() || OpenOutput("--record", o.recordPath, &r->record, error);
-}
-
-bool HoldsPictures(const std::string& dir) {
-    return !dir.empty() && FileExists(dir + "/" + kProbePicture);
-}
-
-// Enters the data folder: --data, else the first of the assets folder next to the program (a
-// build tree), the data folder of an installation wherever it was installed (share/nuinui
-// beside the program's bin/), the data folder it was built for, and the current folder that
-// holds the pictures. When none does, the program stays in the current folder and the first
-// picture it loads names what is missing.
-bool EnterDataDir(const Options& o, std::string* error) {
-    if (!o.dataDir.empty()) {
-        if (ChangeDir(o.dataDir)) return true;
-        *error = "--data: cannot enter the folder \"" + o.dataDir + "\"";
-        return false;
-    }
-    const std::string programDir = ExecutableDir();
-    const std::string candidates[] = {programDir + "/assets", programDir + "/../share/nuinui",
-                                      NUI_INSTALL_DATA_DIR};
-    for (const std::string& dir : candidates) {
-        if (HoldsPictures(dir)) return ChangeDir(dir);
-    }
-    return true;
 }
 
 uint64_t ChooseSeed(const Run& r) {
@@ -230,10 +204,7 @@ int32_t OpenPlatform(const Options& o) {
         HeadlessOpen();
     }
     std::string error;
-    if (!CanvasOpenFont(&error)) {
-        std::fprintf(stderr, "nuinui: %s\n", error.c_str());
-        return -1;
-    }
+    if (!CanvasOpenFont(&error)) FatalError(error, kExitCannotStart);
     if (o.headless) return 0;
     WindowSettings settings;
     settings.scale = o.scale;
@@ -257,7 +228,7 @@ void ClosePlatform() {
 // A window whose display could not start stays open and idle until it is closed.
 void IdleUntilClosed() {
     std::fprintf(stderr, "nuinui: the display could not start; close the window to end\n");
-    while (WindowPumpIdle()) {
+    while (WindowPumpIdle() && !StopRequested()) {
     }
     ddQuit();
 }
@@ -280,7 +251,7 @@ void TickLoop() {
         RecordKeys();
         if (RunTick(run->keys) == TickResult::Quit) return;
         if (windowed && run->tick == 1) SoundOpen();
-        if (run->options.frames != 0 && run->tick >= run->options.frames) {
+        if (StopRequested() || (run->options.frames != 0 && run->tick >= run->options.frames)) {
             ddQuit();
             return;
         }
@@ -310,6 +281,7 @@ int Play(Run* r) {
 
 int RunProgram(int argc, const char* const* argv) {
     SetStartFolder(CurrentDir());
+    InstallStopSignals();
     ResetGameMemory();
     ResetAutopilot();
     Run r;
@@ -320,6 +292,7 @@ int RunProgram(int argc, const char* const* argv) {
     if (r.options.version) {
         return PrintAndEnd("nuinui " NUI_VERSION "\n" + WindowDescribe() + "\n");
     }
+    InstallFatalScreen(r.options);
     if (!PrepareFiles(&r, &error)) return BadInput(error);
     if (!OpenOutputs(&r, &error)) return EndWith(kExitCannotWrite, error);
     if (!EnterDataDir(r.options, &error)) return BadInput(error);

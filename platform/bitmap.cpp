@@ -5,15 +5,19 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/files.h"
 
 namespace {
 
@@ -22,10 +26,10 @@ constexpr int32_t kFirstFileHandle = 1;
 constexpr int32_t kStoredSlotCount = 4;
 constexpr int32_t kFirstStoredHandle = 1001;  // far from the file handles
 constexpr int64_t kMaxSide = kMaxPictureSide;
-// A run-length file can describe a huge, mostly blank picture in a few bytes, and the reader
-// makes the whole picture before it reads a row. No picture of the game comes near this many
-// pixels; refusing more keeps a bad file from taking gigabytes.
-constexpr int64_t kMaxPixels = int64_t{1} << 24;
+constexpr int64_t kMaxPixels = kMaxPicturePixels;
+// The largest such picture at 32 bits a pixel, with room for the largest headers, palette and a
+// gap before the pixels. A larger file is refused before a byte of it is read.
+constexpr int64_t kMaxFileBytes = kMaxPixels * 4 + (int64_t{1} << 16);
 
 // The Windows bitmap layout: a 14-byte file header, then an information header.
 constexpr size_t kFileHeaderSize = 14;
@@ -41,8 +45,8 @@ struct BitmapImage {
     std::vector<uint16_t> pixels;
 };
 
-// A file is known by its folder and name, so a run that changes folders never gets the
-// picture of another folder.
+// A file is known by its folder and name, so a run that changes its data folder never gets
+// the picture of another folder.
 struct FileBitmap {
     std::string folder;
     std::string name;
@@ -54,7 +58,6 @@ int32_t fileBitmapCount = 0;
 std::array<BitmapImage, kStoredSlotCount> storedBitmaps;
 std::vector<uint8_t> fileBytes;  // the file being loaded; keeps its capacity
 std::string loadError;
-char currentFolder[PATH_MAX];    // read without allocating for every load
 
 uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t Read32(const uint8_t* p) {
@@ -107,7 +110,7 @@ bool ReadHeader(const uint8_t* data, size_t size, BmpHeader& h, std::string& err
     return true;
 }
 
-bool CheckSize(const BmpHeader& h, std::string& error) {
+bool CheckSize(const BmpHeader& h, int64_t maxPixels, std::string& error) {
     const int64_t rows = h.height < 0 ? -h.height : h.height;
     if (h.width <= 0 || rows == 0) {
         error = "corrupt header (size " + std::to_string(h.width) + " x " +
@@ -119,9 +122,9 @@ bool CheckSize(const BmpHeader& h, std::string& error) {
                 " pixels; at most 32767 a side)";
         return false;
     }
-    if (h.width * rows > kMaxPixels) {
+    if (h.width * rows > maxPixels) {
         error = "too large (" + std::to_string(h.width) + " x " + std::to_string(rows) +
-                " pixels; at most " + std::to_string(kMaxPixels) + " in all)";
+                " pixels; at most " + std::to_string(maxPixels) + " in all)";
         return false;
     }
     return true;
@@ -179,7 +182,14 @@ bool CheckPixelData(const BmpHeader& h, size_t size, std::string& error) {
     return true;
 }
 
-bool CheckBitmap(const uint8_t* data, size_t size, std::string& error) {
+// The checks the headers alone allow, made before the rest of a file is read.
+bool CheckHeaders(const uint8_t* data, size_t size, std::string& error) {
+    BmpHeader h;
+    return ReadHeader(data, size, h, error) && CheckSize(h, kMaxPixels, error) &&
+           CheckFormat(h, error);
+}
+
+bool CheckBitmap(const uint8_t* data, size_t size, int64_t maxPixels, std::string& error) {
     if (data == nullptr && size > 0) {
         error = "no data";
         return false;
@@ -189,8 +199,8 @@ bool CheckBitmap(const uint8_t* data, size_t size, std::string& error) {
         return false;
     }
     BmpHeader h;
-    return ReadHeader(data, size, h, error) && CheckSize(h, error) && CheckFormat(h, error) &&
-           CheckPalette(h, size, error) && CheckPixelData(h, size, error);
+    return ReadHeader(data, size, h, error) && CheckSize(h, maxPixels, error) &&
+           CheckFormat(h, error) && CheckPalette(h, size, error) && CheckPixelData(h, size, error);
 }
 
 uint16_t ToRgb565(uint32_t xrgb) {
@@ -212,8 +222,9 @@ void CopyAsRgb565(const SDL_Surface& xrgb, BitmapImage& image) {
     }
 }
 
-bool DecodeInto(const uint8_t* data, size_t size, BitmapImage& image, std::string& error) {
-    if (!CheckBitmap(data, size, error)) return false;
+bool DecodeInto(const uint8_t* data, size_t size, int64_t maxPixels, BitmapImage& image,
+                std::string& error) {
+    if (!CheckBitmap(data, size, maxPixels, error)) return false;
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
     SDL_Surface* loaded = stream ? SDL_LoadBMP_RW(stream, 1) : nullptr;
     if (loaded == nullptr) {
@@ -237,63 +248,110 @@ bool DecodeInto(const uint8_t* data, size_t size, BitmapImage& image, std::strin
     return locked;
 }
 
-// Reads the whole file into fileBytes; on failure the reason goes to error.
-bool ReadWholeFile(const char* name, std::string& error) {
-    struct stat status {};
-    if (stat(name, &status) != 0) {
+// Reads count bytes from the file at fileBytes[offset]; false on a short read or an error.
+bool ReadBytes(int fd, size_t offset, size_t count) {
+    while (count > 0) {
+        const ssize_t got = read(fd, fileBytes.data() + offset, count);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        offset += static_cast<size_t>(got);
+        count -= static_cast<size_t>(got);
+    }
+    return true;
+}
+
+// Opens a regular file without waiting (a FIFO is refused, never waited on) and says its size.
+int OpenRegularFile(const std::string& path, int64_t& size, std::string& error) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         error = errno == ENOENT ? "file not found" : std::strerror(errno);
-        return false;
+        return -1;
     }
-    if (!S_ISREG(status.st_mode)) {
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         error = "not a file";
+        close(fd);
+        return -1;
+    }
+    size = static_cast<int64_t>(status.st_size);
+    return fd;
+}
+
+// Reads the file into fileBytes: first its size on disk and its headers are checked, so that a
+// huge or hopeless file costs a few hundred bytes of reading, not its whole length.
+bool ReadPictureFile(int fd, int64_t size, std::string& error) {
+    if (size > kMaxFileBytes) {
+        error = "too large (" + std::to_string(size) + " bytes; a picture file holds at most " +
+                std::to_string(kMaxFileBytes) + ")";
         return false;
     }
-    FILE* file = std::fopen(name, "rb");
-    if (file == nullptr) {
-        error = std::strerror(errno);
+    const size_t whole = static_cast<size_t>(size);
+    const size_t head = std::min<size_t>(whole, kFileHeaderSize + kLargestHeaderSize);
+    fileBytes.resize(head);
+    if (!ReadBytes(fd, 0, head)) {
+        error = "cannot read the file";
         return false;
     }
-    fileBytes.resize(static_cast<size_t>(status.st_size));
-    const bool ok = std::fread(fileBytes.data(), 1, fileBytes.size(), file) == fileBytes.size();
-    std::fclose(file);
-    if (!ok) error = "cannot read the file";
+    if (!CheckHeaders(fileBytes.data(), head, error)) return false;
+    fileBytes.resize(whole);
+    if (!ReadBytes(fd, head, whole - head)) {
+        error = "cannot read the file";
+        return false;
+    }
+    return true;
+}
+
+bool ReadFileAt(const std::string& path, std::string& error) {
+    int64_t size = 0;
+    const int fd = OpenRegularFile(path, size, error);
+    if (fd < 0) return false;
+    const bool ok = ReadPictureFile(fd, size, error);
+    close(fd);
     return ok;
 }
 
-void ReadCurrentFolder() {
-    if (getcwd(currentFolder, sizeof currentFolder) == nullptr) currentFolder[0] = '\0';
-}
-
 int32_t FindLoaded(const char* name) {
+    const std::string& folder = DataFolder();
     for (int32_t i = 0; i < fileBitmapCount; ++i) {
         const FileBitmap& entry = fileBitmaps[i];
-        if (entry.name == name && entry.folder == currentFolder) return kFirstFileHandle + i;
+        if (entry.name == name && entry.folder == folder) return kFirstFileHandle + i;
     }
     return 0;
 }
 
 int32_t FailLoad(const char* name, const std::string& reason) {
     loadError = "cannot load the picture \"" + std::string(name) + "\" from the folder " +
-                std::string(currentFolder) + ": " + reason;
+                DataFolder() + ": " + reason;
     return 0;
+}
+
+// Reads and decodes a picture not yet loaded into the next free entry.
+bool LoadNew(const char* name, std::string& reason) {
+    FileBitmap& entry = fileBitmaps[fileBitmapCount];
+    if (!ReadFileAt(DataPath(name), reason) ||
+        !DecodeInto(fileBytes.data(), fileBytes.size(), kMaxPixels, entry.image, reason)) {
+        return false;
+    }
+    entry.folder = DataFolder();
+    entry.name = name;
+    ++fileBitmapCount;
+    return true;
 }
 
 }  // namespace
 
 int32_t LoadBitmapFile(const char* utf8Name) {
-    ReadCurrentFolder();
     if (utf8Name == nullptr || *utf8Name == '\0') return FailLoad("", "no file name");
     if (const int32_t handle = FindLoaded(utf8Name)) return handle;
     if (fileBitmapCount >= kFileBitmapCapacity) return FailLoad(utf8Name, "too many pictures");
     std::string reason;
-    if (!ReadWholeFile(utf8Name, reason)) return FailLoad(utf8Name, reason);
-    FileBitmap& entry = fileBitmaps[fileBitmapCount];
-    if (!DecodeInto(fileBytes.data(), fileBytes.size(), entry.image, reason)) {
-        return FailLoad(utf8Name, reason);
+    bool loaded = false;
+    try {
+        loaded = LoadNew(utf8Name, reason);
+    } catch (const std::bad_alloc&) {
+        reason = "not enough memory";
     }
-    entry.folder = currentFolder;
-    entry.name = utf8Name;
-    ++fileBitmapCount;
+    if (!loaded) return FailLoad(utf8Name, reason);
     loadError.clear();
     return kFirstFileHandle + fileBitmapCount - 1;
 }
@@ -301,10 +359,16 @@ int32_t LoadBitmapFile(const char* utf8Name) {
 const char* BitmapLoadError() { return loadError.c_str(); }
 
 bool DecodeBitmap(const uint8_t* data, size_t size, std::string* pixelsOut, int32_t* width,
-                  int32_t* height, std::string* error) {
+                  int32_t* height, std::string* error, int64_t maxPixels) {
     BitmapImage image;
     std::string reason;
-    if (!DecodeInto(data, size, image, reason)) {
+    bool decoded = false;
+    try {
+        decoded = DecodeInto(data, size, std::min(maxPixels, kMaxPixels), image, reason);
+    } catch (const std::bad_alloc&) {
+        reason = "not enough memory";
+    }
+    if (!decoded) {
         if (error) *error = reason;
         return false;
     }

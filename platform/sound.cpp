@@ -1,5 +1,5 @@
-// Sound effects through SDL_mixer: each wave file is loaded once and kept for the run, and all
-// play on one channel so a new effect cuts off the one still sounding.
+// Sound effects through SDL_mixer: each wave file of the data folder is loaded once and kept for
+// the run, and all play on one channel so a new effect cuts off the one still sounding.
 
 #include "platform/sound.h"
 
@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/files.h"
 #include "platform/sdl_internal.h"
 
 namespace {
@@ -83,7 +84,9 @@ Sound* FindOrLoad(const char* name) {
     if (soundCount >= kSoundCapacity) return nullptr;
     Sound& sound = sounds[soundCount++];
     sound.name = name;
-    sound.chunk = Mix_LoadWAV(name);
+    // A FIFO or a device under the sound's name would block the reader, and the window with it.
+    const std::string path = DataPath(name);
+    sound.chunk = UnreadableFileReason(path).empty() ? Mix_LoadWAV(path.c_str()) : nullptr;
     return &sound;
 }
 

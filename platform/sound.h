@@ -5,7 +5,8 @@
 // Opens the audio device. False when there is none (the game then runs silently); the reason is
 // printed once on standard error.
 bool SoundOpen();
-// Starts the wave file. Each file is read once and kept for the run; a missing or unplayable
-// file, or no device, is silently ignored. Never waits.
+// Starts the wave file of the data folder (files.h). Each file is read once and kept for the
+// run; a missing or unplayable file (a FIFO or a folder too), or no device, is silently
+// ignored. Never waits.
 void SoundPlay(const char* utf8Name);
 void SoundClose();

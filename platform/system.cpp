@@ -2,8 +2,6 @@
 
 #include "platform/system.h"
 
-#include <SDL.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,12 +10,9 @@
 
 #include <unistd.h>
 
-#include "platform/sdl_internal.h"
-#include "platform/window.h"
-
 namespace {
 
-constexpr char kGameTitle[] = "ヌイヌイルミポ";
+FatalMessageHook fatalMessageHook = nullptr;
 
 // splitmix64's finaliser: spreads nearby clock readings over the whole range.
 uint64_t Mix64(uint64_t z) {
@@ -47,18 +42,19 @@ std::string CurrentDir() {
     return error ? std::string() : dir.string();
 }
 
-bool ChangeDir(const std::string& path) { return chdir(path.c_str()) == 0; }
-
 bool FileExists(const std::string& path) {
     std::error_code error;
     return std::filesystem::exists(path, error);
 }
 
+void SetFatalMessageHook(FatalMessageHook hook) { fatalMessageHook = hook; }
+
 void FatalError(const std::string& message, int status) {
-    std::fprintf(stderr, "%s\n", message.c_str());
-    if (SDL_Window* window = WindowSdlWindow()) {
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kGameTitle, message.c_str(), window);
-    }
-    WindowClose();
+    std::fprintf(stderr, "nuinui: %s\n", message.c_str());
+    std::fflush(stderr);
+    // Taken down first: an error inside the hook ends the program rather than calling it again.
+    const FatalMessageHook hook = fatalMessageHook;
+    fatalMessageHook = nullptr;
+    if (hook) hook(message);
     std::exit(status);
 }

@@ -10,8 +10,12 @@ uint64_t ClockSeed();
 std::string ExecutableDir();
 // The current folder.
 std::string CurrentDir();
-bool ChangeDir(const std::string& path);
 bool FileExists(const std::string& path);
-// Prints the message on standard error and, when a window is open, in a message box, then ends
-// the program with the status.
+
+// Called with the message of a fatal error after it has gone to standard error: the host's way
+// of showing it to the player (and of closing what it opened). Returns when it is done.
+using FatalMessageHook = void (*)(const std::string& message);
+void SetFatalMessageHook(FatalMessageHook hook);
+// Prints the message on standard error, passes it to the hook when one is set, then ends the
+// program with the status.
 [[noreturn]] void FatalError(const std::string& message, int status);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -12,7 +14,8 @@
 #include <vector>
 
 #include "platform/bitmap.h"
-#include "platform/system.h"
+#include "platform/files.h"
+#include "support/game_fixture.h"
 
 namespace {
 
@@ -42,13 +45,13 @@ Decoded Decode(const std::vector<uint8_t>& bytes) {
     return result;
 }
 
-// Changes into a folder for one test and back again afterwards.
+// Makes a folder the data folder for one test and puts the previous one back afterwards.
 class InFolder {
 public:
-    explicit InFolder(const std::string& folder) : previous_(CurrentDir()) {
-        EXPECT_TRUE(ChangeDir(folder));
+    explicit InFolder(const std::string& folder) : previous_(DataFolder()) {
+        SetDataFolder(folder);
     }
-    ~InFolder() { ChangeDir(previous_); }
+    ~InFolder() { SetDataFolder(previous_); }
 
 private:
     std::string previous_;
@@ -158,6 +161,16 @@ TEST(DecodeBitmap, EveryTruncationOfAGoodFileIsRefused) {
     }
 }
 
+// A caller may ask for a smaller limit than the game's; it holds to the pixel.
+TEST(DecodeBitmap, ASmallerPixelLimitIsKeptExactly) {
+    const std::vector<uint8_t> bytes = ReadTestFile("good_24bit.bmp");  // 3 x 2
+    std::string error;
+    EXPECT_TRUE(DecodeBitmap(bytes.data(), bytes.size(), nullptr, nullptr, nullptr, &error, 6))
+        << error;
+    EXPECT_FALSE(DecodeBitmap(bytes.data(), bytes.size(), nullptr, nullptr, nullptr, &error, 5));
+    EXPECT_NE(error.find("at most 5 in all"), std::string::npos) << error;
+}
+
 TEST(DecodeBitmap, NullDataIsRefused) {
     std::string pixels;
     std::string error;
@@ -167,7 +180,7 @@ TEST(DecodeBitmap, NullDataIsRefused) {
     EXPECT_FALSE(error.empty());
 }
 
-TEST(LoadBitmapFile, LoadsFromTheCurrentFolderOnceAndKeepsIt) {
+TEST(LoadBitmapFile, LoadsFromTheDataFolderOnceAndKeepsIt) {
     InFolder folder(kBitmapDir);
     const int32_t handle = LoadBitmapFile("good_24bit.bmp");
     ASSERT_NE(handle, 0) << BitmapLoadError();
@@ -203,7 +216,7 @@ TEST(LoadBitmapFile, AMissingFileNamesTheFileAndTheFolder) {
     EXPECT_EQ(LoadBitmapFile("天使.bmp"), 0);
     const std::string error = BitmapLoadError();
     EXPECT_NE(error.find("\"天使.bmp\""), std::string::npos) << error;
-    EXPECT_NE(error.find(CurrentDir()), std::string::npos) << error;
+    EXPECT_NE(error.find(kBitmapDir), std::string::npos) << error;
     EXPECT_NE(error.find("file not found"), std::string::npos) << error;
 }
 
@@ -219,6 +232,38 @@ TEST(LoadBitmapFile, AFolderIsNotAPicture) {
     InFolder folder(std::string(NUI_TEST_DATA_DIR) + "/data");
     EXPECT_EQ(LoadBitmapFile("bitmaps"), 0);
     EXPECT_NE(std::string(BitmapLoadError()).find("bitmaps"), std::string::npos);
+}
+
+// Files no picture can be: refused from their size on disk or their kind, at once, without
+// reading them or waiting on them.
+TEST(LoadBitmapFile, HugeFilesAndFifosAreRefusedWithoutReadingThem) {
+    const std::string folder = TempPath("huge");
+    ASSERT_EQ(std::system(("rm -rf '" + folder + "' && mkdir '" + folder + "'").c_str()), 0);
+    const struct {
+        const char* name;
+        std::string make;  // a shell command; $f is the file
+        const char* reasonPart;
+    } kCases[] = {
+        {"huge.bmp", "truncate -s 3G \"$f\"", "too large (3221225472 bytes"},
+        {"forty_gigabytes.bmp", "truncate -s 40G \"$f\"", "too large"},
+        {"fifo.bmp", "mkfifo \"$f\"", "not a file"},
+        // Within the size a file may have, but its header already says too large.
+        {"long_40000.bmp", "cp '" + kBitmapDir + "/width_40000.bmp' \"$f\" && truncate -s 60M \"$f\"",
+         "too large (40000"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder + "/" + c.name;
+        ASSERT_EQ(std::system(("f='" + path + "' && " + c.make).c_str()), 0);
+        InFolder in(folder);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(LoadBitmapFile(c.name), 0);
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(took, std::chrono::milliseconds(200));
+        const std::string error = BitmapLoadError();
+        EXPECT_NE(error.find(c.reasonPart), std::string::npos) << error;
+        EXPECT_NE(error.find(c.name), std::string::npos) << error;
+    }    std::system(("rm -rf '" + folder + "'").c_str());
 }
 
 TEST(StoreBitmap, KeepsACopyInItsSlot) {

@@ -111,10 +111,21 @@ struct Blit {
 
 using Screen = std::array<uint16_t, kScreenWidth * kScreenHeight>;
 constexpr uint16_t kBackground = 0x5A5A;
+constexpr int32_t kBackgroundSlot = 2;  // the fuzzer's own, beside kFuzzBitmapSlot
+// Beyond this many pixels a picture only repeats the loops of a smaller one, at a cost that
+// grows with its size; the fuzzer spends its time on more inputs instead. The game's own limit
+// is checked by the bitmap tests.
+constexpr int64_t kFuzzMaxPixels = int64_t{1} << 16;
+
+struct Rect {
+    int64_t x0, y0, x1, y1;  // x1 and y1 excluded; empty when x0 >= x1 or y0 >= y1
+    bool Empty() const { return x0 >= x1 || y0 >= y1; }
+};
 
 // The blit as a plain per-pixel copy: source pixel (sx + c, sy + r) goes to (dx + c, dy + r)
-// when both lie inside their images; a keyed blit skips black.
-void ReferenceBlit(const Blit& b, const std::vector<uint16_t>& image, int32_t width,
+// when both lie inside their images; a keyed blit skips black. Returns the destination
+// rectangle it may have painted.
+Rect ReferenceBlit(const Blit& b, const std::vector<uint16_t>& image, int32_t width,
                    int32_t height, Screen& screen) {
     const int64_t clipW = std::min(b.destW, kScreenWidth);
     const int64_t clipH = std::min(b.destH, kScreenHeight);
@@ -129,44 +140,92 @@ void ReferenceBlit(const Blit& b, const std::vector<uint16_t>& image, int32_t wi
             screen[static_cast<size_t>((b.dy + r) * kScreenWidth + b.dx + c)] = p;
         }
     }
+    return Rect{b.dx + c0, b.dy + r0, b.dx + c1, b.dy + r1};
 }
 
-std::string CheckBlit(const Blit& b, int32_t surface, const std::vector<uint16_t>& image,
-                      int32_t width, int32_t height) {
-    static Screen expected;
-    expected.fill(kBackground);
-    ReferenceBlit(b, image, width, height, expected);
-    ddClear(0, kBackground);
+std::string Describe(const Blit& b, int32_t width, int32_t height) {
+    return "blit of " + std::to_string(b.w) + "x" + std::to_string(b.h) + " from (" +
+           std::to_string(b.sx) + "," + std::to_string(b.sy) + ") to (" + std::to_string(b.dx) +
+           "," + std::to_string(b.dy) + ") within " + std::to_string(b.destW) + "x" +
+           std::to_string(b.destH) + " key " + std::to_string(b.key) + " of a " +
+           std::to_string(width) + "x" + std::to_string(height) + " picture";
+}
+
+// The first pixel from `from` on where the back buffer differs from the screen, or "".
+std::string FirstDifference(const Screen& expected, size_t from, size_t to) {
+    const uint16_t* got = ddBackBuffer();
+    if (std::memcmp(got + from, expected.data() + from, (to - from) * sizeof(uint16_t)) == 0) {
+        return "";
+    }
+    for (size_t i = from; i < to; ++i) {
+        if (got[i] == expected[i]) continue;
+        return "pixel (" + std::to_string(i % kScreenWidth) + "," +
+               std::to_string(i / kScreenWidth) + ") is " + std::to_string(got[i]) + ", not " +
+               std::to_string(expected[i]);
+    }
+    return "";
+}
+
+// The back buffer and the expected screen, both all background between blits. A blit is
+// checked on the rows it may paint, then those pixels are put back in both; the whole screen is
+// compared once at the end of an input, which catches a pixel written on any other row.
+struct Screens {
+    Screen expected;
+    int32_t background = 0;  // a surface of background pixels, for putting the back buffer back
+
+    bool Open() {
+        expected.fill(kBackground);
+        static Screen ground;
+        ground.fill(kBackground);
+        const int32_t bitmap = StoreBitmap(kBackgroundSlot, ground.data(), kScreenWidth, kScreenHeight);
+        background = ddCreateSurfaceFromBitmap(bitmap);
+        ddClear(0, kBackground);
+        return background != 0;
+    }
+
+    void PutBack(const Rect& r) {
+        if (r.Empty()) return;
+        const int32_t x = static_cast<int32_t>(r.x0), y = static_cast<int32_t>(r.y0);
+        const int32_t w = static_cast<int32_t>(r.x1 - r.x0), h = static_cast<int32_t>(r.y1 - r.y0);
+        ddSafeBitBlt(0, x, y, w, h, kScreenWidth, kScreenHeight, background, x, y, 0, 0, 0);
+        for (int64_t row = r.y0; row < r.y1; ++row) {
+            const size_t at = static_cast<size_t>(row * kScreenWidth + r.x0);
+            std::fill_n(expected.begin() + static_cast<std::ptrdiff_t>(at), w, kBackground);
+        }
+    }
+};
+
+std::string CheckBlit(Screens& screens, const Blit& b, int32_t surface,
+                      const std::vector<uint16_t>& image, int32_t width, int32_t height) {
+    const Rect painted = ReferenceBlit(b, image, width, height, screens.expected);
     if (b.key != 0) {
         ddSafeBltFast(0, b.dx, b.dy, b.w, b.h, b.destW, b.destH, surface, b.sx, b.sy, 0, 0, 1);
     } else {
         ddSafeBitBlt(0, b.dx, b.dy, b.w, b.h, b.destW, b.destH, surface, b.sx, b.sy, 0, 0, 0);
     }
-    const uint16_t* got = ddBackBuffer();
-    if (std::memcmp(got, expected.data(), sizeof expected) == 0) return "";
-    for (size_t i = 0; i < expected.size(); ++i) {
-        if (got[i] == expected[i]) continue;
-        return "blit of " + std::to_string(b.w) + "x" + std::to_string(b.h) + " from (" +
-               std::to_string(b.sx) + "," + std::to_string(b.sy) + ") to (" +
-               std::to_string(b.dx) + "," + std::to_string(b.dy) + ") within " +
-               std::to_string(b.destW) + "x" + std::to_string(b.destH) + " key " +
-               std::to_string(b.key) + " of a " + std::to_string(width) + "x" +
-               std::to_string(height) + " picture: pixel (" + std::to_string(i % kScreenWidth) +
-               "," + std::to_string(i / kScreenWidth) + ") is " + std::to_string(got[i]) +
-               ", not " + std::to_string(expected[i]);
-    }
-    return "";
+    const std::string problem =
+        painted.Empty() ? ""
+                        : FirstDifference(screens.expected,
+                                          static_cast<size_t>(painted.y0 * kScreenWidth),
+                                          static_cast<size_t>(painted.y1 * kScreenWidth));
+    screens.PutBack(painted);
+    return problem.empty() ? "" : Describe(b, width, height) + ": " + problem;
 }
 
 std::string BlitAround(int32_t surface, const std::vector<uint16_t>& image, int32_t width,
                        int32_t height, uint64_t seed) {
+    static Screens screens;
+    const bool ready = screens.background != 0 && ddGetWidth(screens.background) == kScreenWidth;
+    if (!ready && !screens.Open()) {
+        return "no surface for the background";
+    }
     Dice dice{seed};
-    std::vector<Blit> blits = {
+    std::array<Blit, 8> blits = {{
         {0, 0, width, height, 0, 0, kScreenWidth, kScreenHeight, 1},
         {0, 0, width, height, 0, 0, kScreenWidth, kScreenHeight, 0},
-    };
+    }};
     for (int n = 0; n < 6; ++n) {
-        Blit b;
+        Blit& b = blits[static_cast<size_t>(n) + 2];
         b.dx = dice.In(-width - 8, kScreenWidth + 8);
         b.dy = dice.In(-height - 8, kScreenHeight + 8);
         b.w = dice.In(-2, width + 4);
@@ -177,11 +236,16 @@ std::string BlitAround(int32_t surface, const std::vector<uint16_t>& image, int3
         b.destW = clipped ? dice.In(-1, kScreenWidth + 40) : kScreenWidth;
         b.destH = clipped ? dice.In(-1, kScreenHeight + 40) : kScreenHeight;
         b.key = n % 2;
-        blits.push_back(b);
     }
     for (const Blit& b : blits) {
-        const std::string problem = CheckBlit(b, surface, image, width, height);
+        const std::string problem = CheckBlit(screens, b, surface, image, width, height);
         if (!problem.empty()) return problem;
+    }
+    const std::string stray = FirstDifference(screens.expected, 0, screens.expected.size());
+    if (!stray.empty()) {
+        ddClear(0, kBackground);  // the next input starts clean
+        return "a blit of a " + std::to_string(width) + "x" + std::to_string(height) +
+               " picture painted outside its rows: " + stray;
     }
     return "";
 }
@@ -259,7 +323,7 @@ std::string FuzzBitmap(const uint8_t* data, size_t size) {
 
     std::string pixels, error;
     int32_t width = 0, height = 0;
-    if (!DecodeBitmap(data, size, &pixels, &width, &height, &error)) {
+    if (!DecodeBitmap(data, size, &pixels, &width, &height, &error, kFuzzMaxPixels)) {
         return error.empty() ? "refused without a reason" : "";
     }
     if (width < 1 || height < 1 || width > kLargestSide || height > kLargestSide) {

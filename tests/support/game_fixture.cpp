@@ -11,15 +11,14 @@
 #include "entities/world.h"
 #include "entities/random.h"
 #include "game/frame.h"
+#include "platform/files.h"
 #include "platform/keys.h"
-#include "platform/system.h"
 #include "platform/text_canvas.h"
 #include "platform/window.h"
 #include "presentation/sprites.h"
 
 void GameTest::SetUp() {
-    previousDir_ = CurrentDir();
-    ASSERT_TRUE(ChangeDir(NUI_ASSET_DIR)) << NUI_ASSET_DIR;
+    SetDataFolder(NUI_ASSET_DIR);
     HeadlessOpen();
     std::string error;
     ASSERT_TRUE(CanvasOpenFont(&error)) << error;
@@ -33,7 +32,6 @@ void GameTest::SetUp() {
 void GameTest::TearDown() {
     ResetGameMemory();
     ddQuit();
-    ChangeDir(previousDir_);
 }
 
 void GameTest::StartUp(uint64_t seed) { ASSERT_TRUE(Startup(seed, 0)); }
@@ -131,4 +129,14 @@ std::string TempPath(const std::string& name) {
 void WriteFile(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
+}
+
+std::string ShellOutput(const std::string& command) {
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return output;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    pclose(pipe);
+    return output;
 }

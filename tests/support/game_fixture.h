@@ -11,7 +11,7 @@
 
 #include "render/display.h"
 
-// A headless display, the generated pictures as the working folder, the font open, the blit
+// A headless display, the generated pictures as the data folder, the font open, the blit
 // log on, and every piece of game memory as at program start. Nothing is spawned.
 class GameTest : public ::testing::Test {
 protected:
@@ -33,9 +33,6 @@ protected:
     std::vector<std::string> Sounds() const;
     // The indices of the live entities of a kind, in display-list order.
     std::vector<int16_t> LiveOfKind(int16_t kind) const;
-
-private:
-    std::string previousDir_;
 };
 
 // Runs the real program with the arguments (the program's path is added) and returns its exit
@@ -53,3 +50,5 @@ std::vector<nlohmann::json> ReadTrace(const std::string& path);
 std::string TempPath(const std::string& name);
 // Writes text to a file.
 void WriteFile(const std::string& path, const std::string& text);
+// Runs a shell command and returns what it printed on standard output.
+std::string ShellOutput(const std::string& command);

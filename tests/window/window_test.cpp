@@ -27,15 +27,7 @@ using namespace std::chrono_literals;
 constexpr uint16_t kSkyBlue = 0x075F;
 constexpr uint16_t kWhite = 0xFFFF;
 
-std::string Shell(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return output;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    pclose(pipe);
-    return output;
-}
+std::string Shell(const std::string& command) { return ShellOutput(command); }
 
 void Xdotool(const std::string& arguments) { Shell("xdotool " + arguments + " 2>/dev/null"); }
 

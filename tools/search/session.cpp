@@ -11,17 +11,18 @@
 #include "game/frame.h"
 #include "entities/world.h"
 #include "host/input_script.h"
+#include "platform/files.h"
 #include "platform/keys.h"
-#include "platform/system.h"
 #include "platform/text_canvas.h"
 #include "platform/window.h"
 #include "presentation/sprites.h"
 
 bool OpenHeadlessPlatform(const std::string& dataDir, std::string* error) {
-    if (!ChangeDir(dataDir)) {
-        *error = "cannot enter the folder \"" + dataDir + "\"";
+    if (!IsFolder(dataDir)) {
+        *error = "\"" + dataDir + "\" is not a folder";
         return false;
     }
+    SetDataFolder(dataDir);
     HeadlessOpen();
     return CanvasOpenFont(error);
 }

@@ -1,0 +1,15 @@
+#pragma once
+// The data folder: --data, else the first of the assets folder next to the program (a build
+// tree), the data folder of an installation wherever it was installed (share/nuinui beside the
+// program's bin/), the data folder it was built for and the current folder that holds every
+// picture and sound of host/data_files.h.
+
+#include <string>
+
+#include "host/options.h"
+
+// Sets the data folder (platform/files.h). A --data that is no folder is a bad command line
+// (false, with the reason in error). When no folder holds every file, the program ends with
+// status 1 before anything opens, naming each file that is missing and every folder searched.
+// The files are only checked here: each is read when the game first uses it.
+bool EnterDataDir(const Options& o, std::string* error);

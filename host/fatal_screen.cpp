@@ -1,0 +1,47 @@
+#include "host/fatal_screen.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "platform/error_screen.h"
+#include "platform/signals.h"
+#include "platform/system.h"
+#include "platform/window.h"
+
+namespace {
+
+static_assert(kErrorFrameWidth == kFrameWidth && kErrorFrameHeight == kFrameHeight);
+
+uint16_t errorFrame[kErrorFrameWidth * kErrorFrameHeight];  // shown again on exposure
+
+
+void ShowInWindow(const std::string& message) {
+    if (!WindowIsOpen()) {
+        std::string error;
+        if (WindowOpen(WindowSettings{}, &error) == 0) return;  // no display: standard error it is
+    }
+    DrawErrorFrame(message, errorFrame);
+    WindowPresentFrame(errorFrame);
+    WatchForKeyPresses();
+    while (WindowPumpIdle() && !StopRequested() && !KeyPressedSinceWatching()) {
+    }
+}
+
+void ShowAndClose(const std::string& message) {
+    ShowInWindow(message);
+    WindowClose();
+}
+
+void CloseOnly(const std::string&) { WindowClose(); }
+
+}  // namespace
+
+bool PersonMayAnswer(const Options& o) {
+    const char* ci = std::getenv("CI");
+    return !o.headless && o.inputPath.empty() && !o.autopilot && (ci == nullptr || *ci == '\0');
+}
+
+void InstallFatalScreen(const Options& o) {
+    SetFatalMessageHook(PersonMayAnswer(o) ? ShowAndClose : CloseOnly);
+}
