@@ -25,12 +25,10 @@ std::vector<std::string> MissingDataFiles(const std::string& dir) {
         const std::string reason = UnreadableFileReason(dir + "/" + name);
         if (!reason.empty()) missing.push_back("\"" + std::string(name) + "\" (" + reason + ")");
     };
-    for (const char* name : kDataPictures) check(name);
+    for (const char* name : DataPictures()) check(name);
     for (const char* name : kDataSounds) check(name);
     return missing;
 }
-
-constexpr size_t kDataFileCount = kDataPictures.size() + kDataSounds.size();
 
 // The folders that may hold the data, in the order they are searched: --data alone, else the
 // assets folder next to the program (a build tree), the data folder of an installation wherever
@@ -64,12 +62,12 @@ std::string DataFolderProblem(const std::vector<std::string>& candidates) {
     const std::string searched = "\nfolders searched: " + Joined(candidates);
     for (const std::string& dir : candidates) {
         const std::vector<std::string> missing = MissingDataFiles(dir);
-        if (missing.size() < kDataFileCount) {
+        if (missing.size() < DataPictures().size() + kDataSounds.size()) {
             return "the game's data is incomplete: the folder " + dir + " lacks " +
                    Joined(missing) + searched;
         }
     }
-    return "no folder holds the game's pictures and sounds (\"" + std::string(kDataPictures[0]) +
+    return "no folder holds the game's pictures and sounds (\"" + std::string(kPictures[Pic::Title].file) +
            "\" and the others)" + searched;
 }
 
