@@ -6,7 +6,9 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#ifdef NUI_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -14,12 +16,18 @@
 #include <vector>
 
 #include "platform/bitmap.h"
+#include "platform/files.h"
 
 namespace {
 
+#ifdef NUI_FONTCONFIG
 constexpr char kPreferredFamily[] = "ＲＦシリウス-Ｍ";
 constexpr FcChar32 kJapaneseProbe = 0x30EB;  // 'ル'
 constexpr char kJapaneseLang[] = "ja";
+#else
+// The subset of Noto Sans CJK JP Bold holding the characters the game draws.
+constexpr char kShippedFace[] = "NotoSansCJKjp-Bold-game.otf";
+#endif
 constexpr int kFontSizeCapacity = 8;
 constexpr int32_t kCaptureSlot = 0;
 constexpr int32_t kFirstOpenedPoints = 20;  // the menus' size, opened at once to prove the face
@@ -72,6 +80,7 @@ struct InkedLine {
 std::array<InkedLine, kInkCacheCapacity> inkCache;
 int inkCacheCount = 0;
 
+#ifdef NUI_FONTCONFIG
 bool ReadFaceFile(FcPattern* font, FaceFile& out) {
     FcChar8* file = nullptr;
     if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch || file == nullptr) {
@@ -127,6 +136,24 @@ bool FindJapaneseBoldFace(FaceFile& out) {
     if (sorted) FcFontSetDestroy(sorted);
     FcPatternDestroy(pattern);
     return found;
+}
+#endif
+
+// The face of the game: through fontconfig where the system has it ("ＲＦシリウス-Ｍ" when
+// installed, else the best bold Japanese face); where it has none (a browser, Windows), the
+// face shipped in the data folder. False, with the reason in error, when there is none.
+bool FindFace(FaceFile& out, std::string* error) {
+#ifdef NUI_FONTCONFIG
+    if (FcInit() && (FindPreferredFace(out) || FindJapaneseBoldFace(out))) return true;
+    if (error) *error = "no font with Japanese glyphs found (install fonts-noto-cjk)";
+    return false;
+#else
+    out = FaceFile{DataPath(kShippedFace), 0, false};
+    const std::string reason = UnreadableFileReason(out.path);
+    if (reason.empty()) return true;
+    if (error) *error = "cannot open the game's font \"" + out.path + "\": " + reason;
+    return false;
+#endif
 }
 
 // Whether a pixel of a rendered (32-bit) line is covered enough to be text.
@@ -283,10 +310,7 @@ bool CanvasOpenFont(std::string* error) {
         return false;
     }
     ttfStarted = true;
-    if (!FcInit() || !(FindPreferredFace(face) || FindJapaneseBoldFace(face))) {
-        if (error) *error = "no font with Japanese glyphs found (install fonts-noto-cjk)";
-        return false;
-    }
+    if (!FindFace(face, error)) return false;
     faceFound = true;
     if (FontFor(kFirstOpenedPoints) == nullptr) {
         if (error) *error = "cannot open the font " + face.path + ": " + TTF_GetError();
