@@ -14,6 +14,7 @@
 #include "host/options.h"
 #include "host/trace.h"
 #include "platform/keys.h"
+#include "platform/loop.h"
 #include "platform/screenshot.h"
 #include "platform/sound.h"
 #include "platform/system.h"
@@ -187,13 +188,23 @@ int32_t OpenPlatform(const Options& o) {
     WindowSettings settings;
     settings.scale = o.scale;
     settings.fullscreen = o.fullscreen;
-    settings.fps = o.fps;
     const int32_t window = WindowOpen(settings, &error);
     if (window == 0) {
         std::fprintf(stderr, "nuinui: no display: %s\n", error.c_str());
         return -1;
     }
     ddSetPresenter(WindowPresentFrame);
+    // F12: the frame on show, saved in the pictures folder, and said so in the title.
+    WindowOnScreenshotKey([](const uint16_t* frame) {
+        if (frame == nullptr) return;
+        const std::string path = NextScreenshotPath();
+        std::string failure;
+        if (SavePng(path.c_str(), frame, kFrameWidth, kFrameHeight, &failure)) {
+            WindowShowTitleNote("screenshot saved: " + path);
+        } else {
+            WindowShowTitleNote("screenshot failed: " + failure);
+        }
+    });
     return window;
 }
 
@@ -217,23 +228,20 @@ uint8_t KeysForTick(ScriptCursor* cursor) {
     return run->options.headless ? 0 : ReadKeyboard();
 }
 
-void TickLoop() {
-    ScriptCursor cursor(run->script);
-    const bool windowed = !run->options.headless;
-    for (run->tick = 1;; ++run->tick) {
-        if (windowed && !WindowWaitForTick()) {
-            ddQuit();  // the window was closed
-            return;
-        }
-        run->keys = KeysForTick(&cursor);
-        RecordKeys();
-        if (RunTick(run->keys) == TickResult::Quit) return;
-        if (windowed && run->tick == 1) SoundOpen();
-        if (run->options.frames != 0 && run->tick >= run->options.frames) {
-            ddQuit();
-            return;
-        }
+// One tick, as the frame loop calls it: the keys, the record, the game's tick, the sound after
+// the first frame, the end after --frames. False when the run ends.
+bool TickLoop(void* context) {
+    auto* cursor = static_cast<ScriptCursor*>(context);
+    ++run->tick;
+    run->keys = KeysForTick(cursor);
+    RecordKeys();
+    if (RunTick(run->keys) == TickResult::Quit) return false;
+    if (!run->options.headless && run->tick == 1) SoundOpen();
+    if (run->options.frames != 0 && run->tick >= run->options.frames) {
+        ddQuit();
+        return false;
     }
+    return true;
 }
 
 void WriteRecordSeed() {
@@ -247,7 +255,9 @@ int Play(Run* r) {
     SetAfterFlipHook(AfterFlip);
     WriteRecordSeed();
     if (Startup(r->seed, window)) {
-        TickLoop();
+        ScriptCursor cursor(r->script);
+        r->tick = 0;
+        if (RunFrameLoop(r->options.fps, TickLoop, &cursor) == LoopEnd::WindowClosed) ddQuit();
     } else {
         IdleUntilClosed();
     }

@@ -4,9 +4,6 @@
 
 #include <SDL.h>
 
-#include "platform/sdl_internal.h"
-#include "platform/window.h"
-
 namespace {
 
 uint8_t ReadKeyboardKeys() {
@@ -79,8 +76,7 @@ uint8_t PadKeys(SDL_GameController* pad) {
 }  // namespace
 
 uint8_t ReadKeyboard() {
-    const uint8_t keyboard = WindowIsOpen() ? ReadKeyboardKeys() : 0;
-    return keyboard | ReadGamePads();
+    return ReadKeyboardKeys() | ReadGamePads();
 }
 
 uint8_t ReadGamePads() {
