@@ -75,7 +75,8 @@ template <typename Work>
 std::vector<uint64_t> PacedTicks(const Settings& settings, Work work) {
     PacerAskForPunctualWakeUps();
     Pacer pacer = MakePacer(settings.fps);
-    const uint64_t ticks = static_cast<uint64_t>(settings.fps) * static_cast<uint64_t>(settings.seconds);
+    const uint64_t ticks =
+        static_cast<uint64_t>(settings.fps) * static_cast<uint64_t>(settings.seconds);
     std::vector<uint64_t> began;
     began.reserve(ticks);
     for (uint64_t tick = 0; tick < ticks; ++tick) {

@@ -50,8 +50,9 @@ void UploadFrame(const uint16_t* pixels) {
     if (SDL_LockTexture(state.texture, nullptr, &target, &pitch) != 0) return;
     constexpr size_t kRowBytes = kFrameWidth * sizeof(uint16_t);
     for (int y = 0; y < kFrameHeight; ++y) {
-        std::memcpy(static_cast<uint8_t*>(target) + static_cast<size_t>(y) * static_cast<size_t>(pitch),
-                    pixels + static_cast<size_t>(y) * kFrameWidth, kRowBytes);
+        const size_t row = static_cast<size_t>(y);
+        std::memcpy(static_cast<uint8_t*>(target) + row * static_cast<size_t>(pitch),
+                    pixels + row * kFrameWidth, kRowBytes);
     }
     SDL_UnlockTexture(state.texture);
 }

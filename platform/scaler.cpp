@@ -61,11 +61,14 @@ void EnlargeInto(const ColourTable& table, uint8_t* base, int pitch, const Place
 template <typename Pixel>
 void ShrinkInto(const ColourTable& table, uint8_t* base, int pitch, const Placement& p,
                 const uint16_t* frame) {
-    for (int x = 0; x < p.width; ++x) shrunkColumns[static_cast<size_t>(x)] = x * kFrameWidth / p.width;
+    for (int x = 0; x < p.width; ++x) {
+        shrunkColumns[static_cast<size_t>(x)] = x * kFrameWidth / p.width;
+    }
     for (int y = 0; y < p.height; ++y) {
         const int row = y * kFrameHeight / p.height;
         const uint16_t* from = frame + static_cast<size_t>(row) * kFrameWidth;
-        Pixel* to = reinterpret_cast<Pixel*>(base + static_cast<size_t>(p.y + y) * static_cast<size_t>(pitch)) + p.x;
+        uint8_t* rowStart = base + static_cast<size_t>(p.y + y) * static_cast<size_t>(pitch);
+        Pixel* to = reinterpret_cast<Pixel*>(rowStart) + p.x;
         for (int x = 0; x < p.width; ++x) {
             to[x] = static_cast<Pixel>(table[from[shrunkColumns[static_cast<size_t>(x)]]]);
         }
