@@ -34,7 +34,6 @@ LoopEnd RunFrameLoop(int32_t fps, TickCallback tick, void* context) {
         }
         return LoopEnd::RunEnded;
     }
-    PacerAskForPunctualWakeUps();
     Pacer pacer = MakePacer(fps);
     for (;;) {
         if (!WaitForTick(&pacer)) return LoopEnd::WindowClosed;

@@ -40,7 +40,6 @@ struct PresentationState {
 };
 
 PresentationState state;
-ColourTable colourTable;
 
 // --- The renderer way ---
 
@@ -82,7 +81,7 @@ bool SurfaceTakesOurPixels(const SDL_Surface* surface) {
 
 void FillColourTableFor(const SDL_PixelFormat* format) {
     const PixelLayout layout{format->Rmask, format->Gmask, format->Bmask, format->Amask};
-    FillColourTable(layout, &colourTable);
+    UseColourLayout(layout);
     state.tableFormat = format->format;
 }
 
@@ -104,7 +103,7 @@ void ShowOnSurface(const uint16_t* frame) {
         if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
         const PixelTarget target{static_cast<uint8_t*>(surface->pixels), surface->pitch,
                                  surface->format->BytesPerPixel};
-        ScaleFrameInto(colourTable, frame, target, placement);
+        ScaleFrameInto(frame, target, placement);
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     }
     // Bars already shown stay as they are; only the picture goes to the display again.

@@ -1,9 +1,9 @@
 #pragma once
 // The software scaler: a 640 x 480 RGB565 frame converted into a picture of 16- or 32-bit pixels,
 // enlarged by whole pixels and centred between black bars, or, in a picture smaller than one
-// frame, shrunk to the largest 4:3 picture that fits. Plain functions over pixel buffers.
+// frame, shrunk to the largest 4:3 picture that fits. Plain functions over pixel buffers and the
+// scaler's one colour table.
 
-#include <array>
 #include <cstdint>
 
 #include "platform/frame_size.h"
@@ -18,12 +18,11 @@ struct PixelLayout {
     uint32_t alpha = 0;
 };
 
-// Every RGB565 value as a target pixel.
-using ColourTable = std::array<uint32_t, kRgb565Values>;
-
-// Fills the table: RGB565 widened to eight bits a channel by repeating its top bits, as graphics
-// hardware does, then narrowed to the target's channels.
-void FillColourTable(const PixelLayout& layout, ColourTable* table);
+// Fills the colour table for pictures of this layout: RGB565 widened to eight bits a channel by
+// repeating its top bits, as graphics hardware does, then narrowed to the target's channels.
+void UseColourLayout(const PixelLayout& layout);
+// An RGB565 value as the table holds it.
+uint32_t ScalerColour(uint16_t rgb565);
 
 // Where the frame lands in a picture: scale whole pixels at (x, y), or shrunk to width x height.
 struct Placement {
@@ -45,6 +44,6 @@ struct PixelTarget {
     int bytesPerPixel = 0;
 };
 
-// Draws the frame into the target at the placement; the bars are left as they are.
-void ScaleFrameInto(const ColourTable& table, const uint16_t* frame, const PixelTarget& target,
-                    const Placement& placement);
+// Draws the frame into the target at the placement, through the colour table; the bars are left
+// as they are.
+void ScaleFrameInto(const uint16_t* frame, const PixelTarget& target, const Placement& placement);

@@ -11,6 +11,7 @@
 
 #include "platform/keys.h"
 #include "platform/locale.h"
+#include "platform/pacer.h"
 #include "platform/presentation.h"
 #include "platform/sdl_internal.h"
 
@@ -257,6 +258,8 @@ int32_t WindowOpen(const WindowSettings& settings, std::string* error) {
     if (state.fullscreen) SDL_ShowCursor(SDL_DISABLE);
     SetIcon();
     PresentationStart();
+    // Before the sound's thread starts, which inherits it.
+    PacerAskForPunctualWakeUps();
     return static_cast<int32_t>(state.id);
 }
 

@@ -37,10 +37,9 @@ TEST(Scaler, ColoursAreWidenedByRepeatingTheirTopBits) {
         {"rgb555 white", kRgb555, kWhite, 0x7FFF},
         {"rgb555 green loses its lowest bit", kRgb555, 0x0020, 0x0000},
     };
-    ColourTable table{};
     for (const auto& c : cases) {
-        FillColourTable(c.layout, &table);
-        EXPECT_EQ(table[c.rgb565], c.pixel) << c.name;
+        UseColourLayout(c.layout);
+        EXPECT_EQ(ScalerColour(c.rgb565), c.pixel) << c.name;
     }
 }
 
@@ -71,11 +70,10 @@ TEST(Scaler, EnlargedTwiceEachPixelIsASquareBetweenUntouchedBars) {
     constexpr int kWidth = 1300;
     constexpr int kHeight = 1000;
     std::vector<uint32_t> picture(kWidth * kHeight, kBar);
-    ColourTable table{};
-    FillColourTable(kXrgb8888, &table);
+    UseColourLayout(kXrgb8888);
     const Placement placement = PlaceIn(kWidth, kHeight);
     const PixelTarget target{reinterpret_cast<uint8_t*>(picture.data()), kWidth * 4, 4};
-    ScaleFrameInto(table, frame.data(), target, placement);
+    ScaleFrameInto(frame.data(), target, placement);
     const auto at = [&](int x, int y) { return picture[static_cast<size_t>(y * kWidth + x)]; };
     const struct {
         int x, y;
@@ -95,12 +93,11 @@ TEST(Scaler, ShrunkToHalfEachPixelIsTheNearestOfTheFrame) {
     constexpr int kWidth = 320;
     constexpr int kHeight = 240;
     std::vector<uint16_t> picture(kWidth * kHeight, 0);
-    ColourTable table{};
-    FillColourTable(kRgb565, &table);
+    UseColourLayout(kRgb565);
     const Placement placement = PlaceIn(kWidth, kHeight);
     ASSERT_EQ(placement.scale, 0);
     const PixelTarget target{reinterpret_cast<uint8_t*>(picture.data()), kWidth * 2, 2};
-    ScaleFrameInto(table, frame.data(), target, placement);
+    ScaleFrameInto(frame.data(), target, placement);
     const struct {
         int x, y;
     } cases[] = {{0, 0}, {1, 0}, {0, 1}, {160, 120}, {319, 0}, {0, 239}, {319, 239}, {123, 45}};
