@@ -1,6 +1,6 @@
 // The least a program can do to show a 640 x 480 RGB565 picture at a steady rate: upload it to a
-// streaming texture and present it through SDL's renderer, scaled by whole pixels, paced like
-// the game's window (sleep to the nanosecond until shortly before the deadline, then wait out the
+// streaming texture and present it through SDL's renderer, scaled by whole pixels, paced by the
+// game's own pacer (sleep to the nanosecond until shortly before the deadline, then wait out the
 // rest on the clock). The frame-pacing script compares the game's CPU use with this program's.
 //
 //   nuinui_bare_present [--fps N] [--scale N] [--seconds N] [--skip N] [--clock-only 1]
@@ -10,8 +10,6 @@
 // what the machine's clock and scheduler allow any program.
 
 #include <SDL.h>
-#include <sys/prctl.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -22,13 +20,12 @@
 #include <vector>
 
 #include "bench/pacing_report.h"
+#include "platform/pacer.h"
 
 namespace {
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
-constexpr uint64_t kSpinMarginMicroseconds = 1000;
-constexpr unsigned long kTimerSlackNanoseconds = 1000;
 
 struct Settings {
     int fps = 30;
@@ -60,53 +57,38 @@ bool ParseArguments(int argc, char** argv, Settings* settings) {
     return argc % 2 == 1 && settings->skip < settings->seconds;
 }
 
-// Tick n is due at start + n / fps seconds, from integers, as in the game.
-uint64_t Deadline(uint64_t start, uint64_t frequency, uint64_t fps, uint64_t n) {
-    return start + (n / fps) * frequency + (n % fps) * frequency / fps;
-}
-
-void WaitUntil(uint64_t deadline, uint64_t frequency) {
-    const uint64_t margin = frequency * kSpinMarginMicroseconds / 1000000;
+// Waits for the pacer's next tick, emptying SDL's event queue between waits as the game does.
+void WaitForTick(Pacer* pacer) {
     for (;;) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
         }
-        const uint64_t now = SDL_GetPerformanceCounter();
-        if (now >= deadline) return;
-        const uint64_t left = deadline - now;
-        if (left > margin) {
-            const uint64_t nanoseconds = (left - margin) * 1000000000 / frequency;
-            timespec span{static_cast<time_t>(nanoseconds / 1000000000),
-                          static_cast<long>(nanoseconds % 1000000000)};
-            nanosleep(&span, nullptr);
-            continue;
-        }
-        while (SDL_GetPerformanceCounter() < deadline) {
-        }
-        return;
+        uint64_t deadline = 0;
+        if (PacerTickDue(pacer, PacerNow(), &deadline)) return;
+        PacerWaitToward(deadline);
     }
 }
 
-// Ticks paced like the game's, for as many seconds as asked, doing the work between waits;
+// Ticks paced by the game's pacer, for as many seconds as asked, doing the work between waits;
 // returns when each began.
 template <typename Work>
 std::vector<uint64_t> PacedTicks(const Settings& settings, Work work) {
-    prctl(PR_SET_TIMERSLACK, kTimerSlackNanoseconds, 0, 0, 0);
-    const uint64_t frequency = SDL_GetPerformanceFrequency();
-    const uint64_t start = SDL_GetPerformanceCounter();
-    const uint64_t ticks = static_cast<uint64_t>(settings.fps) * settings.seconds;
+    PacerAskForPunctualWakeUps();
+    Pacer pacer = MakePacer(settings.fps);
+    const uint64_t ticks =
+        static_cast<uint64_t>(settings.fps) * static_cast<uint64_t>(settings.seconds);
     std::vector<uint64_t> began;
     began.reserve(ticks);
     for (uint64_t tick = 0; tick < ticks; ++tick) {
-        WaitUntil(Deadline(start, frequency, settings.fps, tick), frequency);
-        began.push_back(SDL_GetPerformanceCounter());
+        WaitForTick(&pacer);
+        began.push_back(PacerNow());
         work(tick);
     }
     return began;
 }
 
 void ReportBegan(const std::vector<uint64_t>& began, const Settings& settings) {
-    ReportPacing("began", began, static_cast<double>(SDL_GetPerformanceFrequency()), settings.fps,
+    ReportPacing("began", began, static_cast<double>(kPacerClockFrequency), settings.fps,
                  settings.skip);
 }
 

@@ -8,8 +8,6 @@
 // had been shown: the mean interval, its deviation from the period at the 99th percentile and at
 // most, all after the first --skip seconds (default 2).
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -23,6 +21,8 @@
 #include "host/input_script.h"
 #include "platform/files.h"
 #include "platform/keys.h"
+#include "platform/loop.h"
+#include "platform/pacer.h"
 #include "platform/sound.h"
 #include "platform/text_canvas.h"
 #include "platform/window.h"
@@ -64,16 +64,31 @@ bool ParseArguments(int argc, char** argv, Settings* s) {
     return argc % 2 == 1 && !s->input.empty() && s->fps >= 1 && s->skip < s->seconds;
 }
 
-// Performance counter readings: when each tick began (its wait over) and when its frame had been
+// Readings of the pacer's clock: when each tick began (its wait over) and when its frame had been
 // shown (just after the flip).
 std::vector<uint64_t> began;
 std::vector<uint64_t> shown;
 
 void Note(std::vector<uint64_t>& moments) {
-    if (moments.size() < moments.capacity()) moments.push_back(SDL_GetPerformanceCounter());
+    if (moments.size() < moments.capacity()) moments.push_back(PacerNow());
 }
 
 void NoteFlip() { Note(shown); }
+
+// What the frame loop's ticks need: the script and how many ticks to play.
+struct Playing {
+    ScriptCursor cursor;
+    int64_t tick = 0;
+    int64_t ticks = 0;
+};
+
+bool PlayTick(void* context) {
+    auto* playing = static_cast<Playing*>(context);
+    ++playing->tick;
+    Note(began);
+    const bool quit = RunTick(playing->cursor.KeysAt(playing->tick)) == TickResult::Quit;
+    return !quit && playing->tick < playing->ticks;
+}
 
 }  // namespace
 
@@ -101,7 +116,6 @@ int main(int argc, char** argv) {
     }
     WindowSettings window;
     window.scale = settings.scale;
-    window.fps = settings.fps;
     const int32_t handle = WindowOpen(window, &error);
     if (handle == 0) {
         std::fprintf(stderr, "nuinui_pacing_probe: %s\n", error.c_str());
@@ -118,13 +132,9 @@ int main(int argc, char** argv) {
     SetAfterFlipHook(NoteFlip);
     // The script's own seed, so that a recorded game plays as it was recorded.
     if (!Startup(script.seed.value_or(kSeedWithoutScriptSeed), handle)) return 1;
-    ScriptCursor cursor(script);
-    for (int64_t tick = 1; tick <= ticks; ++tick) {
-        if (!WindowWaitForTick()) break;
-        Note(began);
-        if (RunTick(cursor.KeysAt(tick)) == TickResult::Quit) break;
-    }
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Playing playing{ScriptCursor(script), 0, ticks};
+    RunFrameLoop(settings.fps, PlayTick, &playing);
+    constexpr double frequency = kPacerClockFrequency;
     ReportPacing("began", began, frequency, settings.fps, settings.skip);
     ReportPacing("shown", shown, frequency, settings.fps, settings.skip);
     SoundClose();

@@ -4,12 +4,7 @@
 
 #include <cstdint>
 
-struct RandomState {
-    uint64_t s[4];
-    int64_t drawn;  // numbers drawn since seeding
-};
-
-// The stream's state lives in the world record (entities/world.h).
+#include "entities/random_state.h"  // the state, kept in the world record (entities/world.h)
 
 uint64_t SplitMix64(uint64_t* state);
 // Fills the four words from four successive SplitMix64 outputs of the seed; the count restarts.

@@ -11,7 +11,7 @@
 #include "entities/entity.h"
 #include "entities/kinds.h"
 #include "entities/world.h"
-#include "entities/random.h"
+#include "entities/random_state.h"
 
 namespace Screen {
 enum : int16_t { Title = 0, Game = 1, Settings = 2 };

@@ -17,6 +17,7 @@
 #include "host/outputs.h"
 #include "host/trace.h"
 #include "platform/keys.h"
+#include "platform/loop.h"
 #include "platform/screenshot.h"
 #include "platform/signals.h"
 #include "platform/sound.h"
@@ -195,6 +196,18 @@ void AfterFlip() {
     EndAfterThisTickIfAnOutputFailed();
 }
 
+// F12: the frame on show, saved in the pictures folder, and said so in the title.
+void SaveScreenshotOnKey(const uint16_t* frame) {
+    if (frame == nullptr) return;
+    const std::string path = NextScreenshotPath();
+    std::string failure;
+    if (SavePng(path.c_str(), frame, kFrameWidth, kFrameHeight, &failure)) {
+        WindowShowTitleNote("screenshot saved: " + path);
+    } else {
+        WindowShowTitleNote("screenshot failed: " + failure);
+    }
+}
+
 // Opens the window or the headless platform and the font. Returns the window handle for the
 // display (0 when headless), or -1 after printing why nothing can start. The sound is opened
 // after the first frame is shown: finding the sound device can take a tenth of a second, and
@@ -203,13 +216,14 @@ int32_t OpenPlatform(const Options& o) {
     if (o.headless) {
         HeadlessOpen();
     }
+    // Set before any window opens, the error screen's included.
+    WindowOnScreenshotKey(SaveScreenshotOnKey);
     std::string error;
     if (!CanvasOpenFont(&error)) FatalError(error, kExitCannotStart);
     if (o.headless) return 0;
     WindowSettings settings;
     settings.scale = o.scale;
     settings.fullscreen = o.fullscreen;
-    settings.fps = o.fps;
     const int32_t window = WindowOpen(settings, &error);
     if (window == 0) {
         std::fprintf(stderr, "nuinui: no display: %s\n", error.c_str());
@@ -239,23 +253,20 @@ uint8_t KeysForTick(ScriptCursor* cursor) {
     return run->options.headless ? 0 : ReadKeyboard();
 }
 
-void TickLoop() {
-    ScriptCursor cursor(run->script);
-    const bool windowed = !run->options.headless;
-    for (run->tick = 1;; ++run->tick) {
-        if (windowed && !WindowWaitForTick()) {
-            ddQuit();  // the window was closed
-            return;
-        }
-        run->keys = KeysForTick(&cursor);
-        RecordKeys();
-        if (RunTick(run->keys) == TickResult::Quit) return;
-        if (windowed && run->tick == 1) SoundOpen();
-        if (StopRequested() || (run->options.frames != 0 && run->tick >= run->options.frames)) {
-            ddQuit();
-            return;
-        }
+// One tick, as the frame loop calls it: the keys, the record, the game's tick, the sound after
+// the first frame, the end after --frames or a stop signal. False when the run ends.
+bool TickLoop(void* context) {
+    auto* cursor = static_cast<ScriptCursor*>(context);
+    ++run->tick;
+    run->keys = KeysForTick(cursor);
+    RecordKeys();
+    if (RunTick(run->keys) == TickResult::Quit) return false;
+    if (!run->options.headless && run->tick == 1) SoundOpen();
+    if (StopRequested() || (run->options.frames != 0 && run->tick >= run->options.frames)) {
+        ddQuit();
+        return false;
     }
+    return true;
 }
 
 void WriteRecordSeed() {
@@ -269,7 +280,9 @@ int Play(Run* r) {
     SetAfterFlipHook(AfterFlip);
     WriteRecordSeed();
     if (Startup(r->seed, window)) {
-        TickLoop();
+        ScriptCursor cursor(r->script);
+        r->tick = 0;
+        if (RunFrameLoop(r->options.fps, TickLoop, &cursor) == LoopEnd::WindowClosed) ddQuit();
     } else {
         IdleUntilClosed();
     }

@@ -4,9 +4,6 @@
 
 #include <SDL.h>
 
-#include "platform/sdl_internal.h"
-#include "platform/window.h"
-
 namespace {
 
 uint8_t ReadKeyboardKeys() {
@@ -79,8 +76,7 @@ uint8_t PadKeys(SDL_GameController* pad) {
 }  // namespace
 
 uint8_t ReadKeyboard() {
-    const uint8_t keyboard = WindowIsOpen() ? ReadKeyboardKeys() : 0;
-    return keyboard | ReadGamePads();
+    return ReadKeyboardKeys() | ReadGamePads();
 }
 
 uint8_t ReadGamePads() {
@@ -156,6 +152,9 @@ void SetVirtualGamePad(PadControl control, int16_t value) {
     const auto button = [value](SDL_GameControllerButton b) {
         SDL_JoystickSetVirtualButton(virtualPad, b, value ? SDL_PRESSED : SDL_RELEASED);
     };
+    const auto axis = [value](SDL_GameControllerAxis a) {
+        SDL_JoystickSetVirtualAxis(virtualPad, a, value);
+    };
     switch (control) {
         case PadControl::A: button(SDL_CONTROLLER_BUTTON_A); break;
         case PadControl::Back: button(SDL_CONTROLLER_BUTTON_BACK); break;
@@ -164,8 +163,8 @@ void SetVirtualGamePad(PadControl control, int16_t value) {
         case PadControl::DpadDown: button(SDL_CONTROLLER_BUTTON_DPAD_DOWN); break;
         case PadControl::DpadLeft: button(SDL_CONTROLLER_BUTTON_DPAD_LEFT); break;
         case PadControl::DpadRight: button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT); break;
-        case PadControl::LeftX: SDL_JoystickSetVirtualAxis(virtualPad, SDL_CONTROLLER_AXIS_LEFTX, value); break;
-        case PadControl::LeftY: SDL_JoystickSetVirtualAxis(virtualPad, SDL_CONTROLLER_AXIS_LEFTY, value); break;
+        case PadControl::LeftX: axis(SDL_CONTROLLER_AXIS_LEFTX); break;
+        case PadControl::LeftY: axis(SDL_CONTROLLER_AXIS_LEFTY); break;
     }
     PumpGamePadEvents();
 }

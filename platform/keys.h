@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+union SDL_Event;
+
 // The keys of a tick as bits, in the trace's order.
 enum KeyBits : uint8_t {
     kKeyUp = 1 << 0,
@@ -16,7 +18,7 @@ enum KeyBits : uint8_t {
 constexpr int kKeyCount = 6;
 
 // What the keyboard (either Shift, either Ctrl, the arrows) and any game pad hold right now.
-// The keyboard counts only while a window is open.
+// The keyboard is SDL's state of it, which holds nothing without a window.
 uint8_t ReadKeyboard();
 
 // Game pads, through SDL's game-controller interface: the D-pad and the left stick act as the
@@ -29,6 +31,9 @@ uint8_t ReadGamePads();
 // Starts the pad subsystem and opens the pads already plugged in (WindowOpen does this).
 void OpenGamePads();
 void CloseGamePads();
+// Opens or closes a pad as it is plugged in or out; true when the event was a pad's. The
+// window's event pump hands every event here.
+bool HandleGamePadEvent(const SDL_Event& event);
 // Handles pad hot-plug events that are waiting, for a program with no window loop.
 void PumpGamePadEvents();
 

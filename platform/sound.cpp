@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 #include "platform/files.h"
-#include "platform/sdl_internal.h"
 
 namespace {
 
@@ -94,7 +93,6 @@ Sound* FindOrLoad(const char* name) {
 
 bool SoundOpen() {
     if (audioOpen) return true;
-    if (PlatformIsHeadless()) return false;
     std::string reason;
     if (!OpenDevice(reason)) {
         std::fprintf(stderr, "no audio device: %s; the game runs silently\n", reason.c_str());

@@ -1,18 +1,16 @@
 #pragma once
-// Window and pacing: one window that shows the back buffer scaled, pumps SDL's events between
-// ticks and paces the ticks against absolute deadlines. Called by the host's run loop.
+// The window: opened and closed, titled, put in and out of fullscreen, and its events pumped
+// (pause with P, Start or a lost focus, F11 / Alt+Enter fullscreen, F12 screenshot, pads plugged
+// in and out). What it shows goes through the presentation; when ticks run, the frame loop says.
 
 #include <cstdint>
 #include <string>
 
-// The size of the frames the window shows.
-constexpr int32_t kFrameWidth = 640;
-constexpr int32_t kFrameHeight = 480;
+#include "platform/frame_size.h"
 
 struct WindowSettings {
     int32_t scale = 0;  // 1 to 8; 0 = the largest of 1 and 2 that fits the desktop
     bool fullscreen = false;
-    int32_t fps = 30;   // ticks per second
 };
 
 // Opens the window; returns its handle for ddInit, or 0 with the reason in error when no
@@ -22,11 +20,22 @@ int32_t WindowOpen(const WindowSettings& settings, std::string* error);
 void HeadlessOpen();
 bool WindowIsOpen();
 
-// Waits for the next tick's deadline while pumping events (pause with P or a lost focus,
-// F11 / Alt+Enter fullscreen, F12 screenshot). Returns false when the window has been closed.
-bool WindowWaitForTick();
-// The same event handling without waiting for a tick: for the idle window of a failed start.
+// What the window's events have left.
+struct WindowEvents {
+    bool closed = false;
+    bool paused = false;
+    bool pauseChanged = false;  // the pause came or went during this pump
+};
+// Handles the events that are waiting.
+WindowEvents WindowPumpEvents();
+// The same, then a short sleep: for the idle window of a failed start. False once the window
+// has been closed (or when there is none).
 bool WindowPumpIdle();
+
+// What F12 does with the frame on show (which may be null before the first one).
+using ScreenshotKeeper = void (*)(const uint16_t* frame);
+void WindowOnScreenshotKey(ScreenshotKeeper keeper);
+
 // Shows a finished 640 x 480 RGB565 frame in the window, scaled; the frame must stay valid
 // until the next one (it is shown again on exposure, and F12 saves it).
 void WindowPresentFrame(const uint16_t* pixels);

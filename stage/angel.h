@@ -6,9 +6,7 @@
 
 struct Entity;
 
-// The angel's phases.
-constexpr int16_t kAngelAlive = 0;
-constexpr int16_t kAngelDying = 1;
+#include "stage/angel_phase.h"
 
 // Sets loveCount = 0 and focusIndex = the new index.
 int16_t SpawnAngel(int16_t x, int16_t y);

@@ -1,0 +1,83 @@
+// Pacing on the monotonic clock; no SDL here, so that any program can keep the game's time.
+
+#include "platform/pacer.h"
+
+#include <algorithm>
+
+#include <sys/prctl.h>
+#include <time.h>
+
+namespace {
+
+// Sleep until this close to a deadline, then wait out the rest on the clock: waking from a sleep
+// takes some tens of microseconds, and on a busy machine now and then much longer.
+constexpr uint64_t kSpinMarginNanoseconds = 1000000;
+// How late the kernel may wake a sleep of ours to save power (50 microseconds unless told).
+constexpr unsigned long kTimerSlackNanoseconds = 1000;
+
+void Anchor(Pacer* pacer, uint64_t now) {
+    pacer->start = now;
+    pacer->tick = 0;
+    pacer->anchored = true;
+}
+
+}  // namespace
+
+Pacer MakePacer(int32_t fps) {
+    Pacer pacer;
+    pacer.fps = static_cast<uint64_t>(std::clamp(fps, 1, kMaxFps));
+    return pacer;
+}
+
+uint64_t PacerDeadline(const Pacer& pacer, uint64_t n) {
+    return pacer.start + (n / pacer.fps) * kPacerClockFrequency +
+           (n % pacer.fps) * kPacerClockFrequency / pacer.fps;
+}
+
+void PacerRestart(Pacer* pacer) { pacer->anchored = false; }
+
+bool PacerTickDue(Pacer* pacer, uint64_t now, uint64_t* deadline) {
+    if (!pacer->anchored) {
+        Anchor(pacer, now);
+        return true;
+    }
+    const uint64_t due = PacerDeadline(*pacer, pacer->tick + 1);
+    if (now < due) {
+        *deadline = due;
+        return false;
+    }
+    if (now - due > kStallPeriods * (kPacerClockFrequency / pacer->fps)) {
+        Anchor(pacer, now);  // drop the backlog rather than run it as a burst
+    } else {
+        ++pacer->tick;
+    }
+    return true;
+}
+
+uint64_t PacerNow() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<uint64_t>(now.tv_sec) * kPacerClockFrequency +
+           static_cast<uint64_t>(now.tv_nsec);
+}
+
+void PacerAskForPunctualWakeUps() { prctl(PR_SET_TIMERSLACK, kTimerSlackNanoseconds, 0, 0, 0); }
+
+// To the nanosecond: a sleep in whole milliseconds would leave up to a millisecond more to spin.
+void SleepNanoseconds(uint64_t nanoseconds) {
+    timespec span{static_cast<time_t>(nanoseconds / kPacerClockFrequency),
+                  static_cast<long>(nanoseconds % kPacerClockFrequency)};
+    nanosleep(&span, nullptr);
+}
+
+void PacerWaitToward(uint64_t deadline) {
+    const uint64_t now = PacerNow();
+    if (now >= deadline) return;
+    const uint64_t left = deadline - now;
+    if (left > kSpinMarginNanoseconds) {
+        SleepNanoseconds(left - kSpinMarginNanoseconds);
+        return;
+    }
+    while (PacerNow() < deadline) {
+    }
+}

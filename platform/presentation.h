@@ -1,0 +1,32 @@
+#pragma once
+// How frames reach the window, chosen when it opens: a streaming texture drawn by SDL's renderer
+// where the machine has graphics hardware, or, where the only renderers draw in software (no GPU,
+// or OpenGL emulated on the processor), the window's own surface, into which the software scaler
+// converts and enlarges the frame.
+
+#include <cstdint>
+#include <string>
+
+struct SDL_Window;
+
+// A window made again as it was first made, for when a trial renderer has spoilt the first one.
+using WindowRemaker = SDL_Window* (*)();
+
+// SDL's hints for the presentation; given before the video starts.
+void PresentationSetHints();
+// Chooses the presentation for the window and makes what it needs; the window may be replaced
+// by a remade one. False, with what failed in *failure, when nothing can draw into it.
+bool PresentationOpen(SDL_Window** window, WindowRemaker remake, const char** failure);
+// Fits the picture to the window's present size and shows black.
+void PresentationStart();
+// Shows a finished frame; it must stay valid until the next one.
+void PresentationShowFrame(const uint16_t* pixels);
+// Shows the last frame again, after an exposure, a resize or a change to or from fullscreen.
+void PresentationShowAgain();
+// Fits the picture to a window whose size has changed.
+void PresentationFitOutput();
+// The frame last shown, or null.
+const uint16_t* PresentationLastFrame();
+// Which presentation runs and why, for --version.
+std::string PresentationDescribe();
+void PresentationClose();
