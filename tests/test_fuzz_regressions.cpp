@@ -60,8 +60,8 @@ TEST_P(FuzzInputsTest, CorpusAndRegressionsAreHandledCleanly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachTarget, FuzzInputsTest, ::testing::ValuesIn(kTargets),
-                         [](const ::testing::TestParamInfo<Target>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<Target>& tested) {
+                             return std::string(tested.param.name);
                          });
 
 }  // namespace

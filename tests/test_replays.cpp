@@ -236,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(Difficulties, WonGameTest,
                          ::testing::Values(WonGame{"won_easy.txt", 1395, 0, 100},
                                            WonGame{"won_normal.txt", 1414, 1, 150},
                                            WonGame{"won_hard.txt", 1489, 2, 200}),
-                         [](const auto& info) { return std::to_string(info.param.difficulty); });
+                         [](const auto& tested) { return std::to_string(tested.param.difficulty); });
 
 TEST(ReplayTest, CompanionSummonedFightsAndFalls) {
     const Replay r("companion_falls.txt", 820);
