@@ -24,6 +24,8 @@ struct Target {
     Entry entry;
 };
 
+void PrintTo(const Target& target, std::ostream* out) { *out << target.name; }
+
 const Target kTargets[] = {
     {"input_script", FuzzInputScript},
     {"options", FuzzOptions},
