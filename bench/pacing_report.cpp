@@ -15,7 +15,7 @@ void ReportPacing(const char* what, const std::vector<uint64_t>& moments, double
     std::vector<double> deviations;
     double sum = 0.0;
     for (size_t n = first + 1; n < moments.size(); ++n) {
-        const double interval = (moments[n] - moments[n - 1]) / frequency;
+        const double interval = static_cast<double>(moments[n] - moments[n - 1]) / frequency;
         sum += interval;
         deviations.push_back(std::fabs(interval - period));
     }
@@ -23,10 +23,10 @@ void ReportPacing(const char* what, const std::vector<uint64_t>& moments, double
         std::printf("%s: no ticks measured\n", what);
         return;
     }
-    const double mean = sum / deviations.size();
+    const double mean = sum / static_cast<double>(deviations.size());
     std::sort(deviations.begin(), deviations.end());
     const size_t at = std::min(deviations.size() - 1,
-                               static_cast<size_t>(kPercentile * deviations.size()));
+        static_cast<size_t>(kPercentile * static_cast<double>(deviations.size())));
     std::printf("%s: intervals %zu mean_ms %.4f period_ms %.4f mean_error_pct %.3f "
                 "p99_dev_ms %.3f max_dev_ms %.3f\n",
                 what, deviations.size(), mean * 1e3, period * 1e3,

@@ -22,8 +22,6 @@ constexpr int32_t kDriftBase = 5;
 constexpr HitCircle kAliveCircle{56, 56, 7};  // shots and lovers test the angel directly
 
 constexpr int16_t kMoveStep = 15;
-constexpr int16_t kMaxX = 384;  // 640 - 256
-constexpr int16_t kMaxY = 352;  // 480 - 128
 constexpr int16_t kMaxHearts = 10;
 constexpr int16_t kHeartOffsetX = 48;
 constexpr int16_t kHeartOffsetY = 10;
@@ -114,13 +112,6 @@ int16_t SpawnAngel(int16_t x, int16_t y) {
     loveCount = 0;
     focusIndex = i;
     return i;
-}
-
-void ClampToPlayArea(Entity& e) {
-    if (e.x > kMaxX) e.x = kMaxX;
-    if (e.x < 0) e.x = 0;
-    if (e.y > kMaxY) e.y = kMaxY;
-    if (e.y < 0) e.y = 0;
 }
 
 void UpdateAngel(int16_t i) {

@@ -9,7 +9,7 @@
 #include "presentation/message.h"
 #include "presentation/spawn.h"
 #include "presentation/sprites.h"
-#include "stage/angel_phase.h"
+#include "stage/angel_shared.h"
 #include "stage/enemies.h"
 #include "stage/heart.h"
 #include "effects/effects.h"

@@ -157,8 +157,8 @@ TEST_P(PictureTest, AnimationFramesDiffer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(GeneratedAssets, PictureTest, ::testing::ValuesIn(Pictures()),
-                         [](const ::testing::TestParamInfo<PictureCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<PictureCase>& tested) {
+                             return std::string(tested.param.name);
                          });
 
 // Points the game places things at, relative to each frame of a strip: each must fall on the

@@ -40,7 +40,10 @@ TEST_P(AutopilotReplay, ARecordedGameReplaysToTheSameTrace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachDifficulty, AutopilotReplay,
-                         ::testing::Values("easy", "normal", "hard"));
+                         ::testing::Values("easy", "normal", "hard"),
+                         [](const ::testing::TestParamInfo<const char*>& tested) {
+                             return std::string(tested.param);
+                         });
 
 TEST(Autopilot, CannotBeCombinedWithAnInputScript) {
     const std::string script = TempPath("script.txt");

@@ -622,7 +622,8 @@ TEST_F(RepeatedBlitTest, NearlyOpaqueScreensAndAPictureBiggerThanTheScreen) {
     std::vector<Picture> screens;
     std::vector<int32_t> made;
     for (uint16_t n = 0; n < 5; ++n) {
-        screens.push_back(nearlyOpaque(kScreenWidth, kScreenHeight, 0x1000 * (n + 1)));
+        const auto shade = static_cast<uint16_t>(0x1000 * (n + 1));
+        screens.push_back(nearlyOpaque(kScreenWidth, kScreenHeight, shade));
         made.push_back(MakeSurface(screens.back()));
     }
     const Picture big = nearlyOpaque(1100, 1000, 0x7000);

@@ -24,6 +24,8 @@ struct Target {
     Entry entry;
 };
 
+void PrintTo(const Target& target, std::ostream* out) { *out << target.name; }
+
 const Target kTargets[] = {
     {"input_script", FuzzInputScript},
     {"options", FuzzOptions},
@@ -60,8 +62,8 @@ TEST_P(FuzzInputsTest, CorpusAndRegressionsAreHandledCleanly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachTarget, FuzzInputsTest, ::testing::ValuesIn(kTargets),
-                         [](const ::testing::TestParamInfo<Target>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<Target>& tested) {
+                             return std::string(tested.param.name);
                          });
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -23,7 +24,17 @@ TEST(Install, TheInstalledGameFindsItsDataFromAnyFolder) {
     const std::string prefix = TempPath("prefix");
     const std::string elsewhere = TempPath("elsewhere");
     ASSERT_EQ(Shell("rm -rf '" + prefix + "' && mkdir -p '" + elsewhere + "'"), 0);
-    ASSERT_EQ(Shell("cmake --install '" NUI_BUILD_DIR "' --prefix '" + prefix + "' >/dev/null"), 0);
+    // The install writes its list of files into the build folder: what was there is put back.
+    const std::string manifest = NUI_BUILD_DIR "/install_manifest.txt";
+    std::ifstream before(manifest);
+    const bool hadManifest = before.good();
+    std::stringstream kept;
+    if (hadManifest) kept << before.rdbuf();
+    const int installed =
+        Shell("cmake --install '" NUI_BUILD_DIR "' --prefix '" + prefix + "' >/dev/null");
+    if (hadManifest) WriteFile(manifest, kept.str());
+    else std::remove(manifest.c_str());
+    ASSERT_EQ(installed, 0);
     for (const char* file : {"/bin/nuinui", "/share/nuinui/天使.bmp", "/share/nuinui/ヒット.wav",
                              "/share/applications/nuinui.desktop", "/share/man/man6/nuinui.6",
                              "/share/icons/hicolor/64x64/apps/nuinui.png"}) {

@@ -61,8 +61,8 @@ TEST_F(LimitsTest, MenuBlinkingGoesOnAsIfTheCountersWereUnbounded) {
     for (int n = 1; n <= kPastLimit; ++n) {
         Tick();
         const int64_t t = kNearLimit + n;
-        const bool flashing = RoundHalfEven(t / 10.0) % 2 == 1;
-        const bool secondLine = RoundHalfEven(t / 80.0) % 2 == 1;
+        const bool flashing = RoundHalfEven(static_cast<double>(t) / 10.0) % 2 == 1;
+        const bool secondLine = RoundHalfEven(static_cast<double>(t) / 80.0) % 2 == 1;
         const std::vector<BlitRecord> drawn = BlitsFrom(Kind::TitlePrompt);
         ASSERT_EQ(drawn.size(), flashing ? 1u : 0u) << "title tick " << t;
         if (flashing) {
@@ -81,7 +81,7 @@ TEST_F(LimitsTest, MenuBlinkingGoesOnAsIfTheCountersWereUnbounded) {
     for (int n = 1; n <= kPastLimit; ++n) {
         Tick();
         const int64_t t = kNearLimit + n;
-        const bool returnLine = RoundHalfEven(t / 10.0) % 2 == 0;
+        const bool returnLine = RoundHalfEven(static_cast<double>(t) / 10.0) % 2 == 0;
         int returnLineCopies = 0;
         for (const BlitRecord& b : BlitsFrom(Kind::SettingsSheet)) {
             if (b.sx == 0 && b.sy == 60) ++returnLineCopies;
@@ -142,7 +142,9 @@ TEST_F(LimitsTest, AnimationsKeepTheirFramesAcrossTheLimit) {
         const int64_t companionTick = kNearLimit + n - 1;
         const std::vector<BlitRecord> angelDrawn = BlitsFrom(Kind::Angel);
         ASSERT_EQ(angelDrawn.size(), 1u);
-        EXPECT_EQ(angelDrawn[0].sx, StripFrameX(Kind::Angel, 3, angelTick % 3)) << angelTick;
+        EXPECT_EQ(angelDrawn[0].sx,
+                  StripFrameX(Kind::Angel, 3, static_cast<int32_t>(angelTick % 3)))
+            << angelTick;
         const std::vector<BlitRecord> companionDrawn = BlitsFrom(Kind::Companion);
         ASSERT_EQ(companionDrawn.size(), 1u);
         EXPECT_EQ(companionDrawn[0].sx, companionTick % 2 * companionFrame) << companionTick;

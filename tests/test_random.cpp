@@ -1,70 +1,79 @@
-// The random stream: xoshiro256** filled from SplitMix64, against reference values computed
-// here independently of the game's generator.
+// The random stream: xoshiro256** filled from SplitMix64, against known output values of the two
+// generators (worked out apart from the game's code) rather than against a second copy of them.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
+#include <string>
 
 #include "entities/random.h"
 #include "entities/world.h"
 
 namespace {
 
-// Straightforward restatements of the two published algorithms.
-uint64_t ReferenceSplitMix(uint64_t& x) {
-    uint64_t z = (x += 0x9e3779b97f4a7c15ull);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    return z ^ (z >> 31);
-}
-
-struct ReferenceXoshiro {
-    uint64_t s[4];
-    static uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-    uint64_t next() {
-        const uint64_t result = rotl(s[1] * 5, 7) * 9;
-        const uint64_t t = s[1] << 17;
-        s[2] ^= s[0];
-        s[3] ^= s[1];
-        s[1] ^= s[2];
-        s[0] ^= s[3];
-        s[2] ^= t;
-        s[3] = rotl(s[3], 45);
-        return result;
-    }
-};
+// SplitMix64's first four outputs from a state of 0, as published with the generator.
+constexpr uint64_t kSplitMixOfZero[] = {0xE220A8397B1DCDAFull, 0x6E789E6AA1B965F4ull,
+                                        0x06C45D188009454Full, 0xF88BB8A8724C81ECull};
 
 TEST(RandomStream, SplitMixOfZeroMatchesItsKnownFirstOutputs) {
     uint64_t state = 0;
-    EXPECT_EQ(SplitMix64(&state), 0xe220a8397b1dcdafull);
-    EXPECT_EQ(SplitMix64(&state), 0x6e789e6aa1b965f4ull);
-    EXPECT_EQ(SplitMix64(&state), 0x06c45d188009454full);
-    EXPECT_EQ(SplitMix64(&state), 0xf88bb8a8724c81ecull);
+    for (const uint64_t expected : kSplitMixOfZero) EXPECT_EQ(SplitMix64(&state), expected);
 }
 
-TEST(RandomStream, SeedZeroMatchesTheReferenceGenerator) {
-    uint64_t sm = 0;
-    ReferenceXoshiro ref{};
-    for (uint64_t& w : ref.s) w = ReferenceSplitMix(sm);
+TEST(RandomStream, SeedingFillsTheFourWordsWithSuccessiveSplitMixOutputs) {
     SeedRandom(0);
-    for (int n = 0; n < 1000; ++n) ASSERT_EQ(NextRandom64(), ref.next()) << n;
+    for (int n = 0; n < 4; ++n) EXPECT_EQ(randomState.s[n], kSplitMixOfZero[n]) << n;
 }
 
-TEST(RandomStream, UnitValuesAreTopFiftyThreeBitsAndCounted) {
-    SeedRandom(12345);
-    uint64_t sm = 12345;
-    ReferenceXoshiro ref{};
-    for (uint64_t& w : ref.s) w = ReferenceSplitMix(sm);
-    for (int n = 0; n < 100; ++n) {
-        const double expected = static_cast<double>(ref.next() >> 11) / 9007199254740992.0;
-        const double r = Random();
-        EXPECT_EQ(r, expected);
-        EXPECT_GE(r, 0.0);
-        EXPECT_LT(r, 1.0);
+TEST(RandomStream, XoshiroFromAStateSetByHandMatchesItsKnownOutputs) {
+    randomState.s[0] = 1;
+    randomState.s[1] = 2;
+    randomState.s[2] = 3;
+    randomState.s[3] = 4;
+    for (const uint64_t expected :
+         {uint64_t{11520}, uint64_t{0}, uint64_t{1509978240}, uint64_t{1215971899390074240}}) {
+        EXPECT_EQ(NextRandom64(), expected);
     }
-    EXPECT_EQ(randomState.drawn, 100);
     SeedRandom(1);
-    EXPECT_EQ(randomState.drawn, 0);
 }
+
+// r = (next >> 11) * 2^-53 for the first draws after seeding: the raw outputs and the numbers,
+// written as the shortest decimals that read back as exactly those doubles.
+struct SeededDraws {
+    uint64_t seed;
+    uint64_t raw[3];
+    double r[3];
+};
+
+void PrintTo(const SeededDraws& draws, std::ostream* out) { *out << "seed " << draws.seed; }
+
+class SeededStream : public ::testing::TestWithParam<SeededDraws> {};
+
+TEST_P(SeededStream, FirstOutputsAndUnitValuesAreTheKnownOnes) {
+    const SeededDraws& draws = GetParam();
+    SeedRandom(draws.seed);
+    for (const uint64_t raw : draws.raw) EXPECT_EQ(NextRandom64(), raw);
+    EXPECT_EQ(randomState.drawn, 0) << "raw outputs are not counted as draws of r";
+    SeedRandom(draws.seed);
+    for (const double r : draws.r) EXPECT_EQ(Random(), r);
+    EXPECT_EQ(randomState.drawn, 3);
+    SeedRandom(draws.seed);
+    EXPECT_EQ(randomState.drawn, 0);
+    SeedRandom(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Seeds, SeededStream,
+    ::testing::Values(
+        SeededDraws{0,
+                    {0x99EC5F36CB75F2B4ull, 0xBF6E1F784956452Aull, 0x1A5F849D4933E6E0ull},
+                    {0.6012629994179048, 0.7477740925472398, 0.10301998939503632}},
+        SeededDraws{12345,
+                    {0xBE6A36374160D49Bull, 0x214AAA0637A688C6ull, 0xF69D16DE9954D388ull},
+                    {0.7438081631565894, 0.13004553462783452, 0.9633344930128545}}),
+    [](const ::testing::TestParamInfo<SeededDraws>& tested) {
+        return "Seed" + std::to_string(tested.param.seed);
+    });
 
 }  // namespace

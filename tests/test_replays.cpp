@@ -172,6 +172,11 @@ struct WonGame {
     int life;
 };
 
+void PrintTo(const WonGame& game, std::ostream* out) {
+    *out << game.script << ", " << game.frames << " ticks, difficulty " << game.difficulty
+         << ", life " << game.life;
+}
+
 class WonGameTest : public ::testing::TestWithParam<WonGame> {};
 
 TEST_P(WonGameTest, CaptainDownedShipSunkBackToTitle) {
@@ -236,7 +241,10 @@ INSTANTIATE_TEST_SUITE_P(Difficulties, WonGameTest,
                          ::testing::Values(WonGame{"won_easy.txt", 1395, 0, 100},
                                            WonGame{"won_normal.txt", 1414, 1, 150},
                                            WonGame{"won_hard.txt", 1489, 2, 200}),
-                         [](const auto& info) { return std::to_string(info.param.difficulty); });
+                         [](const auto& tested) {
+                             const std::string script = tested.param.script;
+                             return script.substr(0, script.find('.'));
+                         });
 
 TEST(ReplayTest, CompanionSummonedFightsAndFalls) {
     const Replay r("companion_falls.txt", 820);

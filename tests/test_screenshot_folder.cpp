@@ -66,7 +66,7 @@ TEST(ScreenshotFolder, PicturesFolderThenHomePicturesThenTheStartFolder) {
     };
     const std::string previous = CurrentDir();
     SetStartFolder(start);
-    ASSERT_TRUE(ChangeDir(entered));
+    std::filesystem::current_path(entered);
     for (const auto& c : cases) {
         const ScopedVariable pictures("XDG_PICTURES_DIR", c.picturesVariable);
         const ScopedVariable homeVariable("HOME", c.home);
@@ -75,7 +75,7 @@ TEST(ScreenshotFolder, PicturesFolderThenHomePicturesThenTheStartFolder) {
         EXPECT_EQ(std::filesystem::path(path).parent_path().string(), c.folder) << path;
         EXPECT_EQ(std::filesystem::path(path).extension(), ".png") << path;
     }
-    ChangeDir(previous);
+    std::filesystem::current_path(previous);
 }
 
 }  // namespace

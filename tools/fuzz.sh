@@ -12,7 +12,7 @@ build=${FUZZ_BUILD_DIR:-build-fuzz}
 seconds=${FUZZ_SECONDS:-60}
 targets=${FUZZ_TARGETS:-"input_script options bitmap"}
 
-cmake -S . -B "$build" -DCMAKE_CXX_COMPILER="${FUZZ_CXX:-clang++}" -DNUI_FUZZ=ON -DNUI_TESTS=OFF -DNUI_BENCH=OFF \
+cmake -S . -B "$build" -DCMAKE_CXX_COMPILER="${FUZZ_CXX:-clang++}" -DNUI_FUZZ=ON -DBUILD_TESTING=OFF -DNUI_BENCH=OFF \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 for t in $targets; do
     cmake --build "$build" -j "${JOBS:-2}" --target "fuzz_$t"

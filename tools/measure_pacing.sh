@@ -9,7 +9,8 @@
 #   sh tools/measure_pacing.sh [BUILD_DIR]      (default: build)
 #
 # Runs under its own Xvfb server (xvfb-run) when DISPLAY is not set. Installs nothing: the build
-# needs the benchmarks on (NUI_BENCH, the default), the machine xvfb-run for a headless run.
+# needs the benchmarks on (-DNUI_BENCH=ON, as `sh tools/build.sh test` configures it), the
+# machine xvfb-run for a headless run.
 # MEASURE_SECONDS (default 20) sets the measured stretch; the first 2 seconds of every run are
 # left out, so start-up is not counted.
 set -eu

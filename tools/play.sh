@@ -1,6 +1,7 @@
 #!/bin/sh
-# Installs what is missing, builds the game and starts it. Arguments go to the game.
+# Installs what building and playing need, builds the game and starts it. Arguments go to the
+# game.
 set -eu
 cd "$(dirname "$0")/.."
-sh tools/build.sh
+sh tools/build.sh play
 exec ./build/nuinui "$@"

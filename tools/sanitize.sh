@@ -13,4 +13,4 @@ jobs=${JOBS:-2}
 cmake -S . -B "$build" -DNUI_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$jobs"
 # The sanitized programs are several times slower: allow the slowest tests room.
-ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 900
+ctest --test-dir "$build" -j "$jobs" --output-on-failure --no-tests=error --timeout 900

@@ -1,9 +1,14 @@
 #!/bin/sh
-# Installs what the game and its tests need from Debian's packages.
-# Safe to run again: packages already present are skipped.
+# Installs from Debian's packages what the game needs.
+#   sh tools/setup.sh play    building and playing: the compiler, CMake, SDL2, fontconfig and the
+#                             Japanese font, and Cairo and Pango for the picture generator
+#   sh tools/setup.sh test    all that, and the tests' libraries, Google Benchmark, clang with
+#                             its sanitizer and fuzzer runtimes, Xvfb and xdotool
+# Safe to run again: packages already present are skipped. As root it calls apt-get directly,
+# otherwise through sudo.
 set -eu
 
-PACKAGES="
+PLAY_PACKAGES="
 build-essential
 cmake
 pkg-config
@@ -12,9 +17,12 @@ libsdl2-image-dev
 libsdl2-ttf-dev
 libsdl2-mixer-dev
 libfontconfig-dev
+fonts-noto-cjk
 libcairo2-dev
 libpango1.0-dev
-fonts-noto-cjk
+"
+
+TEST_PACKAGES="
 nlohmann-json3-dev
 libgtest-dev
 libgmock-dev
@@ -25,6 +33,15 @@ xvfb
 xdotool
 xauth
 "
+
+case "${1:-play}" in
+    play) PACKAGES=$PLAY_PACKAGES ;;
+    test) PACKAGES="$PLAY_PACKAGES $TEST_PACKAGES" ;;
+    *)
+        echo "usage: sh tools/setup.sh [play|test]" >&2
+        exit 2
+        ;;
+esac
 
 missing=""
 for p in $PACKAGES; do

@@ -1,15 +1,18 @@
 #!/bin/sh
-# Installs what is missing, builds the game and runs every test: the whole suite in the normal
+# Installs what is missing, builds everything and runs every test: the whole suite in the normal
 # build (unit tables, headless replays, the soak, the real-window test under Xvfb), the same
 # suite again built with AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target
 # for FUZZ_SECONDS (default 60).
-#   QUICK=1 sh tools/test.sh      only the normal build's suite
+#   QUICK=1 sh tools/test.sh      only the normal build's suite, without the soak
+# JOBS sets the parallel compile and test jobs (default 2).
 set -eu
 cd "$(dirname "$0")/.."
-sh tools/build.sh
-ctest --test-dir build -j "${JOBS:-2}" --output-on-failure
+jobs=${JOBS:-2}
+sh tools/build.sh test
 if [ "${QUICK:-0}" = 1 ]; then
+    ctest --test-dir build -j "$jobs" --output-on-failure --no-tests=error -LE soak
     exit 0
 fi
+ctest --test-dir build -j "$jobs" --output-on-failure --no-tests=error
 sh tools/sanitize.sh
 sh tools/fuzz.sh

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -115,15 +117,46 @@ std::vector<nlohmann::json> ReadTrace(const std::string& path) {
     return lines;
 }
 
+namespace {
+// This process's temporary folder, made on first use and removed with everything in it when the
+// process ends. A child forked for a death test ends without removing it: only the process that
+// made it does.
+struct TempFolder {
+    std::string path;
+    pid_t owner = 0;
+};
+TempFolder tempFolder;
+
+void RemoveTempFolder() {
+    if (tempFolder.owner != getpid()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(tempFolder.path, ignored);
+}
+
+const std::string& TempFolderPath() {
+    if (tempFolder.path.empty()) {
+        const char* tmp = std::getenv("TMPDIR");
+        const std::string base = (tmp && *tmp) ? tmp : "/tmp";
+        std::string pattern = base + "/nuinui-" + std::to_string(getpid()) + "-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) {
+            ADD_FAILURE() << "cannot make a temporary folder in " << base;
+            return tempFolder.path;  // empty: the paths handed out fail where they are used
+        }
+        tempFolder.path = pattern;
+        tempFolder.owner = getpid();
+        std::atexit(RemoveTempFolder);
+    }
+    return tempFolder.path;
+}
+}  // namespace
+
 std::string TempPath(const std::string& name) {
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string base = (tmp && *tmp) ? tmp : "/tmp";
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string test = info ? std::string(info->test_suite_name()) + "." + info->name() : "global";
     for (char& c : test) {
         if (c == '/') c = '_';
     }
-    return base + "/nuinui-" + std::to_string(getpid()) + "-" + test + "-" + name;
+    return TempFolderPath() + "/" + test + "-" + name;
 }
 
 void WriteFile(const std::string& path, const std::string& text) {

@@ -46,7 +46,8 @@ ProgramRun RunNuinui(const std::vector<std::string>& args);
 
 // The trace lines of a file, parsed.
 std::vector<nlohmann::json> ReadTrace(const std::string& path);
-// A temporary file path unique to this test process.
+// A temporary file path unique to this test process, in a folder of its own that is removed
+// with everything in it when the process ends.
 std::string TempPath(const std::string& name);
 // Writes text to a file.
 void WriteFile(const std::string& path, const std::string& text);
