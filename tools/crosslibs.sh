@@ -41,7 +41,13 @@
 # The last line of standard output is the prefix; all else goes to stderr:
 #   prefix=$(sh tools/crosslibs.sh windows | tail -n 1)
 #   cmake ... -DCMAKE_PREFIX_PATH="$prefix"       # and/or
-#   PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" pkg-config --static --libs sdl2
+#   PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" \
+#       pkg-config --cflags --libs sdl2 SDL2_ttf SDL2_mixer SDL2_image
+# The .pc files list everything a static link needs in Libs (no --static
+# needed). On Windows sdl2.pc brings SDL2main and -mwindows (a GUI program);
+# add -mconsole after it for a program that writes to a console.
+# On the web, link SDL2_mixer by its path (the .pc does): emcc reads
+# -lSDL2_mixer as a request for its own downloading port.
 #
 # Environment: JOBS (parallel compile jobs, default 2), NUI_CACHE_DIR,
 # NUI_APT_MAX_AGE (minutes before the private package lists are fetched
@@ -402,17 +408,29 @@ fi
 for stale in "$CACHE_ROOT/$TARGET"/.build-*; do
     [ -e "$stale" ] || continue
     log "removing a stale build folder $stale"
-    rm -rf "$stale"
+    # (a step of a run killed with SIGKILL may still be writing there)
+    rm -rf "$stale" 2>/dev/null || log "warning: could not remove all of $stale"
 done
 
 WORK=$CACHE_ROOT/$TARGET/.build-$KEY.$$
 STAGE=$WORK/stage
 SP=$STAGE$FINAL # the prefix as staged (installed with DESTDIR)
 cleanup() { rm -rf "$WORK"; }
+# A signal ends the step running (CMake, Ninja, the compilers: a process
+# group of their own, see step) and then this script, whose exit removes the
+# build folder; the cache is never touched.
+CHILD=""
+on_signal() {
+    if [ -n "$CHILD" ]; then
+        kill -TERM -- "-$CHILD" 2>/dev/null || kill -TERM "$CHILD" 2>/dev/null || true
+        wait "$CHILD" 2>/dev/null || true
+    fi
+    exit "$1"
+}
 trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-trap 'exit 129' HUP
+trap 'on_signal 130' INT
+trap 'on_signal 143' TERM
+trap 'on_signal 129' HUP
 mkdir -p "$WORK/src" "$SP"
 log "building $KEY with $JOBS jobs in $WORK"
 
@@ -425,6 +443,24 @@ unpack() {
             cat "$WORK/unpack-$pkg.log" >&2
             die "dpkg-source -x $pkg failed"
         }
+}
+
+# Runs one command, output appended to the file $1, in a process group of its
+# own (setsid, from util-linux) and in the background, so that a signal to
+# this script is handled at once and ends exactly that group.
+step() {
+    out=$1
+    shift
+    if command -v setsid >/dev/null 2>&1; then
+        setsid "$@" >>"$out" 2>&1 </dev/null &
+    else
+        "$@" >>"$out" 2>&1 </dev/null &
+    fi
+    CHILD=$!
+    rc=0
+    wait "$CHILD" || rc=$?
+    CHILD=""
+    return $rc
 }
 
 # Configures, builds and installs (into the stage) one CMake project.
@@ -455,8 +491,11 @@ build() {
             configure=
             ;;
     esac
-    if ! { $configure cmake "$@" && cmake --build "$bld" -j "$JOBS" &&
-        DESTDIR=$STAGE cmake --install "$bld"; } >"$blog" 2>&1; then
+    : >"$blog"
+    # shellcheck disable=SC2086 # $configure is empty or one word
+    if ! { step "$blog" $configure cmake "$@" &&
+        step "$blog" cmake --build "$bld" -j "$JOBS" &&
+        step "$blog" env DESTDIR="$STAGE" cmake --install "$bld"; }; then
         tail -n 60 "$blog" >&2
         cp "$blog" "$CACHE_ROOT/$TARGET/last-failure.log" 2>/dev/null || true
         die "$name failed (log: $CACHE_ROOT/$TARGET/last-failure.log)"
