@@ -1,12 +1,15 @@
 #!/bin/sh
 # Builds the Debian package from the tracked sources into build-deb/ and checks it with
-# lintian: build-deb/nuinui_<version>_amd64.deb. Installs the packaging tools when missing.
+# lintian: build-deb/nuinui_<version>_amd64.deb; the desktop entry and the AppStream metainfo are
+# validated first. Installs the packaging tools when missing.
 #   sh tools/deb.sh            build and check
 #   sh tools/deb.sh test       also install it into a fresh Debian bookworm system made with
 #                              debootstrap, run it there and remove it (tools/deb_install_test.sh)
 set -eu
 cd "$(dirname "$0")/.."
-sh tools/setup.sh deb 2>/dev/null || true
+sh tools/setup.sh deb
+desktop-file-validate data/nuinui.desktop
+appstreamcli validate --no-net data/org.example.nuinui.metainfo.xml
 out=build-deb
 work="$out/source"
 rm -rf "$out"

@@ -4,6 +4,8 @@
 #                             Japanese font, and Cairo and Pango for the picture generator
 #   sh tools/setup.sh test    all that, and the tests' libraries, Google Benchmark, clang with
 #                             its sanitizer and fuzzer runtimes, Xvfb and xdotool
+#   sh tools/setup.sh deb     what building the game needs, and the Debian packaging tools,
+#                             lintian, the desktop-entry and metainfo validators and debootstrap
 # Safe to run again: packages already present are skipped. As root it calls apt-get directly,
 # otherwise through sudo.
 set -eu
@@ -34,11 +36,21 @@ xdotool
 xauth
 "
 
+DEB_PACKAGES="
+debhelper
+dpkg-dev
+lintian
+desktop-file-utils
+appstream
+debootstrap
+"
+
 case "${1:-play}" in
     play) PACKAGES=$PLAY_PACKAGES ;;
     test) PACKAGES="$PLAY_PACKAGES $TEST_PACKAGES" ;;
+    deb) PACKAGES="$PLAY_PACKAGES $DEB_PACKAGES" ;;
     *)
-        echo "usage: sh tools/setup.sh [play|test]" >&2
+        echo "usage: sh tools/setup.sh [play|test|deb]" >&2
         exit 2
         ;;
 esac
