@@ -90,6 +90,31 @@ for level in easy normal hard; do
     done
 done
 
+# Japanese names on the command line and on disk: the script and the trace by UTF-8 names.
+cp tests/replays/won_easy.txt "$work/勝ち.txt"
+"$NATIVE" --headless --data "$DATA" --frames 2000 --input "$work/勝ち.txt" --trace "$work/native.jsonl" \
+    >/dev/null 2>&1 || true
+wine_run --headless --data "$DATA" --frames 2000 --input "$work/勝ち.txt" --trace "$work/記録.jsonl" \
+    >/dev/null 2>&1 || true
+if [ -s "$work/native.jsonl" ] && cmp -s "$work/native.jsonl" "$work/記録.jsonl"; then
+    pass "trace by Japanese file names"
+else
+    fail "trace by Japanese file names"
+fi
+# The trace on standard output, through a pipe: the same bytes (no "\r" added).
+wine_run --headless --data "$DATA" --frames 2000 --input "$work/勝ち.txt" --trace - 2>/dev/null |
+    cat >"$work/piped.jsonl" || true
+if cmp -s "$work/native.jsonl" "$work/piped.jsonl"; then
+    pass "trace on standard output, through a pipe"
+else
+    fail "trace on standard output, through a pipe"
+fi
+if wine_run --help 2>/dev/null | grep -q '^Usage: nuinui'; then
+    pass "--help on standard output"
+else
+    fail "--help on standard output"
+fi
+
 # Random keys from the start of a game on each difficulty: the settings sheet's difficulty row
 # is stepped left (easy), not at all (normal) or right (hard) before the game starts.
 for level in easy normal hard; do
