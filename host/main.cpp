@@ -1,4 +1,15 @@
 // ヌイヌイルミポ: the program's entry point.
-#include "host/run.h"
+#include <string>
+#include <vector>
 
-int main(int argc, char** argv) { return RunProgram(argc, argv); }
+#include "host/run.h"
+#include "platform/system.h"
+
+int main(int argc, char** argv) {
+    ReachStartingConsole();
+    std::vector<std::string> arguments = Utf8CommandLine(argc, argv);
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments) pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    return RunProgram(static_cast<int>(arguments.size()), pointers.data());
+}

@@ -1,52 +1,18 @@
 #include "host/outputs.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 #include "host/printable.h"
+#include "platform/files.h"
 
 namespace {
 
 constexpr char kStandardOutput[] = "-";
 
-// What a name stands for: an existing regular file by device and inode, a file not made yet by
-// its canonical folder and name, or nothing (a device, a pipe: writing them twice is harmless
-// or the user's choice).
-struct FileIdentity {
-    bool exists = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    std::string canonical;
-};
-
-std::optional<FileIdentity> IdentityOfStat(const struct stat& info) {
-    if (!S_ISREG(info.st_mode)) return std::nullopt;
-    return FileIdentity{true, info.st_dev, info.st_ino, {}};
-}
-
 std::optional<FileIdentity> Identity(const std::string& path) {
-    struct stat info {};
-    if (path == kStandardOutput) {
-        if (fstat(STDOUT_FILENO, &info) != 0) return std::nullopt;
-        return IdentityOfStat(info);
-    }
-    if (stat(path.c_str(), &info) == 0) return IdentityOfStat(info);
-    std::error_code error;
-    const std::filesystem::path full = std::filesystem::weakly_canonical(path, error);
-    if (error) return std::nullopt;
-    return FileIdentity{false, 0, 0, full.string()};
-}
-
-bool Same(const std::optional<FileIdentity>& a, const std::optional<FileIdentity>& b) {
-    if (!a || !b || a->exists != b->exists) return false;
-    if (a->exists) return a->device == b->device && a->inode == b->inode;
-    return a->canonical == b->canonical;
+    return path == kStandardOutput ? IdentifyStandardOutput() : IdentifyFile(path);
 }
 
 std::string Describe(const NamedFile& f) {
@@ -77,7 +43,7 @@ std::string FindSharedOutput(const std::vector<NamedFile>& files) {
             if (!files[earlier].written && !files[later].written) continue;
             const bool bothStdout =
                 files[earlier].path == kStandardOutput && files[later].path == kStandardOutput;
-            if (!bothStdout && !Same(ids[earlier], ids[later])) continue;
+            if (!bothStdout && !SameFile(ids[earlier], ids[later])) continue;
             return Describe(files[later]) + ": the same file as " + Describe(files[earlier]) +
                    "; writing it would destroy what is there";
         }
@@ -93,7 +59,7 @@ bool OpenOutput(const std::string& option, const std::string& path, Output* out,
         return true;
     }
     out->name = option + " " + QuotedPath(path);
-    out->file.reset(std::fopen(path.c_str(), "w"));
+    out->file.reset(OpenFile(path, "wb"));
     if (out->file) return true;
     *error = out->name + ": cannot write: " + std::strerror(errno);
     return false;

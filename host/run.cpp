@@ -16,6 +16,7 @@
 #include "host/options.h"
 #include "host/outputs.h"
 #include "host/trace.h"
+#include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/loop.h"
 #include "platform/screenshot.h"
@@ -74,12 +75,12 @@ int PrintAndEnd(const std::string& text) {
 // A screenshot's path from where the program was started: "-" is a file of that name there,
 // never standard output.
 std::string Absolute(const std::string& path) {
-    if (path.empty() || path[0] == '/') return path;
+    if (path.empty() || IsAbsolutePath(path)) return path;
     return CurrentDir() + "/" + path;
 }
 
 bool ReadWholeFile(const std::string& path, std::string* text, std::string* reason) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = OpenFile(path, "rb");
     if (!file) {
         *reason = std::strerror(errno);
         return false;

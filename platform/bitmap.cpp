@@ -248,10 +248,27 @@ bool DecodeInto(const uint8_t* data, size_t size, int64_t maxPixels, BitmapImage
     return locked;
 }
 
+#ifdef _WIN32
+// By the UTF-16 name and in binary mode; Windows has no FIFOs to wait on.
+int OpenForReading(const std::string& path) {
+    return _wopen(WidePath(path).c_str(), _O_RDONLY | _O_BINARY);
+}
+
+ssize_t ReadSome(int fd, uint8_t* to, size_t count) {
+    return read(fd, to, static_cast<unsigned>(std::min<size_t>(count, INT_MAX)));
+}
+#else
+int OpenForReading(const std::string& path) {
+    return open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
+
+ssize_t ReadSome(int fd, uint8_t* to, size_t count) { return read(fd, to, count); }
+#endif
+
 // Reads count bytes from the file at fileBytes[offset]; false on a short read or an error.
 bool ReadBytes(int fd, size_t offset, size_t count) {
     while (count > 0) {
-        const ssize_t got = read(fd, fileBytes.data() + offset, count);
+        const ssize_t got = ReadSome(fd, fileBytes.data() + offset, count);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return false;
         offset += static_cast<size_t>(got);
@@ -262,7 +279,7 @@ bool ReadBytes(int fd, size_t offset, size_t count) {
 
 // Opens a regular file without waiting (a FIFO is refused, never waited on) and says its size.
 int OpenRegularFile(const std::string& path, int64_t& size, std::string& error) {
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = OpenForReading(path);
     if (fd < 0) {
         error = errno == ENOENT ? "file not found" : std::strerror(errno);
         return -1;

@@ -4,8 +4,13 @@
 
 #include <algorithm>
 
+#ifdef _WIN32
+#include <windows.h>
+#include <timeapi.h>
+#else
 #include <sys/prctl.h>
 #include <time.h>
+#endif
 
 namespace {
 
@@ -54,6 +59,28 @@ bool PacerTickDue(Pacer* pacer, uint64_t now, uint64_t* deadline) {
     return true;
 }
 
+#ifdef _WIN32
+constexpr uint64_t kNanosecondsPerMillisecond = 1000000;
+constexpr UINT kTimerPeriodMilliseconds = 1;
+
+uint64_t PacerNow() {
+    LARGE_INTEGER count{}, frequency{};
+    QueryPerformanceCounter(&count);
+    QueryPerformanceFrequency(&frequency);
+    const uint64_t ticks = static_cast<uint64_t>(count.QuadPart);
+    const uint64_t perSecond = static_cast<uint64_t>(frequency.QuadPart);
+    return ticks / perSecond * kPacerClockFrequency +
+           ticks % perSecond * kPacerClockFrequency / perSecond;
+}
+
+// Windows' sleeps wake on its timer, every 15.6 ms unless asked for a finer one.
+void PacerAskForPunctualWakeUps() { timeBeginPeriod(kTimerPeriodMilliseconds); }
+
+// In whole milliseconds, all Windows offers; the part left over is waited out on the clock.
+void SleepNanoseconds(uint64_t nanoseconds) {
+    Sleep(static_cast<DWORD>(nanoseconds / kNanosecondsPerMillisecond));
+}
+#else
 uint64_t PacerNow() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -69,6 +96,7 @@ void SleepNanoseconds(uint64_t nanoseconds) {
                   static_cast<long>(nanoseconds % kPacerClockFrequency)};
     nanosleep(&span, nullptr);
 }
+#endif
 
 void PacerWaitToward(uint64_t deadline) {
     const uint64_t now = PacerNow();

@@ -14,15 +14,37 @@
 #include <fstream>
 #include <system_error>
 
+#ifdef _WIN32
+#include <windows.h>
+#include <knownfolders.h>
+#include <shlobj.h>
+#endif
+
+#include "platform/files.h"
 #include "platform/system.h"
 
 namespace {
 
+#ifndef _WIN32
 constexpr char kPicturesKey[] = "XDG_PICTURES_DIR";
 constexpr char kHomePrefix[] = "$HOME";
+#endif
 constexpr size_t kPngHeadroom = 64 * 1024;
 
 std::string startFolder;
+
+#ifdef _WIN32
+// The user's Pictures folder, else the folder the program was started in.
+std::string ScreenshotDir() {
+    wchar_t* pictures = nullptr;
+    std::string dir;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Pictures, 0, nullptr, &pictures))) {
+        dir = Utf8Path(std::filesystem::path(pictures).generic_wstring());
+    }
+    CoTaskMemFree(pictures);
+    return !dir.empty() && IsFolder(dir) ? dir : startFolder;
+}
+#else
 
 // Only an absolute folder: a relative one would mean wherever the program happens to be.
 bool IsDirectory(const std::string& path) {
@@ -73,6 +95,7 @@ std::string ScreenshotDir() {
     if (!HomeDir().empty() && IsDirectory(pictures)) return pictures;
     return startFolder;
 }
+#endif
 
 // The PNG file's bytes, made in memory so that writing them can be checked to the last byte
 // (SDL_image does not report a failed write or close).
@@ -99,7 +122,7 @@ bool EncodePng(const uint16_t* pixels, int32_t width, int32_t height, std::vecto
 }
 
 bool WriteWholeFile(const char* path, const std::vector<uint8_t>& bytes, std::string* error) {
-    std::FILE* file = std::fopen(path, "wb");
+    std::FILE* file = OpenFile(path, "wb");
     if (!file) {
         *error = std::strerror(errno);
         return false;
@@ -116,7 +139,11 @@ bool WriteWholeFile(const char* path, const std::vector<uint8_t>& bytes, std::st
 std::string TimeStamp() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
     localtime_r(&now, &local);
+#endif
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
     return text;

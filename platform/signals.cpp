@@ -8,16 +8,34 @@
 
 #include <csignal>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace {
 
+#ifdef _WIN32
+constexpr int kStopSignals[] = {SIGINT, SIGTERM};  // Windows has no hang-up signal
+#else
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+#endif
 constexpr unsigned kGraceSeconds = 3;
 constexpr int kExitStoppedLate = 1;
 
 volatile std::sig_atomic_t stopRequested = 0;
 
+#ifdef _WIN32
+// Windows has no alarm: the loops' own look at the flag is all there is. Its C library undoes a
+// handler once it has run, so the handler puts itself back.
+extern "C" void OnStopSignal(int signal) {
+    std::signal(signal, OnStopSignal);
+    stopRequested = 1;
+}
+
+void InstallHandlers() {
+    for (const int signal : kStopSignals) std::signal(signal, OnStopSignal);
+}
+#else
 extern "C" void OnStopSignal(int) {
     if (stopRequested == 0) alarm(kGraceSeconds);
     stopRequested = 1;
@@ -33,12 +51,17 @@ void Handle(int signal, void (*handler)(int)) {
     sigaction(signal, &action, nullptr);
 }
 
+void InstallHandlers() {
+    for (const int signal : kStopSignals) Handle(signal, OnStopSignal);
+    Handle(SIGALRM, OnGraceOver);
+}
+#endif
+
 }  // namespace
 
 void InstallStopSignals() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    for (const int signal : kStopSignals) Handle(signal, OnStopSignal);
-    Handle(SIGALRM, OnGraceOver);
+    InstallHandlers();
 }
 
 bool StopRequested() { return stopRequested != 0; }

@@ -10,8 +10,10 @@
 #include <cstdio>
 #include <string>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include "platform/files.h"
 
@@ -41,6 +43,12 @@ bool audioOpen = false;
 // ALSA reports every device it fails to open on standard error, many lines for a machine
 // without sound; while the device is looked for, standard error goes nowhere so that the one
 // line of our own is all the player sees.
+#ifdef _WIN32
+// Windows' audio drivers say nothing there.
+struct QuietStandardError {
+    QuietStandardError() {}
+};
+#else
 class QuietStandardError {
 public:
     QuietStandardError() : saved_(dup(STDERR_FILENO)) {
@@ -59,6 +67,7 @@ public:
 private:
     int saved_;
 };
+#endif
 
 bool OpenDevice(std::string& reason) {
     const QuietStandardError quiet;

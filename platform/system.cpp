@@ -8,7 +8,16 @@
 #include <filesystem>
 #include <system_error>
 
+#ifdef _WIN32
+#include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
+
+#include "platform/files.h"
+#else
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -25,9 +34,70 @@ uint64_t Mix64(uint64_t z) {
 
 uint64_t ClockSeed() {
     const auto now = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+#ifdef _WIN32
+    const uint64_t pid = GetCurrentProcessId();
+#else
     const uint64_t pid = static_cast<uint64_t>(getpid());
+#endif
     return Mix64(static_cast<uint64_t>(now) ^ Mix64(pid));
 }
+
+#ifdef _WIN32
+std::string ExecutableDir() {
+    std::wstring exe(MAX_PATH, L'\0');
+    DWORD length = 0;
+    // A longer name is cut to the buffer's size: try again with a larger one.
+    while ((length = GetModuleFileNameW(nullptr, exe.data(), static_cast<DWORD>(exe.size()))) ==
+           exe.size()) {
+        exe.resize(exe.size() * 2);
+    }
+    if (length == 0) return "";
+    exe.resize(length);
+    return Utf8Path(std::filesystem::path(exe).parent_path().generic_wstring());
+}
+
+std::string CurrentDir() {
+    std::error_code error;
+    const std::filesystem::path dir = std::filesystem::current_path(error);
+    return error ? std::string() : Utf8Path(dir.generic_wstring());
+}
+
+bool FileExists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(WidePath(path), error);
+}
+
+std::vector<std::string> Utf8CommandLine(int argc, char** argv) {
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide == nullptr) return {argv, argv + argc};
+    std::vector<std::string> arguments;
+    for (int i = 0; i < count; ++i) arguments.push_back(Utf8Path(wide[i]));
+    LocalFree(wide);
+    return arguments;
+}
+
+// A program made for the desktop starts without a console: when started from one, it writes to
+// that one, unless its standard streams were already handed a file or a pipe. The streams are
+// binary, so a trace or a message is the same bytes here as elsewhere.
+void ReachStartingConsole() {
+    const bool unconnected = GetStdHandle(STD_OUTPUT_HANDLE) == nullptr ||
+                             GetStdHandle(STD_ERROR_HANDLE) == nullptr;
+    if (unconnected && AttachConsole(ATTACH_PARENT_PROCESS)) {
+        if (GetStdHandle(STD_OUTPUT_HANDLE) == nullptr || _fileno(stdout) < 0) {
+            std::freopen("CONOUT$", "w", stdout);
+        }
+        if (GetStdHandle(STD_ERROR_HANDLE) == nullptr || _fileno(stderr) < 0) {
+            std::freopen("CONOUT$", "w", stderr);
+        }
+    }
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+}
+#else
+std::vector<std::string> Utf8CommandLine(int argc, char** argv) { return {argv, argv + argc}; }
+
+void ReachStartingConsole() {}
 
 std::string ExecutableDir() {
     std::error_code error;
@@ -46,6 +116,7 @@ bool FileExists(const std::string& path) {
     std::error_code error;
     return std::filesystem::exists(path, error);
 }
+#endif
 
 void SetFatalMessageHook(FatalMessageHook hook) { fatalMessageHook = hook; }
 

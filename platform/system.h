@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // A seed taken from the clock, for runs without --seed.
 uint64_t ClockSeed();
@@ -19,3 +20,10 @@ void SetFatalMessageHook(FatalMessageHook hook);
 // Prints the message on standard error, passes it to the hook when one is set, then ends the
 // program with the status.
 [[noreturn]] void FatalError(const std::string& message, int status);
+
+// The program's arguments in UTF-8 (Windows passes main() its arguments in the ANSI code page,
+// so there they are read again from the UTF-16 command line).
+std::vector<std::string> Utf8CommandLine(int argc, char** argv);
+// Where there is no console unless asked for (a Windows program for the desktop), writes to the
+// console of whoever started the program; nothing elsewhere.
+void ReachStartingConsole();

@@ -355,11 +355,16 @@ int32_t Blit(int32_t dest, int32_t dx, int32_t dy, int32_t w, int32_t h, int32_t
 
 // Fills with pairs of pixels through the C library's wide fill, which uses the widest stores the
 // processor has: clearing the back buffer is the largest single write of a frame.
+// Where a wide character is one pixel wide (Windows), it fills one pixel each.
 void FillPixels(uint16_t* pixels, size_t count, uint16_t colour) {
-    static_assert(sizeof(wchar_t) == 2 * sizeof(uint16_t));
-    const uint32_t pair = (uint32_t{colour} << 16) | colour;
-    std::wmemset(reinterpret_cast<wchar_t*>(pixels), static_cast<wchar_t>(pair), count / 2);
-    if (count % 2 != 0) pixels[count - 1] = colour;
+    static_assert(sizeof(wchar_t) == sizeof(uint16_t) || sizeof(wchar_t) == 2 * sizeof(uint16_t));
+    if constexpr (sizeof(wchar_t) == sizeof(uint16_t)) {
+        std::wmemset(reinterpret_cast<wchar_t*>(pixels), static_cast<wchar_t>(colour), count);
+    } else {
+        const uint32_t pair = (uint32_t{colour} << 16) | colour;
+        std::wmemset(reinterpret_cast<wchar_t*>(pixels), static_cast<wchar_t>(pair), count / 2);
+        if (count % 2 != 0) pixels[count - 1] = colour;
+    }
 }
 
 // The free entry for a new surface of the bitmap: preferably one that held the same bitmap

@@ -1,0 +1,106 @@
+#!/bin/sh
+# windows.sh -- builds the game for Windows x86-64 on Debian, with the
+# mingw-w64 -posix compilers, into a folder a player unzips and runs:
+#
+#   build-win/nuinui/nuinui.exe      statically linked: needs no DLL beside it
+#   build-win/nuinui/assets/         the pictures, the sounds, the font subset
+#   build-win/nuinui/*-LICENSE.txt   the font's licence
+#   build-win/nuinui-windows.zip     that folder, zipped
+#   build-win/cmake/                 the CMake build (also nuinui_maths_check.exe)
+#
+# The pictures and sounds are drawn by the generator built for this machine,
+# or taken from NUI_DATA_DIR (a folder already generated, such as a native
+# build's build/assets). Environment: JOBS (parallel jobs, default 2),
+# NUI_DATA_DIR. Installs what is missing with apt-get (as root, or through
+# sudo). tools/windows_test.sh tests the result under Wine.
+set -eu
+cd "$(dirname "$0")/.."
+
+JOBS=${JOBS:-2}
+OUT=build-win
+BUILD=$OUT/cmake
+DIST=$OUT/nuinui
+FONT=NotoSansCJKjp-Bold-game.otf
+
+log() { printf 'windows: %s\n' "$*" >&2; }
+die() {
+    log "error: $*"
+    exit 1
+}
+
+install_missing() {
+    missing=""
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
+            missing="$missing $p"
+    done
+    [ -n "$missing" ] || return 0
+    if [ "$(id -u)" -eq 0 ]; then
+        SUDO=""
+    elif command -v sudo >/dev/null 2>&1; then
+        SUDO="sudo"
+    else
+        die "these packages are missing and neither root nor sudo is available:$missing"
+    fi
+    log "installing$missing"
+    export DEBIAN_FRONTEND=noninteractive
+    $SUDO apt-get update >&2
+    # shellcheck disable=SC2086
+    $SUDO apt-get install -y --no-install-recommends $missing >&2
+}
+
+install_missing g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 zip fonttools \
+    fonts-noto-cjk cmake pkg-config make g++ libcairo2-dev libpango1.0-dev libfontconfig-dev
+
+prefix=$(sh tools/crosslibs.sh windows | tail -n 1)
+[ -d "$prefix/lib/pkgconfig" ] || die "tools/crosslibs.sh windows gave no library prefix"
+
+# The characters the game draws, for the font subset: every text of both languages, the
+# pictures' file names (named in messages) and the error screen's words.
+mkdir -p "$BUILD"
+/usr/bin/python3 - "$BUILD/font-characters.txt" presentation/texts.cpp entities/pictures.h \
+    host/fatal_screen.cpp platform/error_screen.cpp <<'PY'
+import sys
+wanted = set()
+for name in sys.argv[2:]:
+    with open(name, encoding="utf-8") as f:
+        wanted.update(c for c in f.read() if ord(c) > 0x7e)
+with open(sys.argv[1], "w", encoding="utf-8") as f:
+    f.write("".join(sorted(wanted)) + "\n")
+PY
+
+data_option=""
+if [ -n "${NUI_DATA_DIR:-}" ]; then
+    data_option="-DNUI_DATA_DIR=$(realpath "$NUI_DATA_DIR")"
+fi
+log "configuring $BUILD"
+# shellcheck disable=SC2086
+cmake -S . -B "$BUILD" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+    -DCMAKE_PREFIX_PATH="$prefix" -DBUILD_TESTING=OFF \
+    -DNUI_MATHS_CHECK=ON $data_option >&2
+log "building with $JOBS jobs"
+cmake --build "$BUILD" -j "$JOBS" >&2
+
+log "making the font subset"
+sh tools/font_subset.sh "$BUILD/$FONT" "$BUILD/font-characters.txt" >&2
+
+log "gathering $DIST"
+rm -rf "$DIST" "$OUT/nuinui-windows.zip"
+mkdir -p "$DIST/assets"
+x86_64-w64-mingw32-strip -o "$DIST/nuinui.exe" "$BUILD/nuinui.exe"
+cp "$BUILD"/assets/*.bmp "$BUILD"/assets/*.wav "$BUILD/$FONT" "$DIST/assets/"
+cp "$BUILD/${FONT%.otf}-LICENSE.txt" "$DIST/"
+
+# Only Windows' own DLLs: everything else is linked in.
+dlls=$(x86_64-w64-mingw32-objdump -p "$DIST/nuinui.exe" | sed -n 's/^\s*DLL Name: //p' | sort -u)
+for dll in $dlls; do
+    case $(printf '%s' "$dll" | tr 'A-Z' 'a-z') in
+        kernel32.dll | user32.dll | gdi32.dll | winmm.dll | imm32.dll | ole32.dll | oleaut32.dll | \
+            version.dll | advapi32.dll | setupapi.dll | shell32.dll | msvcrt.dll | api-ms-win-*) ;;
+        *) die "nuinui.exe needs $dll, which Windows does not have" ;;
+    esac
+done
+log "DLLs needed, all Windows' own: $(echo $dlls)"
+
+(cd "$OUT" && zip -qr nuinui-windows.zip nuinui)
+log "done: $DIST/nuinui.exe and $OUT/nuinui-windows.zip ($(du -k "$OUT/nuinui-windows.zip" | cut -f1) KiB)"

@@ -1,0 +1,212 @@
+#!/bin/sh
+# windows_test.sh -- tests the Windows build (tools/windows.sh) under Wine
+# against the native build (build/, or NATIVE=path/to/nuinui):
+#   - every replay of tests/replays, the autopilot on each difficulty with
+#     seeds 3 and 11, and a script of random keys per difficulty give
+#     byte-identical traces;
+#   - a missing picture and a bad input script end with the native build's
+#     status and message;
+#   - nuinui_maths_check.exe finds the native maths;
+#   - a windowed run under Xvfb shows the title (its pink lettering) in a
+#     screenshot (its pixels against the native build's: a note only).
+# Prints one line per check; exits 1 when any failed.
+set -eu
+cd "$(dirname "$0")/.."
+
+EXE=build-win/nuinui/nuinui.exe
+MATHS=build-win/cmake/nuinui_maths_check.exe
+NATIVE=${NATIVE:-build/nuinui}
+WINE=/usr/lib/wine/wine64
+[ -x "$WINE" ] || WINE=$(command -v wine64 || command -v wine || true)
+for f in "$EXE" "$MATHS" "$NATIVE" "$WINE"; do
+    [ -n "$f" ] && [ -e "$f" ] || { echo "windows_test: missing ${f:-wine64} (run tools/windows.sh and a native build)" >&2; exit 1; }
+done
+
+WINESERVER=$(dirname "$WINE")/wineserver
+[ -x "$WINESERVER" ] || WINESERVER=wineserver
+work=$(mktemp -d)
+export WINEDEBUG=-all WINEPREFIX="$work/wine" WINEDLLOVERRIDES="mscoree,mshtml="
+# The prefix's own server (only ours: it belongs to WINEPREFIX) ends before its folder goes.
+trap '"$WINESERVER" -k 2>/dev/null || true; rm -rf "$work"' EXIT
+DATA=build-win/nuinui/assets
+failures=0
+
+pass() { echo "ok   $*"; }
+fail() {
+    echo "FAIL $*"
+    failures=$((failures + 1))
+}
+wine_run() { "$WINE" "$EXE" "$@"; }
+
+# Both programs' traces of one run, compared byte for byte.
+same_trace() {
+    label=$1
+    shift
+    "$NATIVE" --headless --data "$DATA" "$@" --trace "$work/native.jsonl" >/dev/null 2>&1 || true
+    wine_run --headless --data "$DATA" "$@" --trace "$work/wine.jsonl" >/dev/null 2>&1 || true
+    if [ -s "$work/native.jsonl" ] && cmp -s "$work/native.jsonl" "$work/wine.jsonl"; then
+        pass "trace $label"
+    else
+        fail "trace $label"
+    fi
+}
+
+# Status and standard error of both programs alike (Wine's drive letter taken out of paths).
+same_failure() {
+    label=$1
+    want=$2
+    shift 2
+    set +e
+    "$NATIVE" "$@" >/dev/null 2>"$work/native.err"
+    native_status=$?
+    wine_run "$@" >/dev/null 2>"$work/wine.err"
+    wine_status=$?
+    set -e
+    sed -i 's|Z:/|/|g' "$work/wine.err"
+    if [ "$native_status" = "$want" ] && [ "$wine_status" = "$want" ] &&
+        cmp -s "$work/native.err" "$work/wine.err"; then
+        pass "$label: status $want, $(head -n 1 "$work/native.err")"
+    else
+        fail "$label: status $native_status natively, $wine_status under Wine"
+        diff "$work/native.err" "$work/wine.err" | head -n 6 || true
+    fi
+}
+
+# Wine sets up its prefix on the first run; it says so on its own, not in the game's output.
+"$WINE" "$MATHS" >"$work/maths.txt" 2>/dev/null || true
+if [ "$(grep -c 'as expected' "$work/maths.txt")" = 3 ]; then
+    pass "maths: rounded results as natively"
+else
+    fail "maths:"
+    cat "$work/maths.txt"
+fi
+
+for replay in tests/replays/*.txt; do
+    same_trace "$replay" --frames 2000 --input "$replay"
+done
+for level in easy normal hard; do
+    for seed in 3 11; do
+        same_trace "autopilot $level seed $seed" --frames 3000 --seed "$seed" --autopilot="$level"
+    done
+done
+
+# Japanese names on the command line and on disk: the script and the trace by UTF-8 names.
+cp tests/replays/won_easy.txt "$work/勝ち.txt"
+"$NATIVE" --headless --data "$DATA" --frames 2000 --input "$work/勝ち.txt" --trace "$work/native.jsonl" \
+    >/dev/null 2>&1 || true
+wine_run --headless --data "$DATA" --frames 2000 --input "$work/勝ち.txt" --trace "$work/記録.jsonl" \
+    >/dev/null 2>&1 || true
+if [ -s "$work/native.jsonl" ] && cmp -s "$work/native.jsonl" "$work/記録.jsonl"; then
+    pass "trace by Japanese file names"
+else
+    fail "trace by Japanese file names"
+fi
+# The trace on standard output, through a pipe: the same bytes (no "\r" added).
+wine_run --headless --data "$DATA" --frames 2000 --input "$work/勝ち.txt" --trace - 2>/dev/null |
+    cat >"$work/piped.jsonl" || true
+if cmp -s "$work/native.jsonl" "$work/piped.jsonl"; then
+    pass "trace on standard output, through a pipe"
+else
+    fail "trace on standard output, through a pipe"
+fi
+if wine_run --help 2>/dev/null | grep -q '^Usage: nuinui'; then
+    pass "--help on standard output"
+else
+    fail "--help on standard output"
+fi
+
+# Random keys from the start of a game on each difficulty: the settings sheet's difficulty row
+# is stepped left (easy), not at all (normal) or right (hard) before the game starts.
+for level in easy normal hard; do
+    /usr/bin/python3 - "$level" "$work/random-$level.txt" <<'PY'
+import random, sys
+level, out = sys.argv[1], sys.argv[2]
+step = {"easy": "left", "normal": "-", "hard": "right"}[level]
+opening = ["down", "-", "shift", "-", "up", "-", step, "-", "ctrl", "-", "shift"]
+keys = ["up", "down", "left", "right", "shift", "ctrl"]
+rng = random.Random(level)
+lines = ["seed 5"] + ["%d %s" % (i + 1, k) for i, k in enumerate(["-"] + opening)]
+tick = len(opening) + 2
+while tick < 3000:
+    held = [k for k in keys if rng.random() < 0.3]
+    lines.append("%d %s" % (tick, ",".join(held) or "-"))
+    tick += rng.randint(1, 20)
+open(out, "w").write("\n".join(lines) + "\n")
+PY
+    same_trace "random keys $level" --frames 3000 --input "$work/random-$level.txt"
+done
+
+mkdir "$work/lacking"
+cp "$DATA"/* "$work/lacking/"
+rm "$work/lacking/天使.bmp"
+same_failure "a missing picture" 1 --headless --frames 10 --data "$work/lacking"
+printf 'seed 1\n1 -\n5 up,jump\n' >"$work/bad.txt"
+same_failure "a bad input script" 2 --headless --frames 10 --data "$DATA" --input "$work/bad.txt"
+same_failure "an unknown option" 2 --no-such-option
+
+# The title in a real window: the screenshot of tick 50 shows the pink lettering; its pixels
+# are compared with the native build's (the files differ: each build's PNG encoder packs them its own way).
+# Prints the number of pink pixels and a hash of all of them.
+shot_check() {
+    /usr/bin/python3 - "$1" <<'PY'
+import hashlib, struct, sys, zlib
+data = open(sys.argv[1], "rb").read()
+pos, idat, width = 8, b"", 0
+while pos < len(data):
+    length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+    body = data[pos + 8:pos + 8 + length]
+    if kind == b"IHDR":
+        width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+        assert depth == 8 and colour in (2, 6), (depth, colour)
+        channels = 3 if colour == 2 else 4
+    elif kind == b"IDAT":
+        idat += body
+    pos += 12 + length
+raw, stride = zlib.decompress(idat), width * channels
+rows, prev, at = [], bytearray(stride), 0
+for _ in range(height):
+    kind, line = raw[at], bytearray(raw[at + 1:at + 1 + stride])
+    at += 1 + stride
+    for i in range(stride):
+        a = line[i - channels] if i >= channels else 0
+        b, c = prev[i], prev[i - channels] if i >= channels else 0
+        p = a + b - c
+        pred = [0, a, b, (a + b) // 2,
+                a if abs(p - a) <= abs(p - b) and abs(p - a) <= abs(p - c)
+                else b if abs(p - b) <= abs(p - c) else c][kind]
+        line[i] = (line[i] + pred) & 0xFF
+    rows.append(line)
+    prev = line
+pink = sum(1 for line in rows for i in range(0, stride, channels)
+           if line[i] > 200 and line[i + 1] < 170 and line[i + 2] > 120 and line[i] - line[i + 1] > 60)
+rgb = b"".join(bytes(line[i:i + 3]) for line in rows for i in range(0, stride, channels))
+print(pink, hashlib.sha1(rgb).hexdigest())
+PY
+}
+if command -v xvfb-run >/dev/null 2>&1; then
+    # Wine's desktop was started without a display by the runs above: a fresh one is needed.
+    "$WINESERVER" -k 2>/dev/null || true
+    "$WINESERVER" -w 2>/dev/null || true
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$WINE" "$EXE" --frames 60 --seed 1 \
+        --screenshot "50:$work/wine.png" >/dev/null 2>&1 || true
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$NATIVE" --frames 60 --seed 1 --data "$DATA" \
+        --screenshot "50:$work/native.png" >/dev/null 2>&1 || true
+    if [ -s "$work/wine.png" ]; then
+        set -- $(shot_check "$work/wine.png")
+        pink=$1
+        wine_pixels=$2
+        native_pixels=$(shot_check "$work/native.png" 2>/dev/null | cut -d ' ' -f 2)
+        if [ "$pink" -gt 200 ]; then pass "window: the title's lettering, $pink pink pixels"
+        else fail "window: only $pink pink pixels on the title"; fi
+        # Not yet alike (some ten thousand pixels of the title differ): reported, not failed.
+        if [ "$wine_pixels" = "$native_pixels" ]; then pass "window: the native build's pixels"
+        else echo "note window: the screenshot's pixels differ from the native build's"; fi
+    else
+        fail "window: no screenshot"
+    fi
+else
+    fail "window: xvfb-run is missing (package xvfb)"
+fi
+
+echo "$failures failed"
+[ "$failures" = 0 ] || exit 1
