@@ -2,8 +2,9 @@
 # Installs what is missing, builds everything and runs every test: the whole suite in the normal
 # build (unit tables, headless replays, the soak, the real-window test under Xvfb), the same
 # suite again built with AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz target for
-# FUZZ_SECONDS (default 60), and the Debian package: built, checked with lintian, installed into
-# a fresh Debian bookworm, played there and removed.
+# FUZZ_SECONDS (default 60), the Debian package (built, checked with lintian, installed into a
+# fresh Debian bookworm, played there and removed) and the Windows build, tested under Wine
+# against the native one.
 #   QUICK=1 sh tools/test.sh      only the normal build's suite, without the soak
 # JOBS sets the parallel compile and test jobs (default 2).
 set -eu
@@ -18,3 +19,5 @@ ctest --test-dir build -j "$jobs" --output-on-failure --no-tests=error
 sh tools/sanitize.sh
 sh tools/fuzz.sh
 sh tools/deb.sh test
+sh tools/windows.sh
+NATIVE=build/nuinui sh tools/windows_test.sh
