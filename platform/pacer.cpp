@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#ifndef __EMSCRIPTEN__
 #include <sys/prctl.h>
+#endif
 #include <time.h>
 
 namespace {
@@ -61,7 +63,11 @@ uint64_t PacerNow() {
            static_cast<uint64_t>(now.tv_nsec);
 }
 
-void PacerAskForPunctualWakeUps() { prctl(PR_SET_TIMERSLACK, kTimerSlackNanoseconds, 0, 0, 0); }
+void PacerAskForPunctualWakeUps() {
+#ifndef __EMSCRIPTEN__
+    prctl(PR_SET_TIMERSLACK, kTimerSlackNanoseconds, 0, 0, 0);
+#endif
+}
 
 // To the nanosecond: a sleep in whole milliseconds would leave up to a millisecond more to spin.
 void SleepNanoseconds(uint64_t nanoseconds) {
