@@ -15,7 +15,11 @@ endif()
 # The static libraries are found by their folder: emscripten's toolchain keeps find_library to
 # its own sysroot, so pkg-config's -l names reach the linker bare.
 target_link_directories(nuinui_platform PUBLIC ${SDL2_LIBRARY_DIRS})
-set(nui_web_common_links -sALLOW_MEMORY_GROWTH=1)
+# SDL's web audio calls two of emscripten's library functions that only its own port would
+# bring in. Named in a file: a $ on the command line would not reach emcc whole.
+set(nui_web_funcs ${CMAKE_BINARY_DIR}/web-library-functions.json)
+file(WRITE ${nui_web_funcs} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+set(nui_web_common_links -sALLOW_MEMORY_GROWTH=1 "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${nui_web_funcs}")
 
 add_executable(nuinui_page host/main.cpp)
 target_include_directories(nuinui_page PRIVATE ${NUI_LAYER_VIEW_DIR}/nuinui_host)
@@ -50,5 +54,8 @@ set_target_properties(nuinui_maths_check_node PROPERTIES OUTPUT_NAME nuinui_math
 target_link_options(nuinui_maths_check_node PRIVATE ${nui_web_common_links}
     -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
 
-# The page's own script, beside it.
+# The page's own script, and the game's icon as the page's.
 configure_file(${CMAKE_SOURCE_DIR}/web/nuinui-page.js ${NUI_WEB_OUTPUT_DIR}/nuinui-page.js COPYONLY)
+if(EXISTS ${NUI_ASSET_OUTPUT_DIR}/icon.png)
+    configure_file(${NUI_ASSET_OUTPUT_DIR}/icon.png ${NUI_WEB_OUTPUT_DIR}/favicon.png COPYONLY)
+endif()
