@@ -9,7 +9,7 @@
 
   const params = new URLSearchParams(location.search);
   const canvas = document.getElementById("canvas");
-  const stage = document.getElementById("stage");
+  const page = document.documentElement;
 
   // ?lang=en or ?lang=ja is remembered for the next visit.
   function chooseLanguage() {
@@ -51,7 +51,8 @@
 
   function toggleFullscreen() {
     if (document.fullscreenElement) document.exitFullscreen();
-    else if (stage.requestFullscreen) stage.requestFullscreen().catch(function () {});
+    // The whole page, so that its buttons stay at hand.
+    else if (page.requestFullscreen) page.requestFullscreen().catch(function () {});
   }
 
   // Browsers start sound only after the player has done something.

@@ -145,9 +145,12 @@ async function playThrough(browser) {
   check("P again resumes it", (await ticks(page)) > pausedAt + 5 &&
         (await look(page)).hash !== stillFrozen.hash);
 
+  await checkFocusPause(browser, page);
+
   await press(page, "Control");
   await waitFor(page, "the title again", titleShown);
   check("Ctrl returns to the title", true);
+  await checkFullscreen(page);
 
   const startTicks = await ticks(page);
   const startTime = Date.now();
@@ -168,6 +171,61 @@ async function playThrough(browser) {
   await page.close();
 }
 
+// Another tab in front: this one is hidden and loses the focus, and the game waits.
+async function checkFocusPause(browser, page) {
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await sleep(300);
+  const hiddenAt = await ticks(page);
+  await sleep(700);
+  const stopped = (await ticks(page)) === hiddenAt;
+  await other.close();
+  await page.bringToFront();
+  await page.evaluate(() => window.focus());
+  await sleep(700);
+  check("a page in the background pauses", stopped && (await ticks(page)) > hiddenAt,
+        `tick ${hiddenAt} → ${await ticks(page)}`);
+}
+
+// Alt+Enter and the button both make the page fullscreen and back.
+async function checkFullscreen(page) {
+  const isFull = () => page.evaluate(() => document.fullscreenElement !== null);
+  await page.keyboard.down("Alt");
+  await press(page, "Enter", 50);
+  await page.keyboard.up("Alt");
+  await sleep(300);
+  const byKeys = await isFull();
+  await page.evaluate(() => document.exitFullscreen().catch(() => {}));
+  await sleep(300);
+  await page.click("#full");
+  await sleep(300);
+  const byButton = await isFull();
+  await page.click("#full");
+  await sleep(300);
+  check("fullscreen on Alt+Enter and from the button", byKeys && byButton && !(await isFull()),
+        `keys ${byKeys}, button ${byButton}`);
+}
+
+// ?lang=en reaches the game as --lang en, and is remembered for the next visit.
+async function checkLanguage(browser) {
+  const errors = [];
+  const args = (page) => page.evaluate(() => window.Module.arguments.join(" "));
+  const first = await openPage(browser, "?lang=en", errors);
+  const asked = await args(first.page);
+  await first.page.close();
+  const again = await openPage(browser, "", errors);
+  const remembered = await args(again.page);
+  const link = await again.page.$eval("#lang", (a) => a.textContent);
+  await again.page.goto(base + "?lang=ja");
+  await waitForTicks(again.page, 1, 10000);
+  const back = await args(again.page);
+  await again.page.close();
+  check("?lang=en passes --lang en and is remembered",
+        asked.includes("--lang en") && remembered.includes("--lang en") && link === "日本語" &&
+        !back.includes("--lang"), `${asked} / ${remembered} / ${back}`);
+  check("no error on the console in English", errors.length === 0, errors.join(" | "));
+}
+
 async function battlePicture(browser) {
   const errors = [];
   const { page } = await openPage(browser, "?seed=5&autopilot=normal", errors);
@@ -184,6 +242,7 @@ let browser = null;
 try {
   browser = await launch();
   await playThrough(browser);
+  await checkLanguage(browser);
   await battlePicture(browser);
 } catch (error) {
   check("the run", false, String(error && error.stack || error));
