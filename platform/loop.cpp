@@ -50,6 +50,12 @@ struct BrowserLoop {
 
 BrowserLoop browserLoop;
 
+// The page watches the count to see the game's pace, and when the first frame came.
+EM_JS(void, ShowTickCount, (uint32_t ticks), {
+    Module.nuinuiTicks = ticks;
+    if (ticks == 1) Module.nuinuiFirstFrameMs = performance.now();
+});
+
 // The run is over: the page is told through the program's exit (its status reaches onExit).
 void EndBrowserLoop() {
     emscripten_cancel_main_loop();
@@ -67,8 +73,7 @@ void BrowserFrame(void* data) {
          ++n) {
         if (!loop->tick(loop->context)) return EndBrowserLoop();
         ++loop->ticks;
-        // The page watches the count to see the game's pace.
-        EM_ASM({ Module.nuinuiTicks = $0; }, loop->ticks);
+        ShowTickCount(loop->ticks);
     }
 }
 

@@ -15,7 +15,7 @@ namespace {
 // takes some tens of microseconds, and on a busy machine now and then much longer.
 constexpr uint64_t kSpinMarginNanoseconds = 1000000;
 // How late the kernel may wake a sleep of ours to save power (50 microseconds unless told).
-constexpr unsigned long kTimerSlackNanoseconds = 1000;
+[[maybe_unused]] constexpr unsigned long kTimerSlackNanoseconds = 1000;
 
 void Anchor(Pacer* pacer, uint64_t now) {
     pacer->start = now;

@@ -113,10 +113,11 @@ async function openPage(browser, query, errors) {
     if (message.type() === "error") errors.push(message.text());
   });
   page.on("pageerror", (error) => errors.push(String(error)));
-  const started = Date.now();
   await page.goto(base + query, { waitUntil: "load" });
   await waitForTicks(page, 1, 10000);
-  return { page, firstFrameMs: Date.now() - started };
+  // From the start of the navigation, on the page's own clock.
+  const firstFrameMs = await page.evaluate(() => Math.round(window.Module.nuinuiFirstFrameMs));
+  return { page, firstFrameMs };
 }
 
 async function playThrough(browser) {
@@ -238,6 +239,7 @@ async function battlePicture(browser) {
 }
 
 const server = await startServer();
+process.on("exit", () => server.kill());  // also when the output is cut short
 let browser = null;
 try {
   browser = await launch();
