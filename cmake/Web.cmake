@@ -59,3 +59,13 @@ configure_file(${CMAKE_SOURCE_DIR}/web/nuinui-page.js ${NUI_WEB_OUTPUT_DIR}/nuin
 if(EXISTS ${NUI_ASSET_OUTPUT_DIR}/icon.png)
     configure_file(${NUI_ASSET_OUTPUT_DIR}/icon.png ${NUI_WEB_OUTPUT_DIR}/favicon.png COPYONLY)
 endif()
+
+# One tick's cost on recorded moments, to set beside the native figure (bench/tick_timer.cpp).
+add_executable(nuinui_tick_timer_node ${CMAKE_SOURCE_DIR}/bench/tick_timer.cpp
+    ${CMAKE_SOURCE_DIR}/bench/scenes.cpp)
+target_link_libraries(nuinui_tick_timer_node PRIVATE nuinui_all)
+target_compile_definitions(nuinui_tick_timer_node PRIVATE NUI_ASSET_DIR="${NUI_ASSET_OUTPUT_DIR}")
+set_target_properties(nuinui_tick_timer_node PROPERTIES OUTPUT_NAME nuinui_tick_timer SUFFIX .js
+    RUNTIME_OUTPUT_DIRECTORY ${NUI_WEB_OUTPUT_DIR})
+target_link_options(nuinui_tick_timer_node PRIVATE ${nui_web_common_links}
+    -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
