@@ -31,7 +31,8 @@ std::vector<std::string> MissingDataFiles(const std::string& dir) {
 }
 
 // The folders that may hold the data, in the order they are searched: --data alone, else the
-// assets folder next to the program (a build tree), the data folder of an installation wherever
+// assets folder next to the program (a build tree), the data folder next to it (the web build's),
+// the data folder of an installation wherever
 // it was installed (share/nuinui beside the program's bin/), the data folder it was built for,
 // and the current folder.
 std::vector<std::string> DataFolderCandidates(const Options& o) {
@@ -39,6 +40,7 @@ std::vector<std::string> DataFolderCandidates(const Options& o) {
     std::vector<std::string> candidates;
     const std::string programDir = ExecutableDir();
     for (const std::string& dir : {programDir.empty() ? "" : programDir + "/assets",
+                                   programDir.empty() ? "" : programDir + "/data",
                                    programDir.empty() ? "" : programDir + "/../share/nuinui",
                                    std::string(NUI_INSTALL_DATA_DIR), CurrentDir()}) {
         if (dir.empty()) continue;

@@ -8,7 +8,9 @@
 #include <windows.h>
 #include <timeapi.h>
 #else
+#ifndef __EMSCRIPTEN__
 #include <sys/prctl.h>
+#endif
 #include <time.h>
 #endif
 
@@ -18,7 +20,7 @@ namespace {
 // takes some tens of microseconds, and on a busy machine now and then much longer.
 constexpr uint64_t kSpinMarginNanoseconds = 1000000;
 // How late the kernel may wake a sleep of ours to save power (50 microseconds unless told).
-constexpr unsigned long kTimerSlackNanoseconds = 1000;
+[[maybe_unused]] constexpr unsigned long kTimerSlackNanoseconds = 1000;
 
 void Anchor(Pacer* pacer, uint64_t now) {
     pacer->start = now;
@@ -88,7 +90,11 @@ uint64_t PacerNow() {
            static_cast<uint64_t>(now.tv_nsec);
 }
 
-void PacerAskForPunctualWakeUps() { prctl(PR_SET_TIMERSLACK, kTimerSlackNanoseconds, 0, 0, 0); }
+void PacerAskForPunctualWakeUps() {
+#ifndef __EMSCRIPTEN__
+    prctl(PR_SET_TIMERSLACK, kTimerSlackNanoseconds, 0, 0, 0);
+#endif
+}
 
 // To the nanosecond: a sleep in whole milliseconds would leave up to a millisecond more to spin.
 void SleepNanoseconds(uint64_t nanoseconds) {

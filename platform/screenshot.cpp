@@ -3,7 +3,9 @@
 #include "platform/screenshot.h"
 
 #include <SDL.h>
+#ifndef __EMSCRIPTEN__
 #include <SDL_image.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -29,7 +31,7 @@ namespace {
 constexpr char kPicturesKey[] = "XDG_PICTURES_DIR";
 constexpr char kHomePrefix[] = "$HOME";
 #endif
-constexpr size_t kPngHeadroom = 64 * 1024;
+[[maybe_unused]] constexpr size_t kPngHeadroom = 64 * 1024;
 
 std::string startFolder;
 
@@ -101,6 +103,12 @@ std::string ScreenshotDir() {
 // (SDL_image does not report a failed write or close).
 bool EncodePng(const uint16_t* pixels, int32_t width, int32_t height, std::vector<uint8_t>* png,
                std::string* error) {
+#ifdef __EMSCRIPTEN__
+    // The web build has no PNG coder; the browser takes its own screenshots.
+    (void)pixels, (void)width, (void)height, (void)png;
+    *error = "no screenshots in this build";
+    return false;
+#else
     constexpr int kBitsPerPixel = 16;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<uint16_t*>(pixels), width, height, kBitsPerPixel,
@@ -119,6 +127,7 @@ bool EncodePng(const uint16_t* pixels, int32_t width, int32_t height, std::vecto
     if (memory) SDL_RWclose(memory);
     SDL_FreeSurface(surface);
     return encoded;
+#endif
 }
 
 bool WriteWholeFile(const char* path, const std::vector<uint8_t>& bytes, std::string* error) {
@@ -175,6 +184,11 @@ std::string NextScreenshotPath() {
 
 bool LoadPng(const char* path, std::vector<uint16_t>* pixels, int32_t* width, int32_t* height,
              std::string* error) {
+#ifdef __EMSCRIPTEN__
+    (void)pixels, (void)width, (void)height;
+    *error = std::string("cannot read \"") + path + "\": no PNG coder in this build";
+    return false;
+#else
     SDL_Surface* loaded = IMG_Load(path);
     if (!loaded) {
         *error = std::string("cannot read \"") + path + "\": " + IMG_GetError();
@@ -196,4 +210,5 @@ bool LoadPng(const char* path, std::vector<uint16_t>* pixels, int32_t* width, in
     }
     SDL_FreeSurface(converted);
     return true;
+#endif
 }

@@ -19,6 +19,20 @@
 #include <unistd.h>
 #endif
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// Under Node.js the folder of the script that runs the game; in a browser the root of the
+// virtual file system, where the page's data package is mounted.
+EM_JS(char*, ScriptFolder, (), {
+    let folder = "/";
+    if (typeof process !== "undefined" && process.versions && process.versions.node) {
+        folder = require("path").dirname(require("fs").realpathSync(process.argv[1]));
+    }
+    return allocateUTF8(folder);
+});
+#endif
+
 namespace {
 
 FatalMessageHook fatalMessageHook = nullptr;
@@ -100,6 +114,12 @@ std::vector<std::string> Utf8CommandLine(int argc, char** argv) { return {argv, 
 void ReachStartingConsole() {}
 
 std::string ExecutableDir() {
+#ifdef __EMSCRIPTEN__
+    char* folder = ScriptFolder();
+    const std::string dir = folder;
+    std::free(folder);
+    return dir;
+#endif
     std::error_code error;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return "";

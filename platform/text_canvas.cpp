@@ -271,7 +271,7 @@ void StampCoverage(const SDL_Surface& line, int64_t x, int64_t y, uint16_t colou
 
 void StampInk(const InkedLine& line, int64_t x, int64_t y, uint16_t colour) {
     Stamp(line.width, line.height, x, y, colour, [&line](int64_t row, int64_t column) {
-        return line.ink[row * line.width + column] != 0;
+        return line.ink[static_cast<size_t>(row * line.width + column)] != 0;
     });
 }
 

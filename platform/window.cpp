@@ -10,6 +10,10 @@
 #include <cmath>
 #include <cstring>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/keys.h"
 #include "platform/locale.h"
 #include "platform/pacer.h"
@@ -128,6 +132,15 @@ void HandleEvent(const SDL_Event& event) {
     }
 }
 
+// Under Node.js there is no page to draw on, and SDL's web video would fail on touching it.
+bool NoPageToDrawOn() {
+#ifdef __EMSCRIPTEN__
+    return EM_ASM_INT({ return typeof document === "undefined" ? 1 : 0; }) != 0;
+#else
+    return false;
+#endif
+}
+
 // With no display SDL falls back to drivers that draw nowhere; a window there is no window,
 // unless the player asked for that driver by name.
 bool FellBackToAnInvisibleDriver() {
@@ -222,7 +235,9 @@ std::string SdlVersion() {
 // What a window would show the picture through, found by opening a hidden one and closing it.
 std::string DescribeUnopenedWindow() {
     PresentationSetHints();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return "presentation: none, no display";
+    if (NoPageToDrawOn() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return "presentation: none, no display";
+    }
     std::string description = "presentation: none, no display";
     if (!FellBackToAnInvisibleDriver()) {
         state.window = CreateHiddenWindow();
@@ -243,6 +258,10 @@ int32_t WindowOpen(const WindowSettings& settings, std::string* error) {
     headless = false;
     UseUtf8Characters();
     PresentationSetHints();
+    if (NoPageToDrawOn()) {
+        if (error) *error = "no display here (run it with --headless)";
+        return 0;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         return FailOpen("cannot start the video", error);
     }

@@ -160,8 +160,8 @@ void CopyOpaque(const ClippedBlit& b, const Surface& source) {
 // left to right. Stops, returning false, when part returns false.
 template <typename Part>
 bool ForEachRunPart(const Surface& surface, int64_t y, int64_t left, int64_t right, Part part) {
-    const int32_t lastRun = surface.rowFirstRun[y + 1];
-    for (int32_t i = surface.rowFirstRun[y]; i < lastRun; ++i) {
+    const int32_t lastRun = surface.rowFirstRun[static_cast<size_t>(y + 1)];
+    for (int32_t i = surface.rowFirstRun[static_cast<size_t>(y)]; i < lastRun; ++i) {
         const Run& run = surface.runs[i];
         if (run.end <= left) continue;
         if (run.begin >= right) break;

@@ -1,0 +1,71 @@
+# The WebAssembly programs, built with emscripten (emcmake cmake), into NUI_WEB_OUTPUT_DIR:
+#   index.html (+ .js, .wasm, .data)  the game in a page: the data folder is packed into
+#                                     index.data and mounted at /data
+#   nuinui-node.js (+ .wasm)          the same game for Node.js with the desktop program's
+#                                     options, on the real file system; its data folder is the
+#                                     data folder beside the script
+# The data folder (pictures, sounds and the face) is NUI_DATA_DIR; tools/web.sh makes it.
+
+set(NUI_WEB_OUTPUT_DIR ${CMAKE_BINARY_DIR} CACHE PATH "Where the page and the Node.js program go")
+if(NOT NUI_DATA_DIR)
+    message(FATAL_ERROR "The web build takes its data folder ready-made: -DNUI_DATA_DIR=DIR "
+        "(sh tools/web.sh build makes one)")
+endif()
+
+# The static libraries are found by their folder: emscripten's toolchain keeps find_library to
+# its own sysroot, so pkg-config's -l names reach the linker bare.
+target_link_directories(nuinui_platform PUBLIC ${SDL2_LIBRARY_DIRS})
+# SDL's web audio calls two of emscripten's library functions that only its own port would
+# bring in. Named in a file: a $ on the command line would not reach emcc whole.
+set(nui_web_funcs ${CMAKE_BINARY_DIR}/web-library-functions.json)
+file(WRITE ${nui_web_funcs} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+set(nui_web_common_links -sALLOW_MEMORY_GROWTH=1 "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${nui_web_funcs}")
+
+add_executable(nuinui_page host/main.cpp)
+target_include_directories(nuinui_page PRIVATE ${NUI_LAYER_VIEW_DIR}/nuinui_host)
+target_link_libraries(nuinui_page PRIVATE nuinui_host)
+set_target_properties(nuinui_page PROPERTIES OUTPUT_NAME index SUFFIX .html
+    RUNTIME_OUTPUT_DIRECTORY ${NUI_WEB_OUTPUT_DIR})
+set(nui_shell ${CMAKE_SOURCE_DIR}/web/shell.html)
+target_link_options(nuinui_page PRIVATE ${nui_web_common_links}
+    -sENVIRONMENT=web
+    # (the HTML minifier emscripten would call is not packaged by Debian)
+    -sMINIFY_HTML=0
+    -sEXPORTED_RUNTIME_METHODS=[callMain]
+    "--shell-file=${nui_shell}"
+    "--preload-file=${NUI_ASSET_OUTPUT_DIR}@/data")
+set_property(TARGET nuinui_page APPEND PROPERTY LINK_DEPENDS ${nui_shell})
+file(GLOB nui_web_data CONFIGURE_DEPENDS ${NUI_ASSET_OUTPUT_DIR}/*)
+set_property(TARGET nuinui_page APPEND PROPERTY LINK_DEPENDS ${nui_web_data})
+
+add_executable(nuinui_node host/main.cpp)
+target_include_directories(nuinui_node PRIVATE ${NUI_LAYER_VIEW_DIR}/nuinui_host)
+target_link_libraries(nuinui_node PRIVATE nuinui_host)
+set_target_properties(nuinui_node PROPERTIES OUTPUT_NAME nuinui-node SUFFIX .js
+    RUNTIME_OUTPUT_DIRECTORY ${NUI_WEB_OUTPUT_DIR})
+target_link_options(nuinui_node PRIVATE ${nui_web_common_links}
+    -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+
+# The maths check, to be run under Node.js beside the native one.
+add_executable(nuinui_maths_check_node tests/maths/maths_check.cpp)
+target_link_libraries(nuinui_maths_check_node PRIVATE nuinui_all)
+set_target_properties(nuinui_maths_check_node PROPERTIES OUTPUT_NAME nuinui_maths_check SUFFIX .js
+    RUNTIME_OUTPUT_DIRECTORY ${NUI_WEB_OUTPUT_DIR})
+target_link_options(nuinui_maths_check_node PRIVATE ${nui_web_common_links}
+    -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+
+# The page's own script, and the game's icon as the page's.
+configure_file(${CMAKE_SOURCE_DIR}/web/nuinui-page.js ${NUI_WEB_OUTPUT_DIR}/nuinui-page.js COPYONLY)
+if(EXISTS ${NUI_ASSET_OUTPUT_DIR}/icon.png)
+    configure_file(${NUI_ASSET_OUTPUT_DIR}/icon.png ${NUI_WEB_OUTPUT_DIR}/favicon.png COPYONLY)
+endif()
+
+# One tick's cost on recorded moments, to set beside the native figure (bench/tick_timer.cpp).
+add_executable(nuinui_tick_timer_node ${CMAKE_SOURCE_DIR}/bench/tick_timer.cpp
+    ${CMAKE_SOURCE_DIR}/bench/scenes.cpp)
+target_link_libraries(nuinui_tick_timer_node PRIVATE nuinui_all)
+target_compile_definitions(nuinui_tick_timer_node PRIVATE NUI_ASSET_DIR="${NUI_ASSET_OUTPUT_DIR}")
+set_target_properties(nuinui_tick_timer_node PROPERTIES OUTPUT_NAME nuinui_tick_timer SUFFIX .js
+    RUNTIME_OUTPUT_DIRECTORY ${NUI_WEB_OUTPUT_DIR})
+target_link_options(nuinui_tick_timer_node PRIVATE ${nui_web_common_links}
+    -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)

@@ -1,0 +1,255 @@
+// The web build played in headless Chromium: the title, the stage, back to the title, the pause,
+// the pace of 30 ticks a second, the end of the game, and no error on the console. Saves a
+// picture of a battle in docs/screenshots/browser-battle.png and prints how long the page took
+// from navigation to its first frame.
+//   npm ci && node browser_test.mjs [BUILD_FOLDER]     (default ../../build-web)
+// CHROMIUM names the browser (default /usr/bin/chromium).
+import { spawn } from "node:child_process";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import puppeteer from "puppeteer-core";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, "../..");
+const buildFolder = path.resolve(process.argv[2] || path.join(root, "build-web"));
+const port = 8000 + (process.pid % 1000) + 100;
+const base = `http://127.0.0.1:${port}/`;
+const screenshotPath = path.join(root, "docs/screenshots/browser-battle.png");
+
+const kWidth = 640;
+const kHeight = 480;
+const kTicksPerSecond = 30;
+const kPaceSeconds = 10;
+const kPaceSlack = 6;  // ticks either way over the ten seconds
+const kFirstFrameTargetMs = 1000;
+
+function startServer() {
+  const server = spawn(process.execPath, [path.join(root, "tools/serve.mjs"), buildFolder,
+                                          String(port)], { stdio: ["ignore", "pipe", "inherit"] });
+  return new Promise((resolve, reject) => {
+    server.stdout.once("data", () => resolve(server));
+    server.once("exit", (code) => reject(new Error(`the server ended (${code})`)));
+  });
+}
+
+function launch() {
+  const args = ["--headless=new", "--disable-gpu", "--no-first-run",
+                "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                "--autoplay-policy=no-user-gesture-required", `--window-size=${kWidth},${kHeight}`];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  return puppeteer.launch({ executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+                            headless: "new", args });
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const ticks = (page) => page.evaluate(() => (window.Module && window.Module.nuinuiTicks) || 0);
+
+async function waitForTicks(page, count, timeoutMs) {
+  const end = Date.now() + timeoutMs;
+  while ((await ticks(page)) < count) {
+    if (Date.now() > end) throw new Error(`the game did not reach tick ${count}`);
+    await sleep(10);
+  }
+}
+
+// The canvas as the page shows it, counted: pink and sky pixels, and a hash of the picture.
+async function look(page) {
+  const png = await page.screenshot({ encoding: "base64",
+                                      clip: { x: 0, y: 0, width: kWidth, height: kHeight } });
+  return page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = "data:image/png;base64," + data;
+    await image.decode();
+    const c = document.createElement("canvas");
+    c.width = image.width;
+    c.height = image.height;
+    const context = c.getContext("2d");
+    context.drawImage(image, 0, 0);
+    const pixels = context.getImageData(0, 0, c.width, c.height).data;
+    // The title's pink lettering, and the stage's sky (RGB565 0x075F, about (0, 235, 255)).
+    let pink = 0, sky = 0, hash = 2166136261;
+    for (let i = 0; i < pixels.length; i += 4) {
+      const r = pixels[i], g = pixels[i + 1], b = pixels[i + 2];
+      if (r >= 200 && g <= 170 && b >= 100 && r - g >= 60) ++pink;
+      if (r <= 16 && Math.abs(g - 235) <= 12 && b >= 240) ++sky;
+      hash = Math.imul(hash ^ (r | (g << 8) | (b << 16)), 16777619) >>> 0;
+    }
+    return { pink, sky, hash, total: pixels.length / 4 };
+  }, png);
+}
+
+async function press(page, key, holdMs = 150) {
+  await page.keyboard.down(key);
+  await sleep(holdMs);
+  await page.keyboard.up(key);
+}
+
+async function waitFor(page, what, test, timeoutMs = 5000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const seen = await look(page);
+    if (test(seen)) return seen;
+    if (Date.now() > end) {
+      await page.screenshot({ path: path.join(here, "failed.png") });
+      throw new Error(`${what}: not seen (${JSON.stringify(seen)}); the page is in failed.png`);
+    }
+    await sleep(100);
+  }
+}
+
+const titleShown = (s) => s.pink > 2000 && s.sky < s.total / 100;
+const stageShown = (s) => s.sky > s.total / 5;
+
+const checks = [];
+function check(name, ok, detail = "") {
+  checks.push({ name, ok });
+  console.log(`${ok ? "ok  " : "FAIL"} ${name}${detail ? " (" + detail + ")" : ""}`);
+}
+
+async function openPage(browser, query, errors) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: kWidth, height: kHeight, deviceScaleFactor: 1 });
+  page.on("console", (message) => {
+    if (message.type() === "error") errors.push(message.text());
+  });
+  page.on("pageerror", (error) => errors.push(String(error)));
+  await page.goto(base + query, { waitUntil: "load" });
+  await waitForTicks(page, 1, 10000);
+  // From the start of the navigation, on the page's own clock.
+  const firstFrameMs = await page.evaluate(() => Math.round(window.Module.nuinuiFirstFrameMs));
+  return { page, firstFrameMs };
+}
+
+async function playThrough(browser) {
+  const errors = [];
+  const { page, firstFrameMs } = await openPage(browser, "", errors);
+  check("first frame within a second of navigation", firstFrameMs < kFirstFrameTargetMs,
+        `${firstFrameMs} ms`);
+  check("the page's title", (await page.title()) === "ヌイヌイルミポ");
+  await waitFor(page, "the title", titleShown);
+  check("the title appears", true);
+
+  await press(page, "Shift");
+  await waitFor(page, "the stage", stageShown);
+  check("Shift starts the stage", true);
+
+  await press(page, "P");
+  await sleep(300);
+  const pausedAt = await ticks(page);
+  const frozen = await look(page);
+  await sleep(700);
+  const stillFrozen = await look(page);
+  check("P freezes the picture",
+        (await ticks(page)) === pausedAt && frozen.hash === stillFrozen.hash);
+  await press(page, "P");
+  await sleep(500);
+  check("P again resumes it", (await ticks(page)) > pausedAt + 5 &&
+        (await look(page)).hash !== stillFrozen.hash);
+
+  await checkFocusPause(browser, page);
+
+  await press(page, "Control");
+  await waitFor(page, "the title again", titleShown);
+  check("Ctrl returns to the title", true);
+  await checkFullscreen(page);
+
+  const startTicks = await ticks(page);
+  const startTime = Date.now();
+  await sleep(kPaceSeconds * 1000);
+  const ran = (await ticks(page)) - startTicks;
+  const expected = Math.round((Date.now() - startTime) / 1000 * kTicksPerSecond);
+  check("30 ticks a second over ten seconds", Math.abs(ran - expected) <= kPaceSlack,
+        `${ran} ticks in ${((Date.now() - startTime) / 1000).toFixed(2)} s`);
+  await waitFor(page, "the title before the end", titleShown);
+
+  await press(page, "Control");
+  const ended = await page.waitForFunction(() => {
+    const over = document.getElementById("over");
+    return getComputedStyle(over).display !== "none" && over.innerText.includes("ゲームは終了しました。");
+  }, { timeout: 5000 }).then(() => true, () => false);
+  check("Ctrl on the title ends the game and the page says so", ended);
+  check("no error on the console", errors.length === 0, errors.join(" | "));
+  await page.close();
+}
+
+// Another tab in front: this one is hidden and loses the focus, and the game waits.
+async function checkFocusPause(browser, page) {
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await sleep(300);
+  const hiddenAt = await ticks(page);
+  await sleep(700);
+  const stopped = (await ticks(page)) === hiddenAt;
+  await other.close();
+  await page.bringToFront();
+  await page.evaluate(() => window.focus());
+  await sleep(700);
+  check("a page in the background pauses", stopped && (await ticks(page)) > hiddenAt,
+        `tick ${hiddenAt} → ${await ticks(page)}`);
+}
+
+// Alt+Enter and the button both make the page fullscreen and back.
+async function checkFullscreen(page) {
+  const isFull = () => page.evaluate(() => document.fullscreenElement !== null);
+  await page.keyboard.down("Alt");
+  await press(page, "Enter", 50);
+  await page.keyboard.up("Alt");
+  await sleep(300);
+  const byKeys = await isFull();
+  await page.evaluate(() => document.exitFullscreen().catch(() => {}));
+  await sleep(300);
+  await page.click("#full");
+  await sleep(300);
+  const byButton = await isFull();
+  await page.click("#full");
+  await sleep(300);
+  check("fullscreen on Alt+Enter and from the button", byKeys && byButton && !(await isFull()),
+        `keys ${byKeys}, button ${byButton}`);
+}
+
+// ?lang=en reaches the game as --lang en, and is remembered for the next visit.
+async function checkLanguage(browser) {
+  const errors = [];
+  const args = (page) => page.evaluate(() => window.Module.arguments.join(" "));
+  const first = await openPage(browser, "?lang=en", errors);
+  const asked = await args(first.page);
+  await first.page.close();
+  const again = await openPage(browser, "", errors);
+  const remembered = await args(again.page);
+  const link = await again.page.$eval("#lang", (a) => a.textContent);
+  await again.page.goto(base + "?lang=ja");
+  await waitForTicks(again.page, 1, 10000);
+  const back = await args(again.page);
+  await again.page.close();
+  check("?lang=en passes --lang en and is remembered",
+        asked.includes("--lang en") && remembered.includes("--lang en") && link === "日本語" &&
+        !back.includes("--lang"), `${asked} / ${remembered} / ${back}`);
+  check("no error on the console in English", errors.length === 0, errors.join(" | "));
+}
+
+async function battlePicture(browser) {
+  const errors = [];
+  const { page } = await openPage(browser, "?seed=5&autopilot=normal", errors);
+  await waitForTicks(page, 400, 30000);
+  await page.evaluate(() => { document.getElementById("bar").style.display = "none"; });
+  await page.screenshot({ path: screenshotPath, clip: { x: 0, y: 0, width: kWidth, height: kHeight } });
+  check("a battle under the autopilot", stageShown(await look(page)), screenshotPath);
+  check("no error on the console with the autopilot", errors.length === 0, errors.join(" | "));
+  await page.close();
+}
+
+const server = await startServer();
+process.on("exit", () => server.kill());  // also when the output is cut short
+let browser = null;
+try {
+  browser = await launch();
+  await playThrough(browser);
+  await checkLanguage(browser);
+  await battlePicture(browser);
+} catch (error) {
+  check("the run", false, String(error && error.stack || error));
+} finally {
+  if (browser) await browser.close();
+  server.kill();
+}
+process.exit(checks.every((c) => c.ok) ? 0 : 1);

@@ -1,0 +1,91 @@
+#!/bin/sh
+# The game in a browser, and the same game for Node.js, built with Debian's emscripten.
+#   sh tools/web.sh build   installs what is missing, builds the libraries for the web
+#                           (tools/crosslibs.sh web), draws the data folder with the native
+#                           generator, cuts the font down to the game's characters and builds:
+#                             build-web/index.html (+ .js, .wasm, .data)   the page
+#                             build-web/nuinui-node.js (+ .wasm)           for Node.js
+#                             build-web/nuinui_maths_check.js (+ .wasm)    the maths check
+#                             build-web/data/                              pictures, sounds, face
+#   sh tools/web.sh         builds, then serves build-web on http://127.0.0.1:8000/ (PORT sets
+#                           another port)
+# JOBS sets the number of parallel compile jobs (default 2).
+set -eu
+cd "$(dirname "$0")/.."
+mode=${1:-serve}
+jobs=${JOBS:-2}
+out=$PWD/build-web
+
+PACKAGES="emscripten nodejs fonts-noto-cjk pkg-config cmake build-essential libcairo2-dev
+libpango1.0-dev libfontconfig-dev"
+
+install_missing() {
+    missing=""
+    for p in $PACKAGES; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
+            missing="$missing $p"
+    done
+    # pyftsubset comes from fonttools (python3-fonttools on older releases).
+    command -v pyftsubset >/dev/null 2>&1 || missing="$missing fonttools"
+    [ -z "$missing" ] && return 0
+    if [ "$(id -u)" -eq 0 ]; then
+        SUDO=""
+    elif command -v sudo >/dev/null 2>&1; then
+        SUDO="sudo"
+    else
+        echo "web: these packages are missing and neither root nor sudo is available:$missing" >&2
+        exit 1
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    $SUDO apt-get update
+    # shellcheck disable=SC2086
+    $SUDO apt-get install -y --no-install-recommends $missing
+}
+
+# The characters the game draws: its texts in both languages, the picture file names, the
+# error screen's texts and the caption.
+write_characters() {
+    /usr/bin/python3 - "$1" presentation/texts.cpp entities/pictures.h host/fatal_screen.cpp \
+        platform/error_screen.cpp platform/window.cpp <<'PY'
+import sys
+chars = set()
+for path in sys.argv[2:]:
+    with open(path, encoding="utf-8") as f:
+        chars.update(c for c in f.read() if ord(c) > 0x7E)
+with open(sys.argv[1], "w", encoding="utf-8") as f:
+    f.write("".join(sorted(chars)) + "\n")
+PY
+}
+
+build() {
+    install_missing
+    export NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=/usr/bin/python3
+    prefix=$(JOBS=$jobs sh tools/crosslibs.sh web | tail -n 1)
+    mkdir -p "$out"
+    # The pictures and sounds, drawn by the generator built for this machine.
+    cmake -S tools/assetgen -B "$out/host-assetgen" -DCMAKE_BUILD_TYPE=Release \
+        -DNUI_ASSET_OUTPUT_DIR="$out/data"
+    cmake --build "$out/host-assetgen" -j "$jobs"
+    write_characters "$out/host-assetgen/characters.txt"
+    if [ ! -f "$out/data/NotoSansCJKjp-Bold-game.otf" ] ||
+        [ "$out/host-assetgen/characters.txt" -nt "$out/data/NotoSansCJKjp-Bold-game.otf" ]; then
+        sh tools/font_subset.sh "$out/data/NotoSansCJKjp-Bold-game.otf" \
+            "$out/host-assetgen/characters.txt"
+    fi
+    PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" emcmake cmake -S . -B "$out/cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DNUI_BENCH=OFF -DNUI_SEARCH_TOOL=OFF \
+        -DNUI_DATA_DIR="$out/data" -DNUI_WEB_OUTPUT_DIR="$out"
+    cmake --build "$out/cmake" -j "$jobs"
+}
+
+case "$mode" in
+    build) build ;;
+    serve)
+        build
+        exec node tools/serve.mjs "$out" "${PORT:-8000}"
+        ;;
+    *)
+        echo "usage: sh tools/web.sh [build]" >&2
+        exit 2
+        ;;
+esac
