@@ -28,6 +28,8 @@
     if (seed !== null && /^[0-9]+$/.test(seed)) args.push("--seed", seed);
     const pilot = params.get("autopilot");
     if (kPilots.includes(pilot)) args.push("--autopilot=" + pilot);
+    const fps = params.get("fps");  // ticks a second, as the desktop's --fps (for demonstrations)
+    if (fps !== null && /^[0-9]{1,3}$/.test(fps)) args.push("--fps", fps);
     return args;
   }
 

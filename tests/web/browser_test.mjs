@@ -229,8 +229,10 @@ async function checkLanguage(browser) {
 
 async function battlePicture(browser) {
   const errors = [];
-  const { page } = await openPage(browser, "?seed=5&autopilot=normal", errors);
-  await waitForTicks(page, 400, 30000);
+  // The battleship stands before the angel from about tick 1200; at 120 ticks a second (the
+  // page's frame loop runs at most two ticks a frame) that is ten seconds away.
+  const { page } = await openPage(browser, "?seed=5&autopilot=normal&fps=120", errors);
+  await waitForTicks(page, 1260, 60000);
   await page.evaluate(() => { document.getElementById("bar").style.display = "none"; });
   await page.screenshot({ path: screenshotPath, clip: { x: 0, y: 0, width: kWidth, height: kHeight } });
   check("a battle under the autopilot", stageShown(await look(page)), screenshotPath);
