@@ -3,8 +3,9 @@
 # build (unit tables, headless replays, the soak, the real-window test under Xvfb), the same
 # suite again built with AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz target for
 # FUZZ_SECONDS (default 60), the Debian package (built, checked with lintian, installed into a
-# fresh Debian bookworm, played there and removed) and the Windows build, tested under Wine
-# against the native one.
+# fresh Debian bookworm, played there and removed), the Windows build, tested under Wine against
+# the native one, and the web build: its Node.js program against the native one, its page in
+# headless Chromium.
 #   QUICK=1 sh tools/test.sh      only the normal build's suite, without the soak
 # JOBS sets the parallel compile and test jobs (default 2).
 set -eu
@@ -21,3 +22,6 @@ sh tools/fuzz.sh
 sh tools/deb.sh test
 sh tools/windows.sh
 NATIVE=build/nuinui sh tools/windows_test.sh
+sh tools/web.sh build
+sh tools/web_replays.sh build/nuinui
+sh tools/web_browser_test.sh
