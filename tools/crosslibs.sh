@@ -95,26 +95,8 @@ case $TARGET in
     web) PACKAGES="$PACKAGES emscripten node-acorn" ;;
     windows) PACKAGES="$PACKAGES gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev" ;;
 esac
-missing=""
-for p in $PACKAGES; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-        missing="$missing $p"
-    fi
-done
-if [ -n "$missing" ]; then
-    if [ "$(id -u)" -eq 0 ]; then
-        SUDO=""
-    elif command -v sudo >/dev/null 2>&1; then
-        SUDO="sudo"
-    else
-        die "these packages are missing and neither root nor sudo is available:$missing"
-    fi
-    log "installing$missing"
-    export DEBIAN_FRONTEND=noninteractive
-    $SUDO apt-get update
-    # shellcheck disable=SC2086
-    $SUDO apt-get install -y --no-install-recommends $missing
-fi
+# shellcheck disable=SC2086  # one argument per package
+sh "$ROOT/tools/install_packages.sh" $PACKAGES
 
 case $TARGET in
     web)

@@ -37,26 +37,7 @@ die() {
 # Debian's python3 (a python3 earlier on PATH may lack Debian's modules).
 PY=/usr/bin/python3
 
-missing=""
-for p in fonts-noto-cjk fonttools python3-fonttools fontconfig; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-        missing="$missing $p"
-    fi
-done
-if [ -n "$missing" ]; then
-    if [ "$(id -u)" -eq 0 ]; then
-        SUDO=""
-    elif command -v sudo >/dev/null 2>&1; then
-        SUDO="sudo"
-    else
-        die "these packages are missing and neither root nor sudo is available:$missing"
-    fi
-    log "installing$missing"
-    export DEBIAN_FRONTEND=noninteractive
-    $SUDO apt-get update >&2
-    # shellcheck disable=SC2086
-    $SUDO apt-get install -y --no-install-recommends $missing >&2
-fi
+sh "$(dirname "$0")/install_packages.sh" fonts-noto-cjk fonttools python3-fonttools fontconfig
 
 # The collection and the face number of Noto Sans CJK JP Bold in it.
 TTC=""

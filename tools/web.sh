@@ -19,27 +19,10 @@ out=$PWD/build-web
 PACKAGES="emscripten nodejs fonts-noto-cjk pkg-config cmake build-essential libcairo2-dev
 libpango1.0-dev libfontconfig-dev"
 
+# pyftsubset comes from fonttools.
 install_missing() {
-    missing=""
-    for p in $PACKAGES; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
-            missing="$missing $p"
-    done
-    # pyftsubset comes from fonttools (python3-fonttools on older releases).
-    command -v pyftsubset >/dev/null 2>&1 || missing="$missing fonttools"
-    [ -z "$missing" ] && return 0
-    if [ "$(id -u)" -eq 0 ]; then
-        SUDO=""
-    elif command -v sudo >/dev/null 2>&1; then
-        SUDO="sudo"
-    else
-        echo "web: these packages are missing and neither root nor sudo is available:$missing" >&2
-        exit 1
-    fi
-    export DEBIAN_FRONTEND=noninteractive
-    $SUDO apt-get update
-    # shellcheck disable=SC2086
-    $SUDO apt-get install -y --no-install-recommends $missing
+    # shellcheck disable=SC2086  # one argument per package
+    sh tools/install_packages.sh $PACKAGES fonttools
 }
 
 # The characters the game draws: its texts in both languages, the picture file names, the

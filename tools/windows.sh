@@ -28,26 +28,7 @@ die() {
     exit 1
 }
 
-install_missing() {
-    missing=""
-    for p in "$@"; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
-            missing="$missing $p"
-    done
-    [ -n "$missing" ] || return 0
-    if [ "$(id -u)" -eq 0 ]; then
-        SUDO=""
-    elif command -v sudo >/dev/null 2>&1; then
-        SUDO="sudo"
-    else
-        die "these packages are missing and neither root nor sudo is available:$missing"
-    fi
-    log "installing$missing"
-    export DEBIAN_FRONTEND=noninteractive
-    $SUDO apt-get update >&2
-    # shellcheck disable=SC2086
-    $SUDO apt-get install -y --no-install-recommends $missing >&2
-}
+install_missing() { sh tools/install_packages.sh "$@"; }
 
 install_missing g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 zip fonttools \
     fonts-noto-cjk cmake pkg-config make g++ libcairo2-dev libpango1.0-dev libfontconfig-dev
