@@ -25,20 +25,6 @@ install_missing() {
     sh tools/install_packages.sh $PACKAGES fonttools
 }
 
-# The characters the game draws: its texts in both languages, the picture file names, the
-# error screen's texts and the caption.
-write_characters() {
-    /usr/bin/python3 - "$1" presentation/texts.cpp entities/pictures.h host/fatal_screen.cpp \
-        platform/error_screen.cpp platform/window.cpp <<'PY'
-import sys
-chars = set()
-for path in sys.argv[2:]:
-    with open(path, encoding="utf-8") as f:
-        chars.update(c for c in f.read() if ord(c) > 0x7E)
-with open(sys.argv[1], "w", encoding="utf-8") as f:
-    f.write("".join(sorted(chars)) + "\n")
-PY
-}
 
 build() {
     install_missing
@@ -49,7 +35,7 @@ build() {
     cmake -S tools/assetgen -B "$out/host-assetgen" -DCMAKE_BUILD_TYPE=Release \
         -DNUI_ASSET_OUTPUT_DIR="$out/data"
     cmake --build "$out/host-assetgen" -j "$jobs"
-    write_characters "$out/host-assetgen/characters.txt"
+    sh tools/game_characters.sh "$out/host-assetgen/characters.txt"
     if [ ! -f "$out/data/NotoSansCJKjp-Bold-game.otf" ] ||
         [ "$out/host-assetgen/characters.txt" -nt "$out/data/NotoSansCJKjp-Bold-game.otf" ]; then
         sh tools/font_subset.sh "$out/data/NotoSansCJKjp-Bold-game.otf" \

@@ -36,19 +36,8 @@ install_missing g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 zip 
 prefix=$(sh tools/crosslibs.sh windows | tail -n 1)
 [ -d "$prefix/lib/pkgconfig" ] || die "tools/crosslibs.sh windows gave no library prefix"
 
-# The characters the game draws, for the font subset: every text of both languages, the
-# pictures' file names (named in messages) and the error screen's words.
 mkdir -p "$BUILD"
-/usr/bin/python3 - "$BUILD/font-characters.txt" presentation/texts.cpp entities/pictures.h \
-    host/fatal_screen.cpp platform/error_screen.cpp <<'PY'
-import sys
-wanted = set()
-for name in sys.argv[2:]:
-    with open(name, encoding="utf-8") as f:
-        wanted.update(c for c in f.read() if ord(c) > 0x7e)
-with open(sys.argv[1], "w", encoding="utf-8") as f:
-    f.write("".join(sorted(wanted)) + "\n")
-PY
+sh tools/game_characters.sh "$BUILD/font-characters.txt"
 
 data_option=""
 if [ -n "${NUI_DATA_DIR:-}" ]; then
