@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -177,11 +176,13 @@ TEST(Host, HelpAndVersionPrintAndEnd) {
 std::set<std::string> OptionsIn(const std::string& text, bool (*entry)(const std::string& line)) {
     std::set<std::string> names;
     std::istringstream lines(text);
-    const std::regex option(R"(--[a-z]+)");
     for (std::string line; std::getline(lines, line);) {
         if (!entry(line)) continue;
-        for (auto m = std::sregex_iterator(line.begin(), line.end(), option); m != std::sregex_iterator(); ++m) {
-            names.insert(m->str());
+        // Every "--" followed by lower-case letters.
+        for (size_t at = line.find("--"); at != std::string::npos; at = line.find("--", at + 2)) {
+            size_t end = at + 2;
+            while (end < line.size() && line[end] >= 'a' && line[end] <= 'z') ++end;
+            if (end > at + 2) names.insert(line.substr(at, end - at));
         }
     }
     return names;
@@ -193,7 +194,11 @@ TEST(Host, HelpAndTheManualPageNameTheSameOptionsAndExitStatuses) {
     std::ifstream in(std::string(NUI_SOURCE_DIR) + "/docs/nuinui.6");
     std::ostringstream page;
     page << in.rdbuf();
-    const std::string manual = std::regex_replace(page.str(), std::regex(R"(\\-)"), "-");
+    // The manual page writes a hyphen as "\\-".
+    std::string manual = page.str();
+    for (size_t at = manual.find("\\-"); at != std::string::npos; at = manual.find("\\-", at)) {
+        manual.erase(at, 1);
+    }
     // An option's entry: in --help its first column, in the manual page the line after .TP.
     const auto helpEntry = [](const std::string& line) { return line.rfind("  --", 0) == 0; };
     const auto manualEntry = [](const std::string& line) {

@@ -9,7 +9,6 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -62,16 +61,27 @@ std::optional<std::string> Resolve(const fs::path& file, const std::string& name
     return std::nullopt;
 }
 
+// The file named by a line `#include "file"` (spaces allowed around the '#'), or "".
+std::string QuotedInclude(const std::string& line) {
+    size_t at = line.find_first_not_of(" \t");
+    if (at == std::string::npos || line[at] != '#') return "";
+    at = line.find_first_not_of(" \t", at + 1);
+    if (at == std::string::npos || line.compare(at, 7, "include") != 0) return "";
+    at = line.find_first_not_of(" \t", at + 7);
+    if (at == std::string::npos || line[at] != '"') return "";
+    const size_t end = line.find('"', at + 1);
+    return end == std::string::npos ? "" : line.substr(at + 1, end - at - 1);
+}
+
 std::vector<Include> IncludesOf(const fs::path& file) {
-    static const std::regex kQuotedInclude(R"(^\s*#\s*include\s*"([^"]+)\")");
     std::vector<Include> includes;
     std::ifstream in(file);
     std::string line;
-    std::smatch match;
     const std::string from = file.lexically_relative(kRoot).generic_string();
     while (std::getline(in, line)) {
-        if (!std::regex_search(line, match, kQuotedInclude)) continue;
-        if (const auto target = Resolve(file, match[1].str())) includes.push_back({from, *target});
+        const std::string named = QuotedInclude(line);
+        if (named.empty()) continue;
+        if (const auto target = Resolve(file, named)) includes.push_back({from, *target});
     }
     return includes;
 }
