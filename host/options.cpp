@@ -92,7 +92,7 @@ struct Parser {
         std::string value;
         if (!Value("--lang", inlineValue, &value)) return false;
         if (ParseLanguage(value, &options->language)) return true;
-        return Fail("--lang: \"" + value + "\" is not ja or en");
+        return Fail("--lang: \"" + Printable(value) + "\" is not ja or en");
     }
 
     bool Option(const std::string& name, const char* inlineValue) {

@@ -143,10 +143,15 @@ TEST(InputScript, BadValuesAreShownShortAndEscapedInScriptsAndOnTheCommandLine) 
         EXPECT_EQ(error.rfind("s.txt:1: unknown key \"" + c.shown + "\" (keys", 0), 0u)
             << "got: " << error;
         if (c.value.find('\0') != std::string::npos) continue;  // no NUL in an argument
-        Options o;
-        std::vector<const char*> args = {"nuinui", "--fps", c.value.c_str()};
-        EXPECT_FALSE(ParseOptions(static_cast<int>(args.size()), args.data(), &o, &error));
-        EXPECT_EQ(error.rfind("--fps: \"" + c.shown + "\" is not", 0), 0u) << "got: " << error;
+        // Every option that names its bad value.
+        for (const char* option : {"--fps", "--lang", "--screenshot", "--autopilot"}) {
+            Options o;
+            const std::string inlined = std::string(option) + "=" + c.value;
+            std::vector<const char*> args = {"nuinui", inlined.c_str()};
+            EXPECT_FALSE(ParseOptions(static_cast<int>(args.size()), args.data(), &o, &error));
+            EXPECT_EQ(error.rfind(std::string(option) + ": \"" + c.shown + "\" is not", 0), 0u)
+                << "got: " << error;
+        }
     }
 }
 
