@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <cwchar>
 #include <vector>
 
 #include "platform/bitmap.h"
@@ -353,17 +352,19 @@ int32_t Blit(int32_t dest, int32_t dx, int32_t dy, int32_t w, int32_t h, int32_t
     return 1;
 }
 
-// Fills with pairs of pixels through the C library's wide fill, which uses the widest stores the
-// processor has: clearing the back buffer is the largest single write of a frame.
-// Where a wide character is one pixel wide (Windows), it fills one pixel each.
+// Clearing the back buffer is the largest single write of a frame. The first row is filled pixel
+// by pixel, then the filled rows are copied down, up to eight rows a copy: block copies are fast
+// in every build (a single instruction in WebAssembly), where a whole-buffer fill of 16-bit
+// pixels is not (emscripten's C library fills wide characters one at a time).
+constexpr size_t kClearCopyPixels = size_t{8} * kScreenWidth;
+
 void FillPixels(uint16_t* pixels, size_t count, uint16_t colour) {
-    static_assert(sizeof(wchar_t) == sizeof(uint16_t) || sizeof(wchar_t) == 2 * sizeof(uint16_t));
-    if constexpr (sizeof(wchar_t) == sizeof(uint16_t)) {
-        std::wmemset(reinterpret_cast<wchar_t*>(pixels), static_cast<wchar_t>(colour), count);
-    } else {
-        const uint32_t pair = (uint32_t{colour} << 16) | colour;
-        std::wmemset(reinterpret_cast<wchar_t*>(pixels), static_cast<wchar_t>(pair), count / 2);
-        if (count % 2 != 0) pixels[count - 1] = colour;
+    size_t filled = std::min<size_t>(count, kScreenWidth);
+    std::fill_n(pixels, filled, colour);
+    while (filled < count) {
+        const size_t copied = std::min({filled, kClearCopyPixels, count - filled});
+        std::memcpy(pixels + filled, pixels, copied * sizeof(uint16_t));
+        filled += copied;
     }
 }
 
