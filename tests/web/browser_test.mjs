@@ -1,5 +1,6 @@
 // The web build played in headless Chromium: the title, the stage, back to the title, the pause,
-// the pace of 30 ticks a second, the end of the game, and no error on the console. Saves a
+// the pace of 30 ticks a second, the end of the game, the language, a game pad, F11 and F12 left
+// to the browser, and no error on the console. Saves a
 // picture of a battle in docs/screenshots/browser-battle.png and prints how long the page took
 // from navigation to its first frame.
 //   npm ci && node browser_test.mjs [BUILD_FOLDER]     (default ../../build-web)
@@ -106,9 +107,11 @@ function check(name, ok, detail = "") {
   console.log(`${ok ? "ok  " : "FAIL"} ${name}${detail ? " (" + detail + ")" : ""}`);
 }
 
-async function openPage(browser, query, errors) {
+// prepare(page), when given, runs before the navigation (to put scripts ahead of the page's).
+async function openPage(browser, query, errors, prepare = null) {
   const page = await browser.newPage();
   await page.setViewport({ width: kWidth, height: kHeight, deviceScaleFactor: 1 });
+  if (prepare) await prepare(page);
   page.on("console", (message) => {
     if (message.type() === "error") errors.push(message.text());
   });
@@ -227,6 +230,83 @@ async function checkLanguage(browser) {
   check("no error on the console in English", errors.length === 0, errors.join(" | "));
 }
 
+// A headless browser has no game pads, so the page is given one through the Gamepad API as a
+// browser would show a standard pad: its buttons and axes are read by the game as a real pad's.
+function installTestPad() {
+  const kButtons = 17;
+  const released = () => ({ pressed: false, touched: false, value: 0 });
+  const pad = { id: "Test pad (STANDARD GAMEPAD)", index: 0, connected: true,
+                mapping: "standard", axes: [0, 0, 0, 0], timestamp: 1,
+                buttons: Array.from({ length: kButtons }, released) };
+  Object.defineProperty(Navigator.prototype, "getGamepads",
+                        { configurable: true, value: () => [pad, null, null, null] });
+  window.nuinuiTestPad = {
+    press(button, down) {
+      pad.buttons[button] = { pressed: down, touched: down, value: down ? 1 : 0 };
+      pad.timestamp += 1;  // a changed pad has a new time stamp
+    },
+  };
+}
+
+// The standard pad's buttons: 0 is the bottom face button (A), 8 is Back (Select).
+const kPadA = 0;
+const kPadBack = 8;
+
+async function pressPad(page, button, holdMs = 150) {
+  await page.evaluate((b) => window.nuinuiTestPad.press(b, true), button);
+  await sleep(holdMs);
+  await page.evaluate((b) => window.nuinuiTestPad.press(b, false), button);
+}
+
+async function checkGamePad(browser) {
+  const errors = [];
+  const { page } = await openPage(browser, "", errors,
+                                  (p) => p.evaluateOnNewDocument(installTestPad));
+  await waitFor(page, "the title with a pad", titleShown);
+  await pressPad(page, kPadA);
+  const started = await waitFor(page, "the stage from the pad", stageShown).then(() => true,
+                                                                                () => false);
+  await pressPad(page, kPadBack);
+  const back = started && await waitFor(page, "the title from the pad", titleShown).then(
+      () => true, () => false);
+  check("a game pad's A starts the stage and Back returns to the title", started && back,
+        `started ${started}, back ${back}`);
+  check("no error on the console with a game pad", errors.length === 0, errors.join(" | "));
+  await page.close();
+}
+
+// F11 and F12 are the browser's (fullscreen, developer tools): the page neither cancels them nor
+// lets the game see them. A listener put ahead of the page's reads each key's fate once its
+// handling is over.
+function watchBrowserKeys() {
+  window.nuinuiBrowserKeys = [];
+  const watch = (event) => {
+    if (event.key !== "F11" && event.key !== "F12") return;
+    setTimeout(() => window.nuinuiBrowserKeys.push(`${event.type} ${event.key} ` +
+                                                   (event.defaultPrevented ? "cancelled" : "kept")));
+  };
+  window.addEventListener("keydown", watch, true);
+  window.addEventListener("keyup", watch, true);
+}
+
+async function checkBrowserKeys(browser) {
+  const errors = [];
+  const { page } = await openPage(browser, "", errors,
+                                  (p) => p.evaluateOnNewDocument(watchBrowserKeys));
+  await waitFor(page, "the title before F11 and F12", titleShown);
+  await press(page, "F11", 50);
+  await press(page, "F12", 50);
+  await sleep(300);
+  const fates = await page.evaluate(() => window.nuinuiBrowserKeys.join(", "));
+  const expected = "keydown F11 kept, keyup F11 kept, keydown F12 kept, keyup F12 kept";
+  // Had the game taken F12 for its screenshot key, it would have put a note in the title.
+  const title = await page.title();
+  check("F11 and F12 stay the browser's", fates === expected && title === "ヌイヌイルミポ",
+        `${fates}; title ${title}`);
+  check("no error on the console after F11 and F12", errors.length === 0, errors.join(" | "));
+  await page.close();
+}
+
 async function battlePicture(browser) {
   const errors = [];
   // The battleship stands before the angel from about tick 1200; at 120 ticks a second (the
@@ -247,6 +327,8 @@ try {
   browser = await launch();
   await playThrough(browser);
   await checkLanguage(browser);
+  await checkGamePad(browser);
+  await checkBrowserKeys(browser);
   await battlePicture(browser);
 } catch (error) {
   check("the run", false, String(error && error.stack || error));
