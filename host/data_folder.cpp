@@ -10,10 +10,6 @@
 #include "platform/files.h"
 #include "platform/system.h"
 
-#ifndef NUI_INSTALL_DATA_DIR
-#define NUI_INSTALL_DATA_DIR "/usr/local/share/nuinui"
-#endif
-
 namespace {
 
 constexpr int kExitDataMissing = 1;
@@ -30,11 +26,18 @@ std::vector<std::string> MissingDataFiles(const std::string& dir) {
     return missing;
 }
 
+// Where an installation by `cmake --install` keeps the data; builds that are never installed
+// that way (the Windows zip, the web) have none.
+#ifdef NUI_INSTALL_DATA_DIR
+constexpr const char* kInstalledDataDir = NUI_INSTALL_DATA_DIR;
+#else
+constexpr const char* kInstalledDataDir = "";
+#endif
+
 // The folders that may hold the data, in the order they are searched: --data alone, else the
-// assets folder next to the program (a build tree), the data folder next to it (the web build's),
-// the data folder of an installation wherever
-// it was installed (share/nuinui beside the program's bin/), the data folder it was built for,
-// and the current folder.
+// assets folder next to the program (a build tree, the Windows zip), the data folder next to it
+// (the web build's), the data folder of an installation wherever it was installed (share/nuinui
+// beside the program's bin/), the data folder it was built for, and the current folder.
 std::vector<std::string> DataFolderCandidates(const Options& o) {
     if (!o.dataDir.empty()) return {AbsolutePath(o.dataDir)};
     std::vector<std::string> candidates;
@@ -42,7 +45,7 @@ std::vector<std::string> DataFolderCandidates(const Options& o) {
     for (const std::string& dir : {programDir.empty() ? "" : programDir + "/assets",
                                    programDir.empty() ? "" : programDir + "/data",
                                    programDir.empty() ? "" : programDir + "/../share/nuinui",
-                                   std::string(NUI_INSTALL_DATA_DIR), CurrentDir()}) {
+                                   std::string(kInstalledDataDir), CurrentDir()}) {
         if (dir.empty()) continue;
         const std::string absolute = AbsolutePath(dir);
         if (std::find(candidates.begin(), candidates.end(), absolute) == candidates.end()) {

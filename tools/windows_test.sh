@@ -144,6 +144,25 @@ printf 'seed 1\n1 -\n5 up,jump\n' >"$work/bad.txt"
 same_failure "a bad input script" 2 --headless --frames 10 --data "$DATA" --input "$work/bad.txt"
 same_failure "an unknown option" 2 --no-such-option
 
+# The program alone, without its data: the folders it names are its own and the current one,
+# never a folder of the machine that built it.
+mkdir "$work/alone"
+cp "$EXE" "$work/alone/"
+set +e
+(cd "$work/alone" && "$WINE" nuinui.exe --headless --frames 1 >/dev/null 2>"$work/alone.err")
+alone_status=$?
+set -e
+searched=$(grep '^folders searched: ' "$work/alone.err" | sed 's|Z:/|/|g' || true)
+alone=$(cd "$work/alone" && pwd)
+# (Windows resolves the ".." of share/nuinui beside the program's folder.)
+expected="folders searched: $alone/assets, $alone/data, $(dirname "$alone")/share/nuinui, $alone"
+if [ "$alone_status" = 1 ] && [ "$searched" = "$expected" ]; then
+    pass "without its data: status 1, $searched"
+else
+    fail "without its data: status $alone_status, ${searched:-no folders named}"
+    head -n 4 "$work/alone.err" || true
+fi
+
 # The title in a real window: the screenshot of tick 50 shows the pink lettering; its pixels
 # are compared with the native build's (the files differ: each build's PNG encoder packs them its own way).
 # Prints the number of pink pixels and a hash of all of them.
