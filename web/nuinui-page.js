@@ -6,6 +6,7 @@
   const kHeight = 480;
   const kLangKey = "nuinui-lang";
   const kPilots = ["easy", "normal", "hard"];
+  const kSoundCheckMs = 250;
 
   const params = new URLSearchParams(location.search);
   const canvas = document.getElementById("canvas");
@@ -57,12 +58,22 @@
     else if (page.requestFullscreen) page.requestFullscreen().catch(function () {});
   }
 
-  // Browsers start sound only after the player has done something.
-  function resumeSound() {
+  // Browsers start sound only after the player has done something: a click, or a key other
+  // than Shift, Ctrl or Alt on its own (modifier keys do not count, and Shift is the game's
+  // start key). Until then the bar shows a muted speaker to click.
+  function waitingSound() {
     const sdl = window.Module && window.Module.SDL2;
-    if (sdl && sdl.audioContext && sdl.audioContext.state === "suspended") {
-      sdl.audioContext.resume();
-    }
+    return sdl && sdl.audioContext && sdl.audioContext.state === "suspended" ? sdl.audioContext
+                                                                             : null;
+  }
+
+  function resumeSound() {
+    const waiting = waitingSound();
+    if (waiting) waiting.resume();
+  }
+
+  function showSoundState() {
+    document.getElementById("sound").hidden = waitingSound() === null;
   }
 
   // Ahead of the game's own handler: F11 and F12 stay the browser's, Alt+Enter is fullscreen.
@@ -118,6 +129,11 @@
     toggleFullscreen();
   });
   document.getElementById("again").addEventListener("click", function () { location.reload(); });
+  // (the click's mousedown has already asked for the sound)
+  document.getElementById("sound").addEventListener("click", function (event) {
+    event.currentTarget.blur();
+  });
+  setInterval(showSoundState, kSoundCheckMs);
 
   window.Module = {
     canvas: canvas,

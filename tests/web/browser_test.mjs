@@ -1,6 +1,6 @@
 // The web build played in headless Chromium: the title, the stage, back to the title, the pause,
-// the pace of 30 ticks a second, the end of the game, the language, a game pad, F11 and F12 left
-// to the browser, and no error on the console. Saves a
+// the sound's start, the pace of 30 ticks a second, the end of the game, the language, a game
+// pad, F11 and F12 left to the browser, and no error on the console. Saves a
 // picture of a battle in docs/screenshots/browser-battle.png and prints how long the page took
 // from navigation to its first frame.
 //   npm ci && node browser_test.mjs [BUILD_FOLDER]     (default ../../build-web)
@@ -36,7 +36,7 @@ function startServer() {
 function launch() {
   const args = ["--headless=new", "--disable-gpu", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                "--autoplay-policy=no-user-gesture-required", `--window-size=${kWidth},${kHeight}`];
+                `--window-size=${kWidth},${kHeight}`];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   return puppeteer.launch({ executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
                             headless: "new", args });
@@ -307,6 +307,47 @@ async function checkBrowserKeys(browser) {
   await page.close();
 }
 
+// Browsers start sound only after the player has done something, and puppeteer's evaluate()
+// counts as such. So these pages are read through the DevTools protocol, without a gesture: the
+// game's sound is open but waits, with the muted speaker on show; Shift alone does not count
+// (browsers pass over modifier keys), an arrow key or a click on the speaker does.
+async function openSilentPage(browser) {
+  const page = await browser.newPage();
+  const session = await page.createCDPSession();
+  const read = async (expression) => (await session.send("Runtime.evaluate",
+      { expression, returnByValue: true, userGesture: false })).result.value;
+  const state = async () => read("(() => { const sdl = window.Module && window.Module.SDL2;" +
+      " const sound = sdl && sdl.audioContext ? sdl.audioContext.state : 'not open';" +
+      " return sound + (document.getElementById('sound').hidden ? '' : ' 🔇'); })()");
+  await page.goto(base, { waitUntil: "load" });
+  await page.bringToFront();
+  const end = Date.now() + 10000;
+  while ((await state()) !== "suspended 🔇" && Date.now() < end) await sleep(50);
+  return { page, state };
+}
+
+async function checkSoundStart(browser) {
+  const keys = await openSilentPage(browser);
+  const before = await keys.state();
+  await press(keys.page, "Shift");
+  await sleep(400);
+  const afterShift = await keys.state();
+  await press(keys.page, "ArrowUp");
+  await sleep(400);
+  const afterArrow = await keys.state();
+  await keys.page.close();
+  check("the sound waits for a key the browser counts (not Shift alone), the speaker shows it",
+        before === "suspended 🔇" && afterShift === "suspended 🔇" && afterArrow === "running",
+        `${before}; after Shift ${afterShift}; after an arrow ${afterArrow}`);
+
+  const click = await openSilentPage(browser);
+  await click.page.click("#sound");
+  await sleep(400);
+  const afterClick = await click.state();
+  await click.page.close();
+  check("a click on the muted speaker starts the sound", afterClick === "running", afterClick);
+}
+
 async function battlePicture(browser) {
   const errors = [];
   // The battleship stands before the angel from about tick 1200; at 120 ticks a second (the
@@ -326,6 +367,7 @@ let browser = null;
 try {
   browser = await launch();
   await playThrough(browser);
+  await checkSoundStart(browser);
   await checkLanguage(browser);
   await checkGamePad(browser);
   await checkBrowserKeys(browser);
