@@ -34,6 +34,11 @@
     return args;
   }
 
+  // In English the page's own texts keep their Japanese and show the English beside it.
+  function showEnglish(lang) {
+    for (const english of document.querySelectorAll("[lang=en]")) english.hidden = lang !== "en";
+  }
+
   function setUpLanguageLink(lang) {
     const link = document.getElementById("lang");
     const other = lang === "en" ? "ja" : "en";
@@ -116,6 +121,7 @@
 
   const lang = chooseLanguage();
   setUpLanguageLink(lang);
+  showEnglish(lang);
   fit();
   window.addEventListener("resize", fit);
   document.addEventListener("fullscreenchange", fit);

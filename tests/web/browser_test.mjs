@@ -168,7 +168,9 @@ async function playThrough(browser) {
   await press(page, "Control");
   const ended = await page.waitForFunction(() => {
     const over = document.getElementById("over");
-    return getComputedStyle(over).display !== "none" && over.innerText.includes("ゲームは終了しました。");
+    return getComputedStyle(over).display !== "none" &&
+           over.innerText.includes("ゲームは終了しました。") &&
+           !over.innerText.includes("The game has ended.");
   }, { timeout: 5000 }).then(() => true, () => false);
   check("Ctrl on the title ends the game and the page says so", ended);
   check("no error on the console", errors.length === 0, errors.join(" | "));
@@ -216,6 +218,13 @@ async function checkLanguage(browser) {
   const args = (page) => page.evaluate(() => window.Module.arguments.join(" "));
   const first = await openPage(browser, "?lang=en", errors);
   const asked = await args(first.page);
+  await waitFor(first.page, "the English title", titleShown);
+  await press(first.page, "Control");
+  const endedInEnglish = await first.page.waitForFunction(() => {
+    const text = document.getElementById("over").innerText;
+    return text.includes("ゲームは終了しました。") && text.includes("The game has ended.") &&
+           text.includes("Play again");
+  }, { timeout: 5000 }).then(() => true, () => false);
   await first.page.close();
   const again = await openPage(browser, "", errors);
   const remembered = await args(again.page);
@@ -224,6 +233,7 @@ async function checkLanguage(browser) {
   await waitForTicks(again.page, 1, 10000);
   const back = await args(again.page);
   await again.page.close();
+  check("in English the end of the game is said in both languages", endedInEnglish);
   check("?lang=en passes --lang en and is remembered",
         asked.includes("--lang en") && remembered.includes("--lang en") && link === "日本語" &&
         !back.includes("--lang"), `${asked} / ${remembered} / ${back}`);
