@@ -1,7 +1,8 @@
 #!/bin/sh
 # The same game under Node.js: every replay in tests/replays/, the autopilot on every difficulty
-# and random keys on every difficulty, run by the native program and by build-web/nuinui-node.js,
-# their traces compared byte for byte; and the maths check under Node.js.
+# and random keys on every difficulty (the runs of tools/trace_runs.sh), run by the native
+# program and by build-web/nuinui-node.js, their traces and messages compared byte for byte; and
+# the maths check under Node.js.
 #   sh tools/web_replays.sh [NATIVE_PROGRAM]     (default build/nuinui)
 # Needs a native build (sh tools/build.sh) and a web build (sh tools/web.sh build).
 # Exit status 1 on any difference.
@@ -34,46 +35,8 @@ compare() {
     fi
 }
 
-# random_keys LEVEL SEED FILE: an input script that picks the difficulty on the settings screen
-# as the recorded replays do (normal is the default), then changes the keys at random moments
-# (awk's stream, seeded: the same script on every run). No ctrl after the choice, so the game
-# goes on.
-random_keys() {
-    case "$1" in
-        easy) turn=left ;;
-        hard) turn=right ;;
-        *) turn=- ;;
-    esac
-    awk -v seed="$2" -v turn="$turn" 'BEGIN {
-        srand(seed);
-        print "seed " seed;
-        split("1 -|2 down|3 -|4 shift|5 -|6 up|7 -|8 " turn "|9 -|10 ctrl|11 -", choose, "|");
-        for (i = 1; i <= 11; i++) print choose[i];
-        split("up down left right shift", names, " ");
-        for (tick = 12; tick < 3000; tick += 1 + int(rand() * 30)) {
-            keys = "";
-            for (i = 1; i <= 5; i++) {
-                if (rand() < (names[i] == "shift" ? 0.7 : 0.3)) keys = keys (keys == "" ? "" : ",") names[i];
-            }
-            print tick " " (keys == "" ? "-" : keys);
-        }
-    }' >"$3"
-}
-
-for replay in tests/replays/*.txt; do
-    compare "$replay" --frames 2000 --input "$replay"
-done
-for level in easy normal hard; do
-    for seed in 3 11; do
-        compare "autopilot $level seed $seed" --frames 3000 --seed "$seed" --autopilot="$level"
-    done
-done
-for level in easy normal hard; do
-    for seed in 5 17; do
-        random_keys "$level" "$seed" "$tmp/keys.txt"
-        compare "random keys $level seed $seed" --frames 3000 --input "$tmp/keys.txt"
-    done
-done
+. tools/trace_runs.sh
+trace_runs compare "$tmp"
 
 if $node build-web/nuinui_maths_check.js; then
     echo "same  maths check"

@@ -2,8 +2,8 @@
 # windows_test.sh -- tests the Windows build (tools/windows.sh) under Wine
 # against the native build (build/, or NATIVE=path/to/nuinui):
 #   - every replay of tests/replays, the autopilot on each difficulty with
-#     seeds 3 and 11, and a script of random keys per difficulty give
-#     byte-identical traces;
+#     seeds 3 and 11, and random keys on each difficulty with seeds 5 and 17
+#     give byte-identical traces (the runs of tools/trace_runs.sh);
 #   - a missing picture and a bad input script end with the native build's
 #     status and message;
 #   - nuinui_maths_check.exe finds the native maths;
@@ -81,14 +81,9 @@ else
     cat "$work/maths.txt"
 fi
 
-for replay in tests/replays/*.txt; do
-    same_trace "$replay" --frames 2000 --input "$replay"
-done
-for level in easy normal hard; do
-    for seed in 3 11; do
-        same_trace "autopilot $level seed $seed" --frames 3000 --seed "$seed" --autopilot="$level"
-    done
-done
+# Every replay, the autopilot and random keys on every difficulty (tools/trace_runs.sh).
+. tools/trace_runs.sh
+trace_runs same_trace "$work"
 
 # Japanese names on the command line and on disk: the script and the trace by UTF-8 names.
 cp tests/replays/won_easy.txt "$work/勝ち.txt"
@@ -114,27 +109,6 @@ if wine_run --help 2>/dev/null | grep -q '^Usage: nuinui'; then
 else
     fail "--help on standard output"
 fi
-
-# Random keys from the start of a game on each difficulty: the settings sheet's difficulty row
-# is stepped left (easy), not at all (normal) or right (hard) before the game starts.
-for level in easy normal hard; do
-    /usr/bin/python3 - "$level" "$work/random-$level.txt" <<'PY'
-import random, sys
-level, out = sys.argv[1], sys.argv[2]
-step = {"easy": "left", "normal": "-", "hard": "right"}[level]
-opening = ["down", "-", "shift", "-", "up", "-", step, "-", "ctrl", "-", "shift"]
-keys = ["up", "down", "left", "right", "shift", "ctrl"]
-rng = random.Random(level)
-lines = ["seed 5"] + ["%d %s" % (i + 1, k) for i, k in enumerate(["-"] + opening)]
-tick = len(opening) + 2
-while tick < 3000:
-    held = [k for k in keys if rng.random() < 0.3]
-    lines.append("%d %s" % (tick, ",".join(held) or "-"))
-    tick += rng.randint(1, 20)
-open(out, "w").write("\n".join(lines) + "\n")
-PY
-    same_trace "random keys $level" --frames 3000 --input "$work/random-$level.txt"
-done
 
 mkdir "$work/lacking"
 cp "$DATA"/* "$work/lacking/"
