@@ -37,6 +37,12 @@
   // In English the page's own texts keep their Japanese and show the English beside it.
   function showEnglish(lang) {
     for (const english of document.querySelectorAll("[lang=en]")) english.hidden = lang !== "en";
+    if (lang !== "en") return;
+    for (const button of document.querySelectorAll("[data-en]")) {
+      const label = button.title + " / " + button.dataset.en;
+      button.title = label;
+      button.setAttribute("aria-label", label);
+    }
   }
 
   function setUpLanguageLink(lang) {

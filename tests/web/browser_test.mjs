@@ -220,6 +220,8 @@ async function checkLanguage(browser) {
   const asked = await args(first.page);
   await waitFor(first.page, "the English title", titleShown);
   await press(first.page, "Control");
+  const labels = await first.page.$$eval("#bar button", (buttons) =>
+      buttons.map((b) => b.getAttribute("aria-label")).join(", "));
   const endedInEnglish = await first.page.waitForFunction(() => {
     const text = document.getElementById("over").innerText;
     return text.includes("ゲームは終了しました。") && text.includes("The game has ended.") &&
@@ -233,7 +235,8 @@ async function checkLanguage(browser) {
   await waitForTicks(again.page, 1, 10000);
   const back = await args(again.page);
   await again.page.close();
-  check("in English the end of the game is said in both languages", endedInEnglish);
+  check("in English the buttons and the end of the game speak both languages",
+        endedInEnglish && labels === "音を出す / Sound on, 全画面 / Fullscreen", labels);
   check("?lang=en passes --lang en and is remembered",
         asked.includes("--lang en") && remembered.includes("--lang en") && link === "日本語" &&
         !back.includes("--lang"), `${asked} / ${remembered} / ${back}`);
