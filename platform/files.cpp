@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include <sys/stat.h>
+
 #ifdef _WIN32
 #include <windows.h>
 #include <io.h>
-#include <sys/stat.h>
 #else
-#include <sys/stat.h>
 #include <unistd.h>
 #endif
 

@@ -2,14 +2,16 @@
 
 #include "platform/locale.h"
 
+#ifdef _WIN32
+// SDL takes the title in UTF-8 and hands Windows its UTF-16 itself: the C library's characters
+// play no part.
+void UseUtf8Characters() {}
+#else
+#include <langinfo.h>
+
 #include <clocale>
 #include <cstring>
 
-#ifndef _WIN32
-#include <langinfo.h>
-#endif
-
-#ifndef _WIN32
 namespace {
 
 constexpr char kUtf8Codeset[] = "UTF-8";
@@ -18,13 +20,7 @@ constexpr char kFallbackUtf8Locale[] = "C.UTF-8";
 bool CharactersAreUtf8() { return std::strcmp(nl_langinfo(CODESET), kUtf8Codeset) == 0; }
 
 }  // namespace
-#endif
 
-#ifdef _WIN32
-// SDL takes the title in UTF-8 and hands Windows its UTF-16 itself: the C library's characters
-// play no part.
-void UseUtf8Characters() {}
-#else
 void UseUtf8Characters() {
     if (CharactersAreUtf8()) return;
     std::setlocale(LC_CTYPE, "");

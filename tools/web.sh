@@ -25,7 +25,6 @@ install_missing() {
     sh tools/install_packages.sh $PACKAGES fonttools
 }
 
-
 build() {
     install_missing
     export NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=/usr/bin/python3

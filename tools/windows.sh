@@ -28,9 +28,7 @@ die() {
     exit 1
 }
 
-install_missing() { sh tools/install_packages.sh "$@"; }
-
-install_missing g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 zip fonttools \
+sh tools/install_packages.sh g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 zip fonttools \
     fonts-noto-cjk cmake pkg-config make g++ libcairo2-dev libpango1.0-dev libfontconfig-dev
 
 prefix=$(sh tools/crosslibs.sh windows | tail -n 1)
