@@ -25,7 +25,9 @@
   const canvas = document.getElementById("canvas");
   const page = document.documentElement;
   const touch = {
-    used: false,  // touched once: the page is laid out for touch from then on
+    // Laid out for touch: from the start on a phone or tablet (a finger is its pointer), else
+    // from the first touch on.
+    used: window.matchMedia !== undefined && window.matchMedia("(pointer: coarse)").matches,
     layer: document.getElementById("touch"),
     pad: document.getElementById("pad"),
     fingers: new Map(),  // a touch's identifier -> { on: "pad" or "buttons", x, y }
@@ -196,11 +198,15 @@
     if (hold) hold(keys);
   }
 
+  function layOutForTouch() {
+    page.classList.add("touch");
+    fit();
+  }
+
   function showTouchControls() {
     if (!touch.used) {
       touch.used = true;
-      page.classList.add("touch");
-      fit();
+      layOutForTouch();
     }
     touch.layer.hidden = false;
     document.getElementById("pause").hidden = false;
@@ -301,7 +307,7 @@
   const lang = chooseLanguage();
   setUpLanguageLink(lang);
   showEnglish(lang);
-  fit();
+  if (touch.used) layOutForTouch(); else fit();
   window.addEventListener("resize", fit);
   document.addEventListener("fullscreenchange", fit);
   window.addEventListener("keydown", onKeyDown, true);

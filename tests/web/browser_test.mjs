@@ -6,9 +6,13 @@
 //   npm ci && node browser_test.mjs [BUILD_FOLDER]     (default ../../build-web)
 // CHROMIUM names the browser (default /usr/bin/chromium).
 import { spawn } from "node:child_process";
+import { mkdtempSync, rmSync } from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import puppeteer from "puppeteer-core";
+
+import { kPhones, kPhoneScale, kPhotoScale, kSeed, phoneChecks } from "./phone_checks.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, "../..");
@@ -236,7 +240,8 @@ async function checkLanguage(browser) {
   const back = await args(again.page);
   await again.page.close();
   check("in English the buttons and the end of the game speak both languages",
-        endedInEnglish && labels === "音を出す / Sound on, 全画面 / Fullscreen", labels);
+        endedInEnglish &&
+        labels === "一時停止 / Pause, 音を出す / Sound on, 全画面 / Fullscreen", labels);
   check("?lang=en passes --lang en and is remembered",
         asked.includes("--lang en") && remembered.includes("--lang en") && link === "日本語" &&
         !back.includes("--lang"), `${asked} / ${remembered} / ${back}`);
@@ -361,6 +366,63 @@ async function checkSoundStart(browser) {
   check("a click on the muted speaker starts the sound", afterClick === "running", afterClick);
 }
 
+// A phone in Chromium: the DevTools protocol emulates touch, the phone's display and its
+// pixels; the page is read without counting as the player's action, so that only the touches
+// start the sound.
+async function openPhone(browser, orientation) {
+  const errors = [];
+  const page = await browser.newPage();
+  await page.setViewport({ width: orientation.width, height: orientation.height,
+                           deviceScaleFactor: kPhoneScale, isMobile: true, hasTouch: true,
+                           isLandscape: orientation.width > orientation.height });
+  page.on("console", (message) => {
+    if (message.type() === "error") errors.push(message.text());
+  });
+  page.on("pageerror", (error) => errors.push(String(error)));
+  const session = await page.createCDPSession();
+  const read = async (expression) => {
+    const answer = await session.send("Runtime.evaluate", { expression, returnByValue: true,
+                                                            userGesture: false });
+    if (answer.exceptionDetails) throw new Error(`${expression}: ${answer.exceptionDetails.text}`);
+    return answer.result.value;
+  };
+  await page.goto(base + `?seed=${kSeed}&trace=1`, { waitUntil: "load" });
+  await page.bringToFront();
+  const end = Date.now() + 10000;
+  while (!(await read("(window.Module && Module.nuinuiTicks) || 0")) && Date.now() < end) {
+    await sleep(20);
+  }
+  const touch = {
+    tap: (x, y) => page.touchscreen.tap(x, y),
+    start: (x, y) => page.touchscreen.touchStart(x, y),
+  };
+  const shoot = (box) => page.screenshot({ clip: { ...box, scale: 1 / kPhoneScale } });
+  return { page, read, touch, shoot, keyboard: page.keyboard, errors };
+}
+
+async function photographPhone(phone, orientation) {
+  const file = path.join(root, `docs/screenshots/phone-${orientation.name}.png`);
+  await phone.page.screenshot({ path: file, clip: { x: 0, y: 0, width: orientation.width,
+                                                   height: orientation.height,
+                                                   scale: kPhotoScale } });
+}
+
+async function checkPhones(browser) {
+  const scratch = mkdtempSync(path.join(os.tmpdir(), "nuinui-phone-"));
+  try {
+    for (const orientation of kPhones) {
+      const phone = await openPhone(browser, orientation);
+      await phoneChecks(phone, orientation, check, { buildFolder, scratch, soundWaits: true,
+                                                     photo: photographPhone });
+      check(`${orientation.name}: no error on the console`, phone.errors.length === 0,
+            phone.errors.join(" | "));
+      await phone.page.close();
+    }
+  } finally {
+    rmSync(scratch, { recursive: true, force: true });
+  }
+}
+
 async function battlePicture(browser) {
   const errors = [];
   // The battleship stands before the angel from about tick 1200; at 120 ticks a second (the
@@ -379,12 +441,15 @@ process.on("exit", () => server.kill());  // also when the output is cut short
 let browser = null;
 try {
   browser = await launch();
+  if (process.env.ONLY_PHONE) await checkPhones(browser); else {
   await playThrough(browser);
   await checkSoundStart(browser);
   await checkLanguage(browser);
   await checkGamePad(browser);
   await checkBrowserKeys(browser);
   await battlePicture(browser);
+  await checkPhones(browser);
+  }
 } catch (error) {
   check("the run", false, String(error && error.stack || error));
 } finally {
