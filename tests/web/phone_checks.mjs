@@ -150,37 +150,38 @@ export async function phoneChecks(phone, orientation, check, context) {
   await waitFor("the stage after a tap on fire", stageShown);
   check(`${where}: a tap on fire starts the stage`, true);
 
-  const start = await waitFor("the angel", (s) => s.angel !== null && s.dress > 20, 8000);
-  await hold([control.right], 500);
+  // Soon after the start, before the enemies close in: a thumb between the down and right arms,
+  // and fire, at once.
+  const quiet = await waitFor("the angel", (s) => s.angel !== null && s.dress > 20, 8000);
+  const diagonal = between("down", "right");
+  const fingers = [await phone.touch.start(diagonal.x, diagonal.y),
+                   await phone.touch.start(control.shift.x, control.shift.y)];
+  await sleep(200);
+  if (context.photo) await context.photo(phone, orientation);
+  await sleep(200);
+  const both = await look();
+  for (const f of fingers) await f.end();
+  check(`${where}: a diagonal and fire at once both act: hearts fly, the angel goes down and right`,
+        both.hearts > quiet.hearts + 30 && both.angel && quiet.angel &&
+        both.angel.x > quiet.angel.x + 0.02 && both.angel.y > quiet.angel.y + 0.02,
+        `hearts ${quiet.hearts} → ${both.hearts}, angel ${JSON.stringify(quiet.angel)} → ` +
+        JSON.stringify(both.angel));
+
+  await hold([control.left], 400);
   const moved = await look();
-  check(`${where}: holding right moves the angel right`,
-        moved.angel && moved.angel.x - start.angel.x > 0.05,
-        `${start.angel.x.toFixed(3)} → ${moved.angel && moved.angel.x.toFixed(3)}`);
+  check(`${where}: holding left moves the angel left`,
+        both.angel && moved.angel && moved.angel.x < both.angel.x - 0.05,
+        `${both.angel && both.angel.x.toFixed(3)} → ${moved.angel && moved.angel.x.toFixed(3)}`);
 
   // A finger from the left arm round to the down arm, never lifted.
   const slide = await phone.touch.start(control.left.x, control.left.y);
-  await sleep(300);
+  await sleep(200);
   const corner = between("left", "down");
   await slide.move(corner.x, corner.y);
-  await sleep(300);
+  await sleep(200);
   await slide.move(control.down.x, control.down.y);
-  await sleep(300);
+  await sleep(200);
   await slide.end();
-
-  // A thumb between the up and right arms, and fire, at once.
-  const quiet = await look();
-  const fingers = [await phone.touch.start(between("up", "right").x, between("up", "right").y),
-                   await phone.touch.start(control.shift.x, control.shift.y)];
-  await sleep(250);
-  if (context.photo) await context.photo(phone, orientation);
-  await sleep(350);
-  const both = await look();
-  for (const f of fingers) await f.end();
-  check(`${where}: a diagonal and fire at once both act: hearts fly, the angel goes up and right`,
-        both.hearts > quiet.hearts + 30 && both.angel && quiet.angel &&
-        both.angel.x > quiet.angel.x + 0.02 && both.angel.y < quiet.angel.y - 0.02,
-        `hearts ${quiet.hearts} → ${both.hearts}, angel ${JSON.stringify(quiet.angel)} → ` +
-        JSON.stringify(both.angel));
 
   await phone.touch.tap(control.ctrl.x, control.ctrl.y);
   await waitFor("the title after back", titleShown);
@@ -229,7 +230,7 @@ async function checkTrace(phone, check, where, context) {
   const held = new Set(lines.map((l) => JSON.parse(l).keys.join(",")));
   const slid = slidWithoutLifting(lines);
   check(`${where}: the game read fire, a diagonal with fire, and a slide from left to down`,
-        held.has("shift") && held.has("up,right,shift") && held.has("ctrl") && slid,
+        held.has("shift") && held.has("down,right,shift") && held.has("ctrl") && slid,
         Array.from(held).join(" | "));
   const replay = replayMatches(context.buildFolder, lines, kSeed, context.scratch);
   check(`${where}: the touch game's keys, replayed under Node.js, give its trace`, replay.same,
@@ -249,13 +250,15 @@ async function checkNoScrollOrZoom(phone, check, where, canvasBox) {
   const before = await view();
   const x = canvasBox.x + canvasBox.width / 2, y = canvasBox.y + canvasBox.height / 2;
   const swipe = await phone.touch.start(x, y);
-  for (let i = 1; i <= 8; ++i) await swipe.move(x - i * 10, y + i * 25);
+  const reach = Math.min(canvasBox.width, canvasBox.height) / 2 - 40;  // inside the picture
+  for (let i = 1; i <= 8; ++i) await swipe.move(x - i * reach / 16, y + i * reach / 8);
   await swipe.end();
   const a = await phone.touch.start(x - 20, y - 20);
   const b = await phone.touch.start(x + 20, y + 20);
   for (let i = 1; i <= 8; ++i) {
-    await a.move(x - 20 - i * 12, y - 20 - i * 12);
-    await b.move(x + 20 + i * 12, y + 20 + i * 12);
+    const spread = 20 + i * (reach - 20) / 8;
+    await a.move(x - spread, y - spread);
+    await b.move(x + spread, y + spread);
   }
   await a.end();
   await b.end();
