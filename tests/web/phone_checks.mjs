@@ -30,14 +30,18 @@ const kHeart = [255, 77, 140];
 // The score's label is lettered in the dress's colour: the angel is looked for below it.
 const kScoreShare = 0.14;
 
-// The picture counted: the title's pink, the sky, the hearts, and where the angel's dress is.
-export function lookAt(png) {
-  const { width, height, pixels } = decodePng(png);
-  let pink = 0, sky = 0, hearts = 0, dress = 0, dressX = 0, dressY = 0;
+// The picture counted: the title's pink, the sky, the hearts, and where the angel's dress is;
+// within box ({ x, y, width, height } in the picture's pixels) when given.
+export function lookAt(png, box = null) {
+  const image = decodePng(png);
+  const { x: left, y: top, width, height } = box || { x: 0, y: 0, ...image };
+  const pixels = image.pixels;
+  let pink = 0, sky = 0, hearts = 0, dress = 0, dressX = 0, dressY = 0, hash = 2166136261;
   for (let y = 0; y < height; ++y) {
     for (let x = 0; x < width; ++x) {
-      const i = (y * width + x) * 4;
+      const i = ((y + top) * image.width + x + left) * 4;
       const r = pixels[i], g = pixels[i + 1], b = pixels[i + 2];
+      hash = Math.imul(hash ^ (r | (g << 8) | (b << 16)), 16777619) >>> 0;
       if (r >= 200 && g <= 170 && b >= 100 && r - g >= 60) ++pink;
       if (near(r, g, b, kSky, 12)) ++sky;
       if (near(r, g, b, kHeart)) ++hearts;
@@ -49,7 +53,7 @@ export function lookAt(png) {
     }
   }
   const total = width * height;
-  return { pink, sky, hearts, dress, total, width,
+  return { pink, sky, hearts, dress, total, width, hash,
            angel: dress ? { x: dressX / dress / width, y: dressY / dress / height } : null };
 }
 
