@@ -244,6 +244,8 @@ async function checkLanguage(browser) {
   await press(first.page, "Control");
   const labels = await first.page.$$eval("#bar button", (buttons) =>
       buttons.map((b) => b.getAttribute("aria-label")).join(", "));
+  const touchLabels = await first.page.$$eval("#touch [data-key]", (controls) =>
+      controls.map((c) => c.getAttribute("aria-label")).join(", "));
   const endedInEnglish = await first.page.waitForFunction(() => {
     const text = document.getElementById("over").innerText;
     return text.includes("ゲームは終了しました。") && text.includes("The game has ended.") &&
@@ -260,6 +262,9 @@ async function checkLanguage(browser) {
   check("in English the buttons and the end of the game speak both languages",
         endedInEnglish &&
         labels === "一時停止 / Pause, 音を出す / Sound on, 全画面 / Fullscreen", labels);
+  check("in English the touch controls are named in both languages",
+        touchLabels === "上 / Up, 下 / Down, 左 / Left, 右 / Right, 発射・決定 / Fire / choose, " +
+                        "戻る・終了 / Back / quit", touchLabels);
   check("?lang=en passes --lang en and is remembered",
         asked.includes("--lang en") && remembered.includes("--lang en") && link === "日本語" &&
         !back.includes("--lang"), `${asked} / ${remembered} / ${back}`);
@@ -404,6 +409,7 @@ async function openPhone(browser, orientation) {
   await page.setViewport({ width: orientation.width, height: orientation.height,
                            deviceScaleFactor: kPhoneScale, isMobile: true, hasTouch: true,
                            isLandscape: orientation.width > orientation.height });
+  await page.evaluateOnNewDocument(installTestPad);
   page.on("console", (message) => {
     if (message.type() === "error") errors.push(message.text());
   });
@@ -421,7 +427,8 @@ async function openPhone(browser, orientation) {
   };
   // (Firefox takes the picture at the display's pixels only)
   const shoot = (box) => page.screenshot({ clip: chromium ? { ...box, scale: 1 / kPhoneScale } : box });
-  return { page, read, touch, shoot, keyboard: page.keyboard, errors };
+  return { page, read, touch, shoot, keyboard: page.keyboard, errors,
+           pressPad: (button, holdMs) => pressPad(page, button, holdMs) };
 }
 
 async function photographPhone(phone, orientation) {

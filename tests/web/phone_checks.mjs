@@ -90,7 +90,8 @@ export function replayMatches(buildFolder, lines, seed, scratch) {
 }
 
 // phone: { page, read(expression), shoot(clip) -> PNG buffer, touch: { tap, start(x, y) ->
-// { move(x, y), end() } }, keyboard } for one engine; check(name, ok, detail).
+// { move(x, y), end() } }, keyboard, pressPad(button, holdMs) } for one engine; check(name,
+// ok, detail).
 export async function phoneChecks(phone, orientation, check, context) {
   const { page, read } = phone;
   const where = orientation.name;
@@ -201,7 +202,14 @@ export async function phoneChecks(phone, orientation, check, context) {
   await sleep(200);
   check(`${where}: a key press puts the controls away and a touch brings them back`,
         hiddenByKey && (await controlsShown()));
+
+  // A game pad's button the game does not use (B): only the page sees it.
+  await phone.pressPad(kPadB, 400);
+  await sleep(300);
+  check(`${where}: a game pad in use puts the controls away`, !(await controlsShown()));
 }
+
+const kPadB = 1;
 
 // Sideways the picture keeps a whole multiple and the controls and the bar stand beside it;
 // upright it fills the width below the bar and the controls are below it.

@@ -262,6 +262,8 @@ let browser = null;
 try {
   await driver.ready;
   browser = await openBrowser();
+  // The browser's own start (its web process comes with the first page) is not the page's.
+  await browser.goto(`${base}favicon.png`);
   await playThrough(browser);
   await checkLanguage(browser);
   await checkOffline(browser, server);
