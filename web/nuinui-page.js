@@ -100,8 +100,8 @@
 
   function fit() {
     const ratio = window.devicePixelRatio || 1;
-    const space = room();
-    page.classList.toggle("portrait", touch.used && space.height > space.width);
+    page.classList.toggle("portrait", touch.used && window.innerHeight > window.innerWidth);
+    const space = room();  // (upright, the bar's room is above the picture)
     const scale = pictureScale(ratio, space);
     canvas.style.width = (kWidth * scale / ratio) + "px";
     canvas.style.height = (kHeight * scale / ratio) + "px";

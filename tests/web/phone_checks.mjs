@@ -172,11 +172,12 @@ export async function phoneChecks(phone, orientation, check, context) {
         `hearts ${quiet.hearts} → ${both.hearts}, angel ${JSON.stringify(quiet.angel)} → ` +
         JSON.stringify(both.angel));
 
+  const still = await look();
   await hold([control.left], 400);
   const moved = await look();
   check(`${where}: holding left moves the angel left`,
-        both.angel && moved.angel && moved.angel.x < both.angel.x - 0.05,
-        `${both.angel && both.angel.x.toFixed(3)} → ${moved.angel && moved.angel.x.toFixed(3)}`);
+        still.angel && moved.angel && moved.angel.x < still.angel.x - 0.05,
+        `${still.angel && still.angel.x.toFixed(3)} → ${moved.angel && moved.angel.x.toFixed(3)}`);
 
   // A finger from the left arm round to the down arm, never lifted.
   const slide = await phone.touch.start(control.left.x, control.left.y);
