@@ -415,6 +415,8 @@ async function openPhone(browser, orientation) {
   });
   page.on("pageerror", (error) => errors.push(String(error)));
   const read = chromium ? await readWithoutGesture(page) : (expression) => page.evaluate(expression);
+  // The browser's own start for this page (a process of its own) is not the page's.
+  await page.goto(`${base}favicon.png`);
   await page.goto(base + `?seed=${kSeed}&trace=1`, { waitUntil: "load" });
   await page.bringToFront();
   const end = Date.now() + 10000;
