@@ -14,6 +14,7 @@ import { appendFileSync, copyFileSync, mkdtempSync, readFileSync, rmSync } from 
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { gzipSync } from "node:zlib";
 import puppeteer from "puppeteer-core";
 
 import { kPhones, kPhoneScale, kPhotoScale, kSeed, phoneChecks } from "./phone_checks.mjs";
@@ -36,6 +37,7 @@ const kTicksPerSecond = 30;
 const kPaceSeconds = 10;
 const kPaceSlack = 6;  // ticks either way over the ten seconds
 const kFirstFrameTargetMs = 1000;
+const kDownloadTarget = 2e6;
 
 function startServer(folder = buildFolder, onPort = port) {
   const server = spawn(process.execPath, [path.join(root, "tools/serve.mjs"), folder,
@@ -151,6 +153,12 @@ async function playThrough(browser) {
   check("first frame within a second of navigation", firstFrameMs < kFirstFrameTargetMs,
         `${firstFrameMs} ms`);
   check("the page's title", (await page.title()) === "ヌイヌイルミポ");
+  const shown = await page.$eval("#version", (v) => v.textContent);
+  const version = spawnSync(process.execPath, ["--no-experimental-fetch",
+                                               path.join(buildFolder, "nuinui-node.js"),
+                                               "--version"], { encoding: "utf8" }).stdout;
+  check("the corner bar shows the program's version", version.startsWith(`nuinui ${shown.slice(1)}\n`),
+        `${shown}; ${version.split("\n")[0]}`);
   await waitFor(page, "the title", titleShown);
   check("the title appears", true);
 
@@ -583,7 +591,16 @@ function chosenGroups() {
   return asked;
 }
 
+// What a phone downloads, as a web server sends it (gzip, level 6): every file of the page.
+function checkDownload() {
+  const bytes = pageFiles.reduce((sum, name) =>
+      sum + gzipSync(readFileSync(path.join(buildFolder, name)), { level: 6 }).length, 0);
+  check("the page's files come to less than 2 MB compressed", bytes < kDownloadTarget,
+        `${(bytes / 1e6).toFixed(2)} MB in ${pageFiles.length} files`);
+}
+
 console.log(`engine: ${engine}`);
+checkDownload();
 const server = await startServer();
 process.on("exit", () => server.kill());  // also when the output is cut short
 let browser = null;
