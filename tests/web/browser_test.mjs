@@ -411,7 +411,7 @@ async function readWithoutGesture(page) {
 
 // A phone: the phone's display and its pixels; in Chromium the DevTools protocol emulates a
 // touch screen as well (Firefox is sent touches without having one).
-async function openPhone(browser, orientation) {
+async function openPhone(browser, orientation, query = `?seed=${kSeed}&trace=1`) {
   const errors = [];
   const page = await browser.newPage();
   await page.setViewport({ width: orientation.width, height: orientation.height,
@@ -425,7 +425,7 @@ async function openPhone(browser, orientation) {
   const read = chromium ? await readWithoutGesture(page) : (expression) => page.evaluate(expression);
   // The browser's own start for this page (a process of its own) is not the page's.
   await page.goto(`${base}favicon.png`);
-  await page.goto(base + `?seed=${kSeed}&trace=1`, { waitUntil: "load" });
+  await page.goto(base + query, { waitUntil: "load" });
   await page.bringToFront();
   const end = Date.now() + 10000;
   while (!(await read("(window.Module && Module.nuinuiTicks) || 0")) && Date.now() < end) {
@@ -441,11 +441,27 @@ async function openPhone(browser, orientation) {
            pressPad: (button, holdMs) => pressPad(page, button, holdMs) };
 }
 
-async function photographPhone(phone, orientation) {
+// The README's picture of the phone: the autopilot over the sea (the touch controls shown by a
+// touch, which the autopilot's game does not read), at 120 ticks a second so that it comes soon.
+const kPhotoQuery = "?seed=5&autopilot=normal&fps=120";
+const kPhotoTick = 700;
+
+async function photographPhone(browser, orientation) {
+  const phone = await openPhone(browser, orientation, kPhotoQuery);
+  const canvas = await phone.page.$eval("#canvas", (c) => {
+    const r = c.getBoundingClientRect();
+    return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+  });
+  await phone.touch.tap(canvas.x, canvas.y);
+  const end = Date.now() + 30000;
+  while ((await phone.read("Module.nuinuiTicks")) < kPhotoTick && Date.now() < end) await sleep(20);
   const file = path.join(root, `docs/screenshots/phone-${orientation.name}.png`);
   await phone.page.screenshot({ path: file, clip: { x: 0, y: 0, width: orientation.width,
                                                    height: orientation.height,
                                                    scale: kPhotoScale } });
+  check(`${orientation.name}: the phone photographed`, phone.errors.length === 0,
+        `${file} ${phone.errors.join(" | ")}`);
+  await phone.page.close();
 }
 
 async function checkPhones(browser) {
@@ -453,11 +469,11 @@ async function checkPhones(browser) {
   try {
     for (const orientation of kPhones) {
       const phone = await openPhone(browser, orientation);
-      await phoneChecks(phone, orientation, check, { buildFolder, scratch, soundWaits: chromium,
-                                                     photo: chromium ? photographPhone : null });
+      await phoneChecks(phone, orientation, check, { buildFolder, scratch, soundWaits: chromium });
       check(`${orientation.name}: no error on the console`, phone.errors.length === 0,
             phone.errors.join(" | "));
       await phone.page.close();
+      if (chromium) await photographPhone(browser, orientation);
     }
   } finally {
     rmSync(scratch, { recursive: true, force: true });

@@ -17,7 +17,7 @@ const kPhoneScale = 3;
 const kSeed = 7;
 const kFirstFrameTargetMs = 1000;
 const kKeys = ["up", "down", "left", "right", "shift", "ctrl", "p"];
-const kPhotoScale = 0.5;  // of the phone's display pixels, for the README's pictures
+const kPhotoScale = 0.5;  // of the page's pixels times the phone's three, for the README
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -161,9 +161,7 @@ export async function phoneChecks(phone, orientation, check, context) {
   const diagonal = between("down", "right");
   const fingers = [await phone.touch.start(diagonal.x, diagonal.y),
                    await phone.touch.start(control.shift.x, control.shift.y)];
-  await sleep(200);
-  if (context.photo) await context.photo(phone, orientation);
-  await sleep(200);
+  await sleep(400);
   const both = await look();
   for (const f of fingers) await f.end();
   check(`${where}: a diagonal and fire at once both act: hearts fly, the angel goes down and right`,
