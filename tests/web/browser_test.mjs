@@ -400,9 +400,9 @@ async function checkSoundStart(browser) {
 // In Chromium the page is read through the DevTools protocol without counting as the player's
 // action, so that only the touches start the sound.
 async function readWithoutGesture(page) {
-  const session = await page.createCDPSession();
+  const devtools = await page.createCDPSession();
   return async (expression) => {
-    const answer = await session.send("Runtime.evaluate", { expression, returnByValue: true,
+    const answer = await devtools.send("Runtime.evaluate", { expression, returnByValue: true,
                                                             userGesture: false });
     if (answer.exceptionDetails) throw new Error(`${expression}: ${answer.exceptionDetails.text}`);
     return answer.result.value;

@@ -84,12 +84,12 @@ async function waitForDriver() {
   }
 }
 
-// One browser window: a WebDriver session of MiniBrowser in its automation mode.
+// One browser window: MiniBrowser in its automation mode, started through the driver.
 async function openBrowser() {
-  const session = await command("POST", "/session", { capabilities: { alwaysMatch: {
+  const started = await command("POST", "/session", { capabilities: { alwaysMatch: {
     "webkitgtk:browserOptions": { args: ["--automation"] } } } });
-  const id = session.sessionId;
-  console.log(`browser: ${session.capabilities.browserName} ${session.capabilities.browserVersion}`);
+  const id = started.sessionId;
+  console.log(`browser: ${started.capabilities.browserName} ${started.capabilities.browserVersion}`);
   const on = (route) => `/session/${id}${route}`;
   const browser = {
     run: (script, ...args) => command("POST", on("/execute/sync"), { script, args }),
