@@ -1,6 +1,8 @@
 # The WebAssembly programs, built with emscripten (emcmake cmake), into NUI_WEB_OUTPUT_DIR:
 #   index.html (+ .js, .wasm, .data)  the game in a page: the data folder is packed into
-#                                     index.data and mounted at /data
+#                                     index.data and mounted at /data; with the page's script,
+#                                     icons, manifest and service worker (web/page-files.txt
+#                                     lists them all)
 #   nuinui-node.js (+ .wasm)          the same game for Node.js with the desktop program's
 #                                     options, on the real file system; its data folder is the
 #                                     data folder beside the script
@@ -26,7 +28,9 @@ target_include_directories(nuinui_page PRIVATE ${NUI_LAYER_VIEW_DIR}/nuinui_host
 target_link_libraries(nuinui_page PRIVATE nuinui_host)
 set_target_properties(nuinui_page PROPERTIES OUTPUT_NAME index SUFFIX .html
     RUNTIME_OUTPUT_DIRECTORY ${NUI_WEB_OUTPUT_DIR})
-set(nui_shell ${CMAKE_SOURCE_DIR}/web/shell.html)
+# The page's frame, with the program's version in its corner.
+set(nui_shell ${CMAKE_BINARY_DIR}/shell.html)
+configure_file(${CMAKE_SOURCE_DIR}/web/shell.html ${nui_shell} @ONLY)
 target_link_options(nuinui_page PRIVATE ${nui_web_common_links}
     -sENVIRONMENT=web
     # (the HTML minifier emscripten would call is not packaged by Debian)
@@ -54,11 +58,30 @@ set_target_properties(nuinui_maths_check_node PROPERTIES OUTPUT_NAME nuinui_math
 target_link_options(nuinui_maths_check_node PRIVATE ${nui_web_common_links}
     -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
 
-# The page's own script, and the game's icon as the page's.
+# The page's own script, its manifest for a home screen, and the game's icon as the page's (the
+# home-screen icons come with the data folder's: tools/web.sh).
 configure_file(${CMAKE_SOURCE_DIR}/web/nuinui-page.js ${NUI_WEB_OUTPUT_DIR}/nuinui-page.js COPYONLY)
+configure_file(${CMAKE_SOURCE_DIR}/web/manifest.webmanifest
+    ${NUI_WEB_OUTPUT_DIR}/manifest.webmanifest COPYONLY)
 if(EXISTS ${NUI_ASSET_OUTPUT_DIR}/icon.png)
     configure_file(${NUI_ASSET_OUTPUT_DIR}/icon.png ${NUI_WEB_OUTPUT_DIR}/favicon.png COPYONLY)
 endif()
+
+# The service worker, from the finished files of the page (cmake/ServiceWorker.cmake).
+set(nui_page_list ${CMAKE_SOURCE_DIR}/web/page-files.txt)
+set(nui_worker_template ${CMAKE_SOURCE_DIR}/web/service-worker.js)
+file(STRINGS ${nui_page_list} nui_page_files REGEX "^[^#]")
+list(REMOVE_ITEM nui_page_files service-worker.js)
+list(TRANSFORM nui_page_files PREPEND ${NUI_WEB_OUTPUT_DIR}/)
+add_custom_command(OUTPUT ${NUI_WEB_OUTPUT_DIR}/service-worker.js
+    COMMAND ${CMAKE_COMMAND} -DNUI_PAGE_DIR=${NUI_WEB_OUTPUT_DIR} -DNUI_PAGE_LIST=${nui_page_list}
+        -DNUI_WORKER_TEMPLATE=${nui_worker_template}
+        -P ${CMAKE_SOURCE_DIR}/cmake/ServiceWorker.cmake
+    DEPENDS nuinui_page ${nui_page_files} ${nui_page_list} ${nui_worker_template}
+        ${CMAKE_SOURCE_DIR}/cmake/ServiceWorker.cmake
+    COMMENT "Writing the page's service worker"
+    VERBATIM)
+add_custom_target(nuinui_page_worker ALL DEPENDS ${NUI_WEB_OUTPUT_DIR}/service-worker.js)
 
 # One tick's cost on recorded moments, to set beside the native figure (bench/tick_timer.cpp).
 add_executable(nuinui_tick_timer_node ${CMAKE_SOURCE_DIR}/bench/tick_timer.cpp

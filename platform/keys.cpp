@@ -4,6 +4,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace {
 
 uint8_t ReadKeyboardKeys() {
@@ -73,11 +77,36 @@ uint8_t PadKeys(SDL_GameController* pad) {
     return keys;
 }
 
+constexpr uint8_t kAllKeys = (1 << kKeyCount) - 1;
+
+// The page's touch controls: what they hold now, and what they pressed since the last poll, so
+// that a tap shorter than a tick is still seen by one tick.
+uint8_t touchKeysHeld = 0;
+uint8_t touchKeysSincePoll = 0;
+
+uint8_t ReadTouchKeys() {
+    const uint8_t keys = touchKeysHeld | touchKeysSincePoll;
+    touchKeysSincePoll = 0;
+    return keys;
+}
+
 }  // namespace
 
 uint8_t ReadKeyboard() {
-    return ReadKeyboardKeys() | ReadGamePads();
+    return ReadKeyboardKeys() | ReadGamePads() | ReadTouchKeys();
 }
+
+void HoldTouchKeys(uint8_t keys) {
+    touchKeysHeld = keys & kAllKeys;
+    touchKeysSincePoll |= touchKeysHeld;
+}
+
+#ifdef __EMSCRIPTEN__
+// Called by the page (nuinui-page.js) whenever what its touch controls hold changes.
+extern "C" EMSCRIPTEN_KEEPALIVE void nuinui_hold_touch_keys(int keys) {
+    HoldTouchKeys(static_cast<uint8_t>(keys));
+}
+#endif
 
 uint8_t ReadGamePads() {
     uint8_t keys = 0;

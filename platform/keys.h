@@ -17,9 +17,15 @@ enum KeyBits : uint8_t {
 };
 constexpr int kKeyCount = 6;
 
-// What the keyboard (either Shift, either Ctrl, the arrows) and any game pad hold right now.
-// The keyboard is SDL's state of it, which holds nothing without a window.
+// What the keyboard (either Shift, either Ctrl, the arrows), any game pad and the page's touch
+// controls hold right now. The keyboard is SDL's state of it, which holds nothing without a
+// window. The host calls it once a tick.
 uint8_t ReadKeyboard();
+
+// The page's touch controls (the web build: the page calls nuinui_hold_touch_keys): the key bits
+// they hold from now on. A key pressed and let go again before the next ReadKeyboard is still
+// read by it once.
+void HoldTouchKeys(uint8_t keys);
 
 // Game pads, through SDL's game-controller interface: the D-pad and the left stick act as the
 // arrows (the stick once it leans past its dead zone), the south face button (A, Cross) as

@@ -333,4 +333,18 @@ void WindowPresentFrame(const uint16_t* pixels) {
     if (state.window != nullptr) PresentationShowFrame(pixels);
 }
 
+#ifdef __EMSCRIPTEN__
+// The page's pause button: the same P press the keyboard makes, handled with the next events.
+extern "C" EMSCRIPTEN_KEEPALIVE void nuinui_press_pause() {
+    if (state.window == nullptr) return;
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.windowID = state.id;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.scancode = SDL_SCANCODE_P;
+    event.key.keysym.sym = SDLK_p;
+    SDL_PushEvent(&event);
+}
+#endif
+
 

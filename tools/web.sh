@@ -3,7 +3,9 @@
 #   sh tools/web.sh build   installs what is missing, builds the libraries for the web
 #                           (tools/crosslibs.sh web), draws the data folder with the native
 #                           generator, cuts the font down to the game's characters and builds:
-#                             build-web/index.html (+ .js, .wasm, .data)   the page
+#                             build-web/index.html (+ .js, .wasm, .data)   the page, with
+#                               the files web/page-files.txt lists (script, icons, manifest,
+#                               service worker)
 #                             build-web/nuinui-node.js (+ .wasm)           for Node.js
 #                             build-web/nuinui_maths_check.js (+ .wasm)    the maths check
 #                             build-web/data/                              pictures, sounds, face
@@ -30,9 +32,10 @@ build() {
     export NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=/usr/bin/python3
     prefix=$(JOBS=$jobs sh tools/crosslibs.sh web | tail -n 1)
     mkdir -p "$out"
-    # The pictures and sounds, drawn by the generator built for this machine.
+    # The pictures and sounds, drawn by the generator built for this machine; and the page's
+    # home-screen icons, outside the data folder (which the page downloads whole).
     cmake -S tools/assetgen -B "$out/host-assetgen" -DCMAKE_BUILD_TYPE=Release \
-        -DNUI_ASSET_OUTPUT_DIR="$out/data"
+        -DNUI_ASSET_OUTPUT_DIR="$out/data" -DNUI_WEB_ICON_DIR="$out"
     cmake --build "$out/host-assetgen" -j "$jobs"
     sh tools/game_characters.sh "$out/host-assetgen/characters.txt"
     if [ ! -f "$out/data/NotoSansCJKjp-Bold-game.otf" ] ||

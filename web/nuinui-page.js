@@ -1,5 +1,6 @@
-// The page around the game: the options from the address, the picture scaled by whole
-// multiples, the keys the browser keeps, fullscreen, the sound's start and the end of the game.
+// The page around the game: the options from the address, the picture scaled to fit, the keys
+// the browser keeps, fullscreen, the sound's start, the touch controls, the offline copy and the
+// end of the game.
 (function () {
   "use strict";
   const kWidth = 640;
@@ -7,10 +8,31 @@
   const kLangKey = "nuinui-lang";
   const kPilots = ["easy", "normal", "hard"];
   const kSoundCheckMs = 250;
+  // With the touch controls a whole multiple is kept only while it fills at least this share of
+  // the largest picture that fits; else the picture takes that largest size.
+  const kWholeMultipleShare = 0.75;
+
+  // The game's key bits (platform/keys.h), which the touch controls hold.
+  const kKeyBits = { up: 1, down: 2, left: 4, right: 8, shift: 16, ctrl: 32 };
+  // A thumb on the pad presses nothing within this share of the pad's half width of its middle;
+  // beyond, the arm it points to, or both arms when it points between two (eight equal sectors).
+  const kPadDeadShare = 0.2;
+  const kDiagonalSlope = Math.tan(Math.PI / 8);
+  // A game pad's stick past half way, or any button, is the pad in use.
+  const kPadStickLean = 0.5;
 
   const params = new URLSearchParams(location.search);
   const canvas = document.getElementById("canvas");
   const page = document.documentElement;
+  const touch = {
+    // Laid out for touch: from the start on a phone or tablet (a finger is its pointer), else
+    // from the first touch on.
+    used: window.matchMedia !== undefined && window.matchMedia("(pointer: coarse)").matches,
+    layer: document.getElementById("touch"),
+    pad: document.getElementById("pad"),
+    fingers: new Map(),  // a touch's identifier -> { on: "pad" or "buttons", x, y }
+    held: 0,  // the key bits the game was last told
+  };
 
   // ?lang=en or ?lang=ja is remembered for the next visit.
   function chooseLanguage() {
@@ -31,6 +53,8 @@
     if (kPilots.includes(pilot)) args.push("--autopilot=" + pilot);
     const fps = params.get("fps");  // ticks a second, as the desktop's --fps (for demonstrations)
     if (fps !== null && /^[0-9]{1,3}$/.test(fps)) args.push("--fps", fps);
+    // The desktop's trace, one line a tick, kept in Module.nuinuiTrace (for checking the game).
+    if (params.get("trace") === "1") args.push("--trace", "-");
     return args;
   }
 
@@ -38,10 +62,10 @@
   function showEnglish(lang) {
     for (const english of document.querySelectorAll("[lang=en]")) english.hidden = lang !== "en";
     if (lang !== "en") return;
-    for (const button of document.querySelectorAll("[data-en]")) {
-      const label = button.title + " / " + button.dataset.en;
-      button.title = label;
-      button.setAttribute("aria-label", label);
+    for (const control of document.querySelectorAll("[data-en]")) {
+      const label = control.getAttribute("aria-label") + " / " + control.dataset.en;
+      control.setAttribute("aria-label", label);
+      if (control.title) control.title = label;
     }
   }
 
@@ -54,11 +78,31 @@
     link.textContent = other === "en" ? "English" : "日本語";
   }
 
-  // The largest whole multiple of the picture that fits, counted in the display's pixels.
+  // The room the picture has: the window less the safe areas (the notch, rounded corners).
+  function room() {
+    const stage = getComputedStyle(document.getElementById("stage"));
+    const px = (name) => parseFloat(stage[name]) || 0;
+    return { width: window.innerWidth - px("paddingLeft") - px("paddingRight"),
+             height: window.innerHeight - px("paddingTop") - px("paddingBottom") };
+  }
+
+  // The picture's size in the display's own pixels: the largest whole multiple that fits. With
+  // the touch controls, when that multiple would leave much of a small screen empty (a phone
+  // held upright), the largest size that fits instead, still in whole display pixels and
+  // drawn with sharp square pixels.
+  function pictureScale(ratio, space) {
+    const fits = Math.min(space.width * ratio / kWidth, space.height * ratio / kHeight);
+    const whole = Math.floor(fits);
+    if (!touch.used) return Math.max(1, whole);
+    if (whole >= 1 && whole / fits >= kWholeMultipleShare) return whole;
+    return Math.floor(kWidth * fits / 4) * 4 / kWidth;  // a width in whole fours keeps 4:3 exact
+  }
+
   function fit() {
     const ratio = window.devicePixelRatio || 1;
-    const scale = Math.max(1, Math.floor(Math.min(window.innerWidth * ratio / kWidth,
-                                                  window.innerHeight * ratio / kHeight)));
+    page.classList.toggle("portrait", touch.used && window.innerHeight > window.innerWidth);
+    const space = room();  // (upright, the bar's room is above the picture)
+    const scale = pictureScale(ratio, space);
     canvas.style.width = (kWidth * scale / ratio) + "px";
     canvas.style.height = (kHeight * scale / ratio) + "px";
   }
@@ -88,8 +132,10 @@
   }
 
   // Ahead of the game's own handler: F11 and F12 stay the browser's, Alt+Enter is fullscreen.
+  // A key the player presses puts the touch controls away.
   function onKeyDown(event) {
     resumeSound();
+    if (event.isTrusted) hideTouchControls();
     if (event.key === "F11" || event.key === "F12") {
       event.stopImmediatePropagation();
     } else if (event.key === "Enter" && event.altKey) {
@@ -110,6 +156,138 @@
     if (document.hidden) window.dispatchEvent(new FocusEvent("blur"));
   }
 
+  // The touch controls. Each finger is followed from the control it came down on: on the pad it
+  // steers by where it is from the pad's middle (also when it slides off), on the buttons it
+  // holds the button it is over (it may slide from one to the other). What all fingers hold
+  // together goes to the game's key poll, which reads it with the keyboard's and the pads'.
+  function padKeys(x, y) {
+    const box = touch.pad.getBoundingClientRect();
+    const half = box.width / 2;
+    const dx = (x - box.left - half) / half;
+    const dy = (y - box.top - box.height / 2) / half;
+    if (Math.hypot(dx, dy) < kPadDeadShare) return 0;
+    let keys = 0;
+    if (Math.abs(dy) > Math.abs(dx) * kDiagonalSlope) keys |= dy < 0 ? kKeyBits.up : kKeyBits.down;
+    if (Math.abs(dx) > Math.abs(dy) * kDiagonalSlope) {
+      keys |= dx < 0 ? kKeyBits.left : kKeyBits.right;
+    }
+    return keys;
+  }
+
+  function buttonKeys(x, y) {
+    const under = document.elementFromPoint(x, y);
+    const button = under && under.closest("#buttons [data-key]");
+    return button ? kKeyBits[button.dataset.key] : 0;
+  }
+
+  function heldByFingers() {
+    let keys = 0;
+    for (const finger of touch.fingers.values()) {
+      keys |= finger.on === "pad" ? padKeys(finger.x, finger.y) : buttonKeys(finger.x, finger.y);
+    }
+    return keys;
+  }
+
+  function tellGame(keys) {
+    if (keys === touch.held) return;
+    touch.held = keys;
+    for (const control of touch.layer.querySelectorAll("[data-key]")) {
+      control.classList.toggle("held", (keys & kKeyBits[control.dataset.key]) !== 0);
+    }
+    const hold = window.Module && window.Module._nuinui_hold_touch_keys;
+    if (hold) hold(keys);
+  }
+
+  function layOutForTouch() {
+    page.classList.add("touch");
+    fit();
+  }
+
+  function showTouchControls() {
+    if (!touch.used) {
+      touch.used = true;
+      layOutForTouch();
+    }
+    touch.layer.hidden = false;
+    document.getElementById("pause").hidden = false;
+  }
+
+  function letGoOfEverything() {
+    touch.fingers.clear();
+    tellGame(0);
+  }
+
+  function hideTouchControls() {
+    if (touch.layer.hidden) return;
+    touch.layer.hidden = true;
+    letGoOfEverything();
+  }
+
+  function pressPause() {
+    const press = window.Module && window.Module._nuinui_press_pause;
+    if (press) press();
+  }
+
+  // The bar's links and buttons and the end of the game keep the browser's own tap; everything
+  // else is the game's: no scrolling, zooming, selection, long-press menu or mouse emulation.
+  function leftToTheBrowser(target) {
+    return target.closest && target.closest("#bar, #over") !== null &&
+           target.closest("[data-key=p]") === null;
+  }
+
+  function onTouchStart(event) {
+    resumeSound();
+    showTouchControls();
+    for (const t of event.changedTouches) {
+      const target = t.target;
+      if (target.closest("[data-key=p]")) pressPause();
+      const on = target.closest("#pad") ? "pad" : target.closest("#buttons") ? "buttons" : null;
+      if (on) touch.fingers.set(t.identifier, { on, x: t.clientX, y: t.clientY });
+    }
+    tellGame(heldByFingers());
+    if (!leftToTheBrowser(event.target)) event.preventDefault();
+  }
+
+  function onTouchMove(event) {
+    for (const t of event.changedTouches) {
+      const finger = touch.fingers.get(t.identifier);
+      if (finger) Object.assign(finger, { x: t.clientX, y: t.clientY });
+    }
+    tellGame(heldByFingers());
+    if (!leftToTheBrowser(event.target)) event.preventDefault();
+  }
+
+  // The sound is asked for again as the finger lifts: some browsers count a touch as the
+  // player's action only then.
+  function onTouchEnd(event) {
+    resumeSound();
+    for (const t of event.changedTouches) touch.fingers.delete(t.identifier);
+    tellGame(heldByFingers());
+    if (!leftToTheBrowser(event.target)) event.preventDefault();
+  }
+
+  function gamePadInUse() {
+    const pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    for (const pad of pads) {
+      if (!pad) continue;
+      if (pad.buttons.some((b) => b.pressed)) return true;
+      if (pad.axes.some((a) => Math.abs(a) > kPadStickLean)) return true;
+    }
+    return false;
+  }
+
+  function everyQuarterSecond() {
+    showSoundState();
+    if (!touch.layer.hidden && gamePadInUse()) hideTouchControls();
+  }
+
+  // After the first visit the service worker (service-worker.js) keeps the page's files, so the
+  // game starts with no network. Asked for once the game runs, to leave the start to the game.
+  function keepForOffline() {
+    if (!("serviceWorker" in navigator)) return;
+    navigator.serviceWorker.register("service-worker.js").catch(function () {});
+  }
+
   // The game pauses on losing the focus only once it has had it: a page that starts with the
   // focus gets no focus event, so it is told once the game runs.
   function tellFocusOnceRunning() {
@@ -118,6 +296,7 @@
       return;
     }
     if (document.hasFocus()) window.dispatchEvent(new FocusEvent("focus"));
+    keepForOffline();
   }
 
   function showEnd() {
@@ -128,13 +307,23 @@
   const lang = chooseLanguage();
   setUpLanguageLink(lang);
   showEnglish(lang);
-  fit();
+  if (touch.used) layOutForTouch(); else fit();
   window.addEventListener("resize", fit);
   document.addEventListener("fullscreenchange", fit);
   window.addEventListener("keydown", onKeyDown, true);
   window.addEventListener("keyup", onKeyUp, true);
   window.addEventListener("mousedown", resumeSound, true);
-  window.addEventListener("touchstart", resumeSound, true);
+  const active = { passive: false };
+  document.addEventListener("touchstart", onTouchStart, active);
+  document.addEventListener("touchmove", onTouchMove, active);
+  document.addEventListener("touchend", onTouchEnd, active);
+  document.addEventListener("touchcancel", onTouchEnd, active);
+  // Safari's pinch zoom, which it allows whatever the page says.
+  document.addEventListener("gesturestart", function (event) { event.preventDefault(); });
+  document.addEventListener("contextmenu", function (event) {
+    if (touch.used) event.preventDefault();
+  });
+  window.addEventListener("blur", letGoOfEverything);
   document.addEventListener("visibilitychange", onVisibility);
   document.getElementById("full").addEventListener("click", function (event) {
     event.currentTarget.blur();
@@ -145,13 +334,20 @@
   document.getElementById("sound").addEventListener("click", function (event) {
     event.currentTarget.blur();
   });
-  setInterval(showSoundState, kSoundCheckMs);
+  document.getElementById("pause").addEventListener("click", function (event) {
+    event.currentTarget.blur();
+    pressPause();
+  });
+  setInterval(everyQuarterSecond, kSoundCheckMs);
 
+  const trace = [];
   window.Module = {
     canvas: canvas,
     arguments: gameArguments(lang),
     nuinuiTicks: 0,
-    print: function (text) { console.log(text); },
+    nuinuiTrace: trace,
+    print: params.get("trace") === "1" ? function (text) { trace.push(text); }
+                                       : function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     onExit: showEnd,
   };

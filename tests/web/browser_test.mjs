@@ -1,18 +1,32 @@
-// The web build played in headless Chromium: the title, the stage, back to the title, the pause,
-// the sound's start, the pace of 30 ticks a second, the end of the game, the language, a game
-// pad, F11 and F12 left to the browser, and no error on the console. Saves a
-// picture of a battle in docs/screenshots/browser-battle.png and prints how long the page took
-// from navigation to its first frame.
-//   npm ci && node browser_test.mjs [BUILD_FOLDER]     (default ../../build-web)
-// CHROMIUM names the browser (default /usr/bin/chromium).
-import { spawn } from "node:child_process";
+// The web build played in headless Chromium or Firefox: the title, the stage, back to the title,
+// the pause, the sound's start, the pace of 30 ticks a second, the end of the game, the
+// language, a game pad, F11 and F12 left to the browser, and no error on the console; a phone
+// held sideways and upright, played by touch (phone_checks.mjs); and the page played offline
+// after one visit, and replaced whole by a new build. In Chromium it saves a picture of a battle
+// in docs/screenshots/browser-battle.png and the phone's in docs/screenshots/phone-*.png, and it
+// prints how long the page took from navigation to its first frame.
+//   npm ci && node browser_test.mjs [--engine chromium|firefox] [BUILD_FOLDER]
+//                                                      (default chromium, ../../build-web)
+// CHROMIUM and FIREFOX name the browsers (default /usr/bin/chromium, /usr/bin/firefox-esr);
+// NUI_BROWSER_CHECKS="desktop phone offline" chooses which groups run (default all).
+import { spawn, spawnSync } from "node:child_process";
+import { appendFileSync, copyFileSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { gzipSync } from "node:zlib";
 import puppeteer from "puppeteer-core";
+
+import { kPhones, kPhoneScale, kPhotoScale, kSeed, phoneChecks } from "./phone_checks.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, "../..");
-const buildFolder = path.resolve(process.argv[2] || path.join(root, "build-web"));
+const cli = process.argv.slice(2);
+const engineAt = cli.indexOf("--engine");
+const engine = engineAt >= 0 ? cli.splice(engineAt, 2)[1] : "chromium";
+if (engine !== "chromium" && engine !== "firefox") throw new Error(`no engine ${engine} here`);
+const chromium = engine === "chromium";
+const buildFolder = path.resolve(cli[0] || path.join(root, "build-web"));
 const port = 8000 + (process.pid % 1000) + 100;
 const base = `http://127.0.0.1:${port}/`;
 const screenshotPath = path.join(root, "docs/screenshots/browser-battle.png");
@@ -23,17 +37,27 @@ const kTicksPerSecond = 30;
 const kPaceSeconds = 10;
 const kPaceSlack = 6;  // ticks either way over the ten seconds
 const kFirstFrameTargetMs = 1000;
+const kDownloadTarget = 2e6;
 
-function startServer() {
-  const server = spawn(process.execPath, [path.join(root, "tools/serve.mjs"), buildFolder,
-                                          String(port)], { stdio: ["ignore", "pipe", "inherit"] });
+function startServer(folder = buildFolder, onPort = port) {
+  const server = spawn(process.execPath, [path.join(root, "tools/serve.mjs"), folder,
+                                          String(onPort)], { stdio: ["ignore", "pipe", "inherit"] });
   return new Promise((resolve, reject) => {
     server.stdout.once("data", () => resolve(server));
     server.once("exit", (code) => reject(new Error(`the server ended (${code})`)));
   });
 }
 
+// Firefox over WebDriver BiDi, with touch events on (a desktop Firefox has them only with a
+// touch screen).
+function launchFirefox() {
+  return puppeteer.launch({ browser: "firefox", headless: true,
+                            executablePath: process.env.FIREFOX || "/usr/bin/firefox-esr",
+                            extraPrefsFirefox: { "dom.w3c_touch_events.enabled": 1 } });
+}
+
 function launch() {
+  if (!chromium) return launchFirefox();
   const args = ["--headless=new", "--disable-gpu", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
                 `--window-size=${kWidth},${kHeight}`];
@@ -129,6 +153,12 @@ async function playThrough(browser) {
   check("first frame within a second of navigation", firstFrameMs < kFirstFrameTargetMs,
         `${firstFrameMs} ms`);
   check("the page's title", (await page.title()) === "ヌイヌイルミポ");
+  const shown = await page.$eval("#version", (v) => v.textContent);
+  const version = spawnSync(process.execPath, ["--no-experimental-fetch",
+                                               path.join(buildFolder, "nuinui-node.js"),
+                                               "--version"], { encoding: "utf8" }).stdout;
+  check("the corner bar shows the program's version", version.startsWith(`nuinui ${shown.slice(1)}\n`),
+        `${shown}; ${version.split("\n")[0]}`);
   await waitFor(page, "the title", titleShown);
   check("the title appears", true);
 
@@ -222,6 +252,8 @@ async function checkLanguage(browser) {
   await press(first.page, "Control");
   const labels = await first.page.$$eval("#bar button", (buttons) =>
       buttons.map((b) => b.getAttribute("aria-label")).join(", "));
+  const touchLabels = await first.page.$$eval("#touch [data-key]", (controls) =>
+      controls.map((c) => c.getAttribute("aria-label")).join(", "));
   const endedInEnglish = await first.page.waitForFunction(() => {
     const text = document.getElementById("over").innerText;
     return text.includes("ゲームは終了しました。") && text.includes("The game has ended.") &&
@@ -236,7 +268,11 @@ async function checkLanguage(browser) {
   const back = await args(again.page);
   await again.page.close();
   check("in English the buttons and the end of the game speak both languages",
-        endedInEnglish && labels === "音を出す / Sound on, 全画面 / Fullscreen", labels);
+        endedInEnglish &&
+        labels === "一時停止 / Pause, 音を出す / Sound on, 全画面 / Fullscreen", labels);
+  check("in English the touch controls are named in both languages",
+        touchLabels === "上 / Up, 下 / Down, 左 / Left, 右 / Right, 発射・決定 / Fire / choose, " +
+                        "戻る・終了 / Back / quit", touchLabels);
   check("?lang=en passes --lang en and is remembered",
         asked.includes("--lang en") && remembered.includes("--lang en") && link === "日本語" &&
         !back.includes("--lang"), `${asked} / ${remembered} / ${back}`);
@@ -361,6 +397,186 @@ async function checkSoundStart(browser) {
   check("a click on the muted speaker starts the sound", afterClick === "running", afterClick);
 }
 
+// In Chromium the page is read through the DevTools protocol without counting as the player's
+// action, so that only the touches start the sound.
+async function readWithoutGesture(page) {
+  const devtools = await page.createCDPSession();
+  return async (expression) => {
+    const answer = await devtools.send("Runtime.evaluate", { expression, returnByValue: true,
+                                                            userGesture: false });
+    if (answer.exceptionDetails) throw new Error(`${expression}: ${answer.exceptionDetails.text}`);
+    return answer.result.value;
+  };
+}
+
+// A phone: the phone's display and its pixels; in Chromium the DevTools protocol emulates a
+// touch screen as well (Firefox is sent touches without having one).
+async function openPhone(browser, orientation, query = `?seed=${kSeed}&trace=1`) {
+  const errors = [];
+  const page = await browser.newPage();
+  await page.setViewport({ width: orientation.width, height: orientation.height,
+                           deviceScaleFactor: kPhoneScale, isMobile: true, hasTouch: true,
+                           isLandscape: orientation.width > orientation.height });
+  await page.evaluateOnNewDocument(installTestPad);
+  page.on("console", (message) => {
+    if (message.type() === "error") errors.push(message.text());
+  });
+  page.on("pageerror", (error) => errors.push(String(error)));
+  const read = chromium ? await readWithoutGesture(page) : (expression) => page.evaluate(expression);
+  // The browser's own start for this page (a process of its own) is not the page's.
+  await page.goto(`${base}favicon.png`);
+  await page.goto(base + query, { waitUntil: "load" });
+  await page.bringToFront();
+  const end = Date.now() + 10000;
+  while (!(await read("(window.Module && Module.nuinuiTicks) || 0")) && Date.now() < end) {
+    await sleep(20);
+  }
+  const touch = {
+    tap: (x, y) => page.touchscreen.tap(x, y),
+    start: (x, y) => page.touchscreen.touchStart(x, y),
+  };
+  // (Firefox takes the picture at the display's pixels only)
+  const shoot = (box) => page.screenshot({ clip: chromium ? { ...box, scale: 1 / kPhoneScale } : box });
+  return { page, read, touch, shoot, keyboard: page.keyboard, errors,
+           pressPad: (button, holdMs) => pressPad(page, button, holdMs) };
+}
+
+// The README's picture of the phone: the autopilot over the sea (the touch controls shown by a
+// touch, which the autopilot's game does not read), at 120 ticks a second so that it comes soon.
+const kPhotoQuery = "?seed=5&autopilot=normal&fps=120";
+const kPhotoTick = 700;
+
+async function photographPhone(browser, orientation) {
+  const phone = await openPhone(browser, orientation, kPhotoQuery);
+  const canvas = await phone.page.$eval("#canvas", (c) => {
+    const r = c.getBoundingClientRect();
+    return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+  });
+  await phone.touch.tap(canvas.x, canvas.y);
+  const end = Date.now() + 30000;
+  while ((await phone.read("Module.nuinuiTicks")) < kPhotoTick && Date.now() < end) await sleep(20);
+  const file = path.join(root, `docs/screenshots/phone-${orientation.name}.png`);
+  await phone.page.screenshot({ path: file, clip: { x: 0, y: 0, width: orientation.width,
+                                                   height: orientation.height,
+                                                   scale: kPhotoScale } });
+  check(`${orientation.name}: the phone photographed`, phone.errors.length === 0,
+        `${file} ${phone.errors.join(" | ")}`);
+  await phone.page.close();
+}
+
+async function checkPhones(browser) {
+  const scratch = mkdtempSync(path.join(os.tmpdir(), "nuinui-phone-"));
+  try {
+    for (const orientation of kPhones) {
+      const phone = await openPhone(browser, orientation);
+      await phoneChecks(phone, orientation, check, { buildFolder, scratch, soundWaits: chromium });
+      check(`${orientation.name}: no error on the console`, phone.errors.length === 0,
+            phone.errors.join(" | "));
+      await phone.page.close();
+      if (chromium) await photographPhone(browser, orientation);
+    }
+  } finally {
+    rmSync(scratch, { recursive: true, force: true });
+  }
+}
+
+// Offline: the page's files copied to a folder of their own, served on a port of their own (an
+// origin, and so a service worker, of their own). After one visit the server is stopped and the
+// browser set offline, and a reload still starts the game. Then a new build (the page's script
+// changed, the worker written again) replaces the kept files whole once the old page is closed.
+const pageFiles = readFileSync(path.join(root, "web/page-files.txt"), "utf8").split("\n")
+    .map((l) => l.trim()).filter((l) => l && !l.startsWith("#"));
+const offlinePort = port + 1;
+const offlineBase = `http://127.0.0.1:${offlinePort}/`;
+
+function copyPage(folder) {
+  for (const name of pageFiles) copyFileSync(path.join(buildFolder, name), path.join(folder, name));
+}
+
+function writeServiceWorker(folder) {
+  const run = spawnSync("cmake", [`-DNUI_PAGE_DIR=${folder}`,
+                                  `-DNUI_PAGE_LIST=${path.join(root, "web/page-files.txt")}`,
+                                  `-DNUI_WORKER_TEMPLATE=${path.join(root, "web/service-worker.js")}`,
+                                  "-P", path.join(root, "cmake/ServiceWorker.cmake")],
+                        { encoding: "utf8" });
+  if (run.status !== 0) throw new Error(`writing the service worker: ${run.stderr}`);
+}
+
+// The caches of the page's builds, each with the number of files it holds, once the worker
+// controls the page.
+const keptBuilds = (page) => page.evaluate(async () => {
+  await Promise.race([navigator.serviceWorker.ready,
+                      new Promise((resolve) => setTimeout(resolve, 1000))]);
+  const kept = [];
+  for (const name of await caches.keys()) {
+    kept.push(`${name}:${(await (await caches.open(name)).keys()).length}`);
+  }
+  return kept.join(" ");
+});
+
+async function waitForKeptBuild(page, files, timeoutMs = 20000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const kept = await keptBuilds(page);
+    if (new RegExp(`^nuinui-[0-9a-f]{16}:${files}$`).test(kept)) return kept;
+    if (Date.now() > end) return kept;
+    await sleep(200);
+  }
+}
+
+async function checkOffline(browser) {
+  const folder = mkdtempSync(path.join(os.tmpdir(), "nuinui-offline-"));
+  const context = await browser.createBrowserContext();
+  let offlineServer = null;
+  try {
+    copyPage(folder);
+    offlineServer = await startServer(folder, offlinePort);
+    const page = await context.newPage();
+    await page.setViewport({ width: kWidth, height: kHeight, deviceScaleFactor: 1 });
+    await page.goto(offlineBase, { waitUntil: "load" });
+    await waitForTicks(page, 1, 10000);
+    const kept = await waitForKeptBuild(page, pageFiles.length - 1);
+    offlineServer.kill();
+    if (chromium) await page.setOfflineMode(true);
+    await page.reload({ waitUntil: "load" });
+    await waitForTicks(page, 1, 10000);
+    await waitFor(page, "the title offline", titleShown);
+    await press(page, "Shift");
+    const started = await waitFor(page, "the stage offline", stageShown).then(() => true,
+                                                                              () => false);
+    check("offline after one visit: a reload starts the game and Shift starts the stage", started,
+          kept);
+    if (chromium) await page.setOfflineMode(false);
+    await page.close();
+
+    // A new build: the old page is closed, so the next visit runs on the new build alone.
+    appendFileSync(path.join(folder, "nuinui-page.js"), "// the next build\n");
+    writeServiceWorker(folder);
+    offlineServer = await startServer(folder, offlinePort);
+    const visit = async () => {
+      const p = await context.newPage();
+      await p.goto(offlineBase, { waitUntil: "load" });
+      await waitForTicks(p, 1, 10000);
+      return p;
+    };
+    const during = await visit();
+    await sleep(1500);  // the browser looks for a new worker on the navigation and installs it
+    await during.close();
+    await sleep(500);
+    const after = await visit();
+    const keptAfter = await waitForKeptBuild(after, pageFiles.length - 1);
+    const script = await after.evaluate(async () => (await fetch("nuinui-page.js")).text());
+    check("a new build replaces the kept files whole", keptAfter !== kept &&
+          /^nuinui-[0-9a-f]{16}:\d+$/.test(keptAfter) && script.endsWith("// the next build\n"),
+          `${kept} → ${keptAfter}`);
+    await after.close();
+  } finally {
+    if (offlineServer) offlineServer.kill();
+    await context.close();
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
 async function battlePicture(browser) {
   const errors = [];
   // The battleship stands before the angel from about tick 1200; at 120 ticks a second (the
@@ -374,17 +590,41 @@ async function battlePicture(browser) {
   await page.close();
 }
 
+// The checks in groups; the sound's wait is read through Chromium's own protocol, and the
+// README's pictures are Chromium's.
+const kGroups = {
+  desktop: chromium ? [playThrough, checkSoundStart, checkLanguage, checkGamePad, checkBrowserKeys,
+                       battlePicture]
+                    : [playThrough, checkLanguage, checkGamePad, checkBrowserKeys],
+  phone: [checkPhones],
+  offline: [checkOffline],
+};
+
+function chosenGroups() {
+  const asked = (process.env.NUI_BROWSER_CHECKS || Object.keys(kGroups).join(" ")).split(/\s+/)
+      .filter((g) => g);
+  for (const g of asked) if (!kGroups[g]) throw new Error(`no group of checks ${g}`);
+  return asked;
+}
+
+// What a phone downloads, as a web server sends it (gzip, level 6): every file of the page.
+function checkDownload() {
+  const bytes = pageFiles.reduce((sum, name) =>
+      sum + gzipSync(readFileSync(path.join(buildFolder, name)), { level: 6 }).length, 0);
+  check("the page's files come to less than 2 MB compressed", bytes < kDownloadTarget,
+        `${(bytes / 1e6).toFixed(2)} MB in ${pageFiles.length} files`);
+}
+
+console.log(`engine: ${engine}`);
+checkDownload();
 const server = await startServer();
 process.on("exit", () => server.kill());  // also when the output is cut short
 let browser = null;
 try {
   browser = await launch();
-  await playThrough(browser);
-  await checkSoundStart(browser);
-  await checkLanguage(browser);
-  await checkGamePad(browser);
-  await checkBrowserKeys(browser);
-  await battlePicture(browser);
+  for (const group of chosenGroups()) {
+    for (const checks of kGroups[group]) await checks(browser);
+  }
 } catch (error) {
   check("the run", false, String(error && error.stack || error));
 } finally {

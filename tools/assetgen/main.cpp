@@ -2,6 +2,7 @@
 // with Pango, synthesises the sound effects, and writes them into the game's asset folder.
 //
 //   nuinui_assetgen --assets SOURCE_DIR --out OUTPUT_DIR [--sheet FILE.png] [--sheet-scale N]
+//                   [--web-icons DIR]
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,18 +21,25 @@ namespace {
 
 constexpr const char* kIconFile = "icon.bmp";
 constexpr const char* kDesktopIconFile = "icon.png";  // the same icon for the desktop entry
+// The web page's home-screen icons: the same icon enlarged, on the sky.
+struct WebIcon {
+    const char* file;
+    int factor;  // of the icon's 64 pixels
+};
+constexpr WebIcon kWebIcons[] = {{"icon-192.png", 3}, {"icon-512.png", 8}};
 
 struct Options {
     std::string assets;
     std::string out;
     std::string sheet;
     int sheetScale = 1;
+    std::string webIcons;
 };
 
 [[noreturn]] void Usage() {
     std::fprintf(stderr,
                  "usage: nuinui_assetgen --assets SOURCE_DIR --out OUTPUT_DIR "
-                 "[--sheet FILE.png] [--sheet-scale N]\n");
+                 "[--sheet FILE.png] [--sheet-scale N] [--web-icons DIR]\n");
     std::exit(2);
 }
 
@@ -49,6 +57,8 @@ Options ParseOptions(int argc, char** argv) {
             o.sheet = value;
         } else if (arg == "--sheet-scale") {
             o.sheetScale = std::atoi(value.c_str());
+        } else if (arg == "--web-icons") {
+            o.webIcons = value;
         } else {
             Usage();
         }
@@ -77,6 +87,13 @@ std::unique_ptr<Canvas> Render(const Picture& pic, const Art& art) {
     return canvas;
 }
 
+void WriteWebIcons(const Canvas& icon, const std::filesystem::path& folder, Rgb background) {
+    std::filesystem::create_directories(folder);
+    for (const WebIcon& web : kWebIcons) {
+        icon.WriteEnlargedPng((folder / web.file).string(), web.factor, background);
+    }
+}
+
 void Run(const Options& o) {
     const std::filesystem::path source(o.assets);
     const std::filesystem::path out(o.out);
@@ -92,7 +109,10 @@ void Run(const Options& o) {
     for (const Picture& pic : pictures) {
         canvases.push_back(Render(pic, art));
         canvases.back()->WriteBmp((out / pic.file).string());
-        if (pic.file == kIconFile) canvases.back()->WritePng((out / kDesktopIconFile).string());
+        if (pic.file == kIconFile) {
+            canvases.back()->WritePng((out / kDesktopIconFile).string());
+            if (!o.webIcons.empty()) WriteWebIcons(*canvases.back(), o.webIcons, palette("sky"));
+        }
         rendered.push_back({&pic, canvases.back().get()});
     }
     const int rate = static_cast<int>(recipe.Number("rate"));
