@@ -140,6 +140,8 @@ async function openPage(browser, query, errors, prepare = null) {
     if (message.type() === "error") errors.push(message.text());
   });
   page.on("pageerror", (error) => errors.push(String(error)));
+  // The browser's own start for this page (a process of its own) is not the page's.
+  await page.goto(`${base}favicon.png`);
   await page.goto(base + query, { waitUntil: "load" });
   await waitForTicks(page, 1, 10000);
   // From the start of the navigation, on the page's own clock.
