@@ -1,6 +1,7 @@
 #include "host/options.h"
 
 #include <cstring>
+#include <map>
 
 #include "host/printable.h"
 
@@ -11,12 +12,23 @@ constexpr uint64_t kMaxScale = 8;
 constexpr uint64_t kMaxTick = INT32_MAX;
 constexpr uint64_t kMaxSeed = UINT64_MAX;
 
+// Only the digits 0 to 9, at least one.
+bool IsDigits(const std::string& text) {
+    if (text.empty()) return false;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
+
 struct Parser {
     int argc;
     const char* const* argv;
     int index;
     Options* options;
     std::string* error;
+    // The options that take a value, with the value each was given: each may be given once.
+    std::map<std::string, std::string> given;
 
     bool Fail(const std::string& message) {
         *error = message;
@@ -28,7 +40,7 @@ struct Parser {
     bool Value(const std::string& name, const char* inlineValue, std::string* value) {
         if (inlineValue) {
             *value = inlineValue;
-            return true;
+            return Once(name, *value);
         }
         if (index + 1 >= argc) return Fail(name + ": needs a value");
         const std::string next = argv[index + 1];
@@ -38,7 +50,16 @@ struct Parser {
         }
         *value = next;
         ++index;
-        return true;
+        return Once(name, *value);
+    }
+
+    // A second value for an option would silently replace the first: refused, naming both.
+    bool Once(const std::string& name, const std::string& value) {
+        if (name == "--screenshot") return true;  // may be repeated, once a tick
+        const auto [earlier, first] = given.emplace(name, value);
+        if (first) return true;
+        return Fail(name + ": given twice (\"" + Printable(earlier->second) + "\" and \"" +
+                    Printable(value) + "\"); give it once");
     }
 
     // A file or folder name, which cannot be empty.
@@ -52,9 +73,12 @@ struct Parser {
                 uint64_t* number) {
         std::string text;
         if (!Value(name, inlineValue, &text)) return false;
+        const std::string range = std::to_string(min) + " to " + std::to_string(max);
+        if (!IsDigits(text)) {
+            return Fail(name + ": \"" + Printable(text) + "\" is not a whole number (" + range + ")");
+        }
         if (!ParseDecimal(text, max, number) || *number < min) {
-            return Fail(name + ": \"" + Printable(text) + "\" is not a whole number from " +
-                        std::to_string(min) + " to " + std::to_string(max));
+            return Fail(name + ": " + Printable(text) + " is out of range: from " + range);
         }
         return true;
     }
@@ -68,12 +92,19 @@ struct Parser {
             !ParseDecimal(text.substr(0, colon), kMaxTick, &tick) || tick == 0) {
             return Fail("--screenshot: \"" + Printable(text) + "\" is not TICK:FILE with a tick from 1");
         }
+        for (const ScreenshotRequest& s : options->screenshots) {
+            if (s.tick != static_cast<int64_t>(tick)) continue;
+            return Fail("--screenshot: tick " + std::to_string(tick) + " given twice (\"" +
+                        Printable(s.path) + "\" and \"" + Printable(text.substr(colon + 1)) +
+                        "\"); one picture a tick");
+        }
         options->screenshots.push_back({static_cast<int64_t>(tick), text.substr(colon + 1)});
         return true;
     }
 
     // --autopilot, or --autopilot=easy|normal|hard.
     bool Autopilot(const char* inlineValue) {
+        if (!Once("--autopilot", inlineValue ? inlineValue : "")) return false;
         options->autopilot = true;
         if (!inlineValue) return true;
         const std::string value = inlineValue;
@@ -175,7 +206,7 @@ struct Parser {
 }  // namespace
 
 bool ParseDecimal(const std::string& text, uint64_t max, uint64_t* value) {
-    if (text.empty() || text.size() > 20) return false;
+    if (text.empty()) return false;
     uint64_t n = 0;
     for (char c : text) {
         if (c < '0' || c > '9') return false;
@@ -188,7 +219,7 @@ bool ParseDecimal(const std::string& text, uint64_t max, uint64_t* value) {
 }
 
 bool ParseOptions(int argc, const char* const* argv, Options* options, std::string* error) {
-    Parser parser{argc, argv, 0, options, error};
+    Parser parser{argc, argv, 0, options, error, {}};
     return parser.Run();
 }
 

@@ -129,12 +129,42 @@ std::vector<std::string> BreakLines(const std::string& text, const Widths& w) {
     return lines;
 }
 
+// How the lines of a message are laid out: the size the face takes, and the lines that fit.
+struct Layout {
+    std::vector<std::string> lines;
+    bool cut = false;  // the message did not fit even at the smallest size
+};
+
+// The lines of the message that fit in rows rows; when some do not, the last that does ends in
+// the mark of a cut.
+Layout Fitted(std::vector<std::string> lines, size_t rows, const char* cutMark, size_t markWidth) {
+    Layout layout;
+    if (lines.size() > rows) {
+        lines.resize(rows);
+        std::string& last = lines.back();
+        size_t keep = last.size();
+        for (size_t n = 0; n < markWidth && keep > 0; ++n) {
+            do --keep;
+            while (keep > 0 && IsContinuation(last[keep]));
+        }
+        last = last.substr(0, keep) + cutMark;
+        layout.cut = true;
+    }
+    layout.lines = std::move(lines);
+    return layout;
+}
+
 // --- The game's face ---
 
+// The instruction line's size; the message shrinks from it to the smallest size when it is long.
+constexpr int32_t kMessagePoints[] = {kPoints, 10, 9, 8};
+constexpr char kCutMark[] = "…";
+
 // Prints one line on the canvas and copies it into the frame with its top at y.
-void CopyCanvasLine(const std::string& line, int32_t lineHeight, int32_t y, uint16_t* frame) {
+void CopyCanvasLine(const std::string& line, int32_t points, int32_t lineHeight, int32_t y,
+                    uint16_t* frame) {
     CanvasClear();
-    CanvasPrint(0, 0, kPoints, 255, 255, 255, line.c_str());
+    CanvasPrint(0, 0, points, 255, 255, 255, line.c_str());
     const int32_t rows = std::min({lineHeight, kCanvasHeight, kErrorFrameHeight - y});
     for (int32_t row = 0; row < rows; ++row) {
         std::memcpy(frame + static_cast<size_t>(y + row) * kErrorFrameWidth + kGameLeft,
@@ -143,43 +173,58 @@ void CopyCanvasLine(const std::string& line, int32_t lineHeight, int32_t y, uint
     }
 }
 
-void DrawInGameFace(const std::string& message, uint16_t* frame) {
-    const int32_t pixels = CanvasPixelSize(kPoints);
-    const std::vector<std::string> lines =
-        BreakLines(message, Widths{(pixels * 5 + 7) / 8, pixels, kCanvasWidth});
-    const int32_t lineHeight = CanvasLineHeight(kPoints);
-    const int32_t last = kErrorFrameHeight - kBottomMargin - 2 * lineHeight;
+Widths GameFaceWidths(int32_t points) {
+    const int32_t pixels = CanvasPixelSize(points);
+    return Widths{(pixels * 5 + 7) / 8, pixels, kCanvasWidth};
+}
+
+void DrawInGameFace(const std::string& message, const char* howToEnd, uint16_t* frame) {
+    const int32_t endHeight = CanvasLineHeight(kPoints);
+    const int32_t endTop = kErrorFrameHeight - kBottomMargin - endHeight;
+    int32_t points = kPoints;
+    std::vector<std::string> lines;
+    size_t rows = 0;
+    for (const int32_t size : kMessagePoints) {
+        points = size;
+        lines = BreakLines(message, GameFaceWidths(points));
+        const int32_t lineHeight = CanvasLineHeight(points);
+        rows = static_cast<size_t>(std::max(0, (endTop - lineHeight / 2 - kTop) / lineHeight));
+        if (lines.size() <= rows) break;
+    }
+    const int32_t lineHeight = CanvasLineHeight(points);
     int32_t y = kTop;
-    for (const std::string& line : lines) {
-        if (y > last) break;
-        CopyCanvasLine(line, lineHeight, y, frame);
+    for (const std::string& line : Fitted(lines, rows, kCutMark, 2).lines) {
+        CopyCanvasLine(line, points, lineHeight, y, frame);
         y += lineHeight;
     }
-    CopyCanvasLine(kHowToEndJapanese, lineHeight, kErrorFrameHeight - kBottomMargin - lineHeight,
-                   frame);
+    CopyCanvasLine(howToEnd, kPoints, endHeight, endTop, frame);
     CanvasClear();
 }
 
 // --- The built-in face ---
 
-void DrawGlyph(char c, int32_t left, int32_t top, uint16_t* frame) {
+// Drawn at twice its size, or once when a long message would not fit so.
+constexpr int32_t kZooms[] = {2, 1};
+constexpr char kBuiltInCutMark[] = "...";
+
+void DrawGlyph(char c, int32_t zoom, int32_t left, int32_t top, uint16_t* frame) {
     const uint8_t* columns = kGlyphs[(c >= kFirstGlyph && c <= kLastGlyph ? c : '?') - kFirstGlyph];
     for (int32_t x = 0; x < kGlyphColumns; ++x) {
         for (int32_t y = 0; y < kGlyphRows; ++y) {
             if (((columns[x] >> y) & 1) == 0) continue;
-            for (int32_t dy = 0; dy < kZoom; ++dy) {
-                uint16_t* row = frame + static_cast<size_t>(top + y * kZoom + dy) * kErrorFrameWidth;
-                std::fill_n(row + left + x * kZoom, kZoom, kBuiltInInk);
+            for (int32_t dy = 0; dy < zoom; ++dy) {
+                uint16_t* row = frame + static_cast<size_t>(top + y * zoom + dy) * kErrorFrameWidth;
+                std::fill_n(row + left + x * zoom, zoom, kBuiltInInk);
             }
         }
     }
 }
 
-void DrawBuiltInLine(const std::string& line, int32_t top, uint16_t* frame) {
+void DrawBuiltInLine(const std::string& line, int32_t zoom, int32_t top, uint16_t* frame) {
     int32_t left = kBuiltInLeft;
     for (size_t i = 0; i < line.size(); i += CharLength(line, i)) {
-        DrawGlyph(CharLength(line, i) == 1 ? line[i] : '?', left, top, frame);
-        left += kCellWidth * kZoom;
+        DrawGlyph(CharLength(line, i) == 1 ? line[i] : '?', zoom, left, top, frame);
+        left += kCellWidth * zoom;
     }
 }
 
@@ -187,27 +232,35 @@ void DrawBuiltInLine(const std::string& line, int32_t top, uint16_t* frame) {
 
 void DrawErrorFrameBuiltIn(const std::string& message, uint16_t* frame) {
     std::fill_n(frame, kErrorFrameWidth * kErrorFrameHeight, kGround);
-    constexpr int32_t kAdvance = kCellWidth * kZoom;
-    constexpr int32_t kLineHeight = kCellHeight * kZoom;
-    const std::vector<std::string> lines = BreakLines(
-        message, Widths{kAdvance, kAdvance, kErrorFrameWidth - 2 * kBuiltInLeft});
-    const int32_t last = kErrorFrameHeight - kBottomMargin - 2 * kLineHeight;
-    int32_t y = kTop;
-    for (const std::string& line : lines) {
-        if (y > last) break;
-        DrawBuiltInLine(line, y, frame);
-        y += kLineHeight;
+    constexpr int32_t kEndHeight = kCellHeight * kZoom;
+    constexpr int32_t kEndTop = kErrorFrameHeight - kBottomMargin - kEndHeight;
+    int32_t zoom = kZoom;
+    std::vector<std::string> lines;
+    size_t rows = 0;
+    for (const int32_t z : kZooms) {
+        zoom = z;
+        const int32_t advance = kCellWidth * zoom;
+        lines = BreakLines(message, Widths{advance, advance, kErrorFrameWidth - 2 * kBuiltInLeft});
+        const int32_t lineHeight = kCellHeight * zoom;
+        rows = static_cast<size_t>((kEndTop - lineHeight - kTop) / lineHeight);
+        if (lines.size() <= rows) break;
     }
-    DrawBuiltInLine(kHowToEnd, kErrorFrameHeight - kBottomMargin - kLineHeight, frame);
+    int32_t y = kTop;
+    for (const std::string& line : Fitted(lines, rows, kBuiltInCutMark, 3).lines) {
+        DrawBuiltInLine(line, zoom, y, frame);
+        y += kCellHeight * zoom;
+    }
+    DrawBuiltInLine(kHowToEnd, kZoom, kEndTop, frame);
 }
 
-ErrorFace DrawErrorFrame(const std::string& message, uint16_t* frame) {
+ErrorFace DrawErrorFrame(const std::string& message, uint16_t* frame, ErrorLanguage language) {
     if (!CanvasOpenFont(nullptr)) {
         DrawErrorFrameBuiltIn(message, frame);
         return ErrorFace::BuiltIn;
     }
     std::fill_n(frame, kErrorFrameWidth * kErrorFrameHeight, kGround);
-    DrawInGameFace(message, frame);
+    DrawInGameFace(message, language == ErrorLanguage::English ? kHowToEnd : kHowToEndJapanese,
+                   frame);
     return ErrorFace::Game;
 }
 

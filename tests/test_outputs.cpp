@@ -134,8 +134,9 @@ TEST(Outputs, AFailedWriteEndsTheRunAfterItsTickWithStatusThree) {
         {{"--record", "/dev/full", "--trace", trace}, "/dev/null", "--record \"/dev/full\"", 1},
         {{"--screenshot", "3:/dev/full", "--trace", trace}, "/dev/null",
          "--screenshot \"/dev/full\": cannot write: No space left on device", 3},
+        // A folder that is not there is found before the first tick, before the trace is made.
         {{"--screenshot", "4:" + missingFolder, "--trace", trace}, "/dev/null",
-         "--screenshot \"" + missingFolder + "\": cannot write", 4},
+         "--screenshot \"" + missingFolder + "\": cannot write: No such file or directory", 0},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(trace);

@@ -1,5 +1,5 @@
 // Where F12 saves: the pictures folder, else the folder the program was started in, never the
-// folder the program has moved into since.
+// folder the program has moved into since; always under a name of its own.
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/frame_size.h"
 #include "platform/screenshot.h"
 #include "platform/system.h"
 #include "support/game_fixture.h"
@@ -33,6 +35,8 @@ private:
     const char* name_;
     std::optional<std::string> old_;
 };
+
+const std::vector<uint16_t> kBlackFrame(kFrameWidth * kFrameHeight, 0);
 
 std::string MakeFolder(const std::string& path) {
     std::filesystem::create_directories(path);
@@ -71,9 +75,12 @@ TEST(ScreenshotFolder, PicturesFolderThenHomePicturesThenTheStartFolder) {
         const ScopedVariable pictures("XDG_PICTURES_DIR", c.picturesVariable);
         const ScopedVariable homeVariable("HOME", c.home);
         const ScopedVariable configVariable("XDG_CONFIG_HOME", c.configHome);
-        const std::string path = NextScreenshotPath();
+        std::string path, error;
+        ASSERT_TRUE(SaveNewScreenshot(kBlackFrame.data(), kFrameWidth, kFrameHeight, &path, &error))
+            << error;
         EXPECT_EQ(std::filesystem::path(path).parent_path().string(), c.folder) << path;
         EXPECT_EQ(std::filesystem::path(path).extension(), ".png") << path;
+        EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
     }
     std::filesystem::current_path(previous);
 }
