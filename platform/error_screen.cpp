@@ -22,8 +22,7 @@ constexpr int32_t kBottomMargin = 16;
 constexpr char kHowToEndJapanese[] = "キーを押すか、ウィンドウを閉じると終わります";
 constexpr char kHowToEnd[] = "Press a key or close the window to end.";
 
-// The game's face: 12 points (16 pixels). A wide character takes at most its pixel size, an
-// ASCII one (bold) at most five eighths of it.
+// The game's face: 12 points (16 pixels).
 constexpr int32_t kPoints = 12;
 constexpr int32_t kGameLeft = (kErrorFrameWidth - kCanvasWidth) / 2;
 
@@ -154,6 +153,31 @@ Layout Fitted(std::vector<std::string> lines, size_t rows, const char* cutMark, 
     return layout;
 }
 
+// The lines of a message at the largest of the sizes (largest first) at which they fit above the
+// line that says how to end, half a line apart from it; at the smallest when none does.
+struct SizedLines {
+    int32_t size = 0;
+    int32_t lineHeight = 0;
+    std::vector<std::string> lines;
+    size_t rows = 0;  // how many fit
+};
+
+template <size_t kCount, typename Measure>
+SizedLines LargestThatFits(const std::string& message, const int32_t (&sizes)[kCount],
+                           int32_t endTop, Measure measure) {
+    SizedLines sized;
+    for (const int32_t size : sizes) {
+        Widths widths{};
+        sized.size = size;
+        sized.lineHeight = measure(size, &widths);
+        sized.lines = BreakLines(message, widths);
+        const int32_t room = endTop - sized.lineHeight / 2 - kTop;
+        sized.rows = static_cast<size_t>(std::max(0, room / sized.lineHeight));
+        if (sized.lines.size() <= sized.rows) break;
+    }
+    return sized;
+}
+
 // --- The game's face ---
 
 // The instruction line's size; the message shrinks from it to the smallest size when it is long.
@@ -173,29 +197,21 @@ void CopyCanvasLine(const std::string& line, int32_t points, int32_t lineHeight,
     }
 }
 
-Widths GameFaceWidths(int32_t points) {
+// A wide character takes at most its pixel size, an ASCII one (bold) at most five eighths of it.
+int32_t MeasureGameFace(int32_t points, Widths* widths) {
     const int32_t pixels = CanvasPixelSize(points);
-    return Widths{(pixels * 5 + 7) / 8, pixels, kCanvasWidth};
+    *widths = Widths{(pixels * 5 + 7) / 8, pixels, kCanvasWidth};
+    return CanvasLineHeight(points);
 }
 
 void DrawInGameFace(const std::string& message, const char* howToEnd, uint16_t* frame) {
     const int32_t endHeight = CanvasLineHeight(kPoints);
     const int32_t endTop = kErrorFrameHeight - kBottomMargin - endHeight;
-    int32_t points = kPoints;
-    std::vector<std::string> lines;
-    size_t rows = 0;
-    for (const int32_t size : kMessagePoints) {
-        points = size;
-        lines = BreakLines(message, GameFaceWidths(points));
-        const int32_t lineHeight = CanvasLineHeight(points);
-        rows = static_cast<size_t>(std::max(0, (endTop - lineHeight / 2 - kTop) / lineHeight));
-        if (lines.size() <= rows) break;
-    }
-    const int32_t lineHeight = CanvasLineHeight(points);
+    const SizedLines sized = LargestThatFits(message, kMessagePoints, endTop, MeasureGameFace);
     int32_t y = kTop;
-    for (const std::string& line : Fitted(lines, rows, kCutMark, 2).lines) {
-        CopyCanvasLine(line, points, lineHeight, y, frame);
-        y += lineHeight;
+    for (const std::string& line : Fitted(sized.lines, sized.rows, kCutMark, 2).lines) {
+        CopyCanvasLine(line, sized.size, sized.lineHeight, y, frame);
+        y += sized.lineHeight;
     }
     CopyCanvasLine(howToEnd, kPoints, endHeight, endTop, frame);
     CanvasClear();
@@ -234,21 +250,16 @@ void DrawErrorFrameBuiltIn(const std::string& message, uint16_t* frame) {
     std::fill_n(frame, kErrorFrameWidth * kErrorFrameHeight, kGround);
     constexpr int32_t kEndHeight = kCellHeight * kZoom;
     constexpr int32_t kEndTop = kErrorFrameHeight - kBottomMargin - kEndHeight;
-    int32_t zoom = kZoom;
-    std::vector<std::string> lines;
-    size_t rows = 0;
-    for (const int32_t z : kZooms) {
-        zoom = z;
+    const auto measure = [](int32_t zoom, Widths* widths) {
         const int32_t advance = kCellWidth * zoom;
-        lines = BreakLines(message, Widths{advance, advance, kErrorFrameWidth - 2 * kBuiltInLeft});
-        const int32_t lineHeight = kCellHeight * zoom;
-        rows = static_cast<size_t>((kEndTop - lineHeight - kTop) / lineHeight);
-        if (lines.size() <= rows) break;
-    }
+        *widths = Widths{advance, advance, kErrorFrameWidth - 2 * kBuiltInLeft};
+        return kCellHeight * zoom;
+    };
+    const SizedLines sized = LargestThatFits(message, kZooms, kEndTop, measure);
     int32_t y = kTop;
-    for (const std::string& line : Fitted(lines, rows, kBuiltInCutMark, 3).lines) {
-        DrawBuiltInLine(line, zoom, y, frame);
-        y += kCellHeight * zoom;
+    for (const std::string& line : Fitted(sized.lines, sized.rows, kBuiltInCutMark, 3).lines) {
+        DrawBuiltInLine(line, sized.size, y, frame);
+        y += sized.lineHeight;
     }
     DrawBuiltInLine(kHowToEnd, kZoom, kEndTop, frame);
 }
