@@ -214,8 +214,6 @@ constexpr mode_t kCreateMode = 0666;  // less the user's umask
 constexpr int kOutputFlags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
 // How often a wait for a reader looks for a stop signal.
 constexpr int kStopLookMilliseconds = 100;
-// After a stop signal, how long a reader has to take the rest of a line already begun.
-constexpr auto kRestOfLineGrace = std::chrono::seconds(1);
 
 int DescriptorOf(const OutputFile& file) { return static_cast<int>(file.handle); }
 
@@ -259,6 +257,8 @@ bool AwaitWritable(int fd, bool begun) {
     (void)fd, (void)begun;
     return true;  // Node.js's streams never keep a write waiting
 #else
+    // After a stop signal, how long a reader has to take the rest of a line already begun.
+    constexpr auto kRestOfLineGrace = std::chrono::seconds(1);
     std::chrono::steady_clock::time_point giveUp{};
     for (;;) {
         pollfd wanted{fd, POLLOUT, 0};
