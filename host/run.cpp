@@ -117,7 +117,7 @@ int LoadData(const Options& o) {
     LoadDataFiles();
     if (!CanvasOpenFont(&error)) {
         const std::string& face = CanvasFacePath();
-        FatalError(face.empty() ? error : error + " (the face " + QuotedPath(face) + ")",
+        FatalError(Shown(error) + (face.empty() ? "" : " (the face " + QuotedPath(face) + ")"),
                    kExitCannotStart);
     }
     return kGoOn;

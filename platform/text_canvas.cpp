@@ -55,8 +55,7 @@ struct FaceFile {
     // later never look for the folder again; a face of the system's is opened by its path.
     std::vector<uint8_t> bytes;
 };
-// No face the game ships comes near this (its subset takes under a megabyte).
-constexpr int64_t kMaxShippedFaceBytes = int64_t{64} << 20;
+
 
 struct SizedFont {
     int32_t points = 0;
@@ -145,6 +144,9 @@ bool FindJapaneseBoldFace(FaceFile& out) {
 #endif
 
 #ifndef NUI_FONTCONFIG
+// No face the game ships comes near this (its subset takes under a megabyte).
+constexpr int64_t kMaxShippedFaceBytes = int64_t{64} << 20;
+
 bool ReadShippedFace(FaceFile& out, std::string& reason) {
     int64_t size = 0;
     const int fd = OpenDataFile(out.path, &size, &reason);
