@@ -150,11 +150,11 @@ bool FellBackToAnInvisibleDriver() {
     return invisible && (asked == nullptr || std::strcmp(asked, driver) != 0);
 }
 
-// The largest scale up to most whose window, with its title bar and frame, fits the desktop;
-// 1 when not even that fits, or when the desktop cannot be measured.
-int32_t LargestFittingScale(int32_t most, WindowFit* fit) {
+// The largest scale up to most whose window, with its title bar and frame, fits the desktop,
+// 1 when not even that fits; unmeasured when the desktop cannot be measured.
+int32_t LargestFittingScale(int32_t most, int32_t unmeasured, WindowFit* fit) {
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return most;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return unmeasured;
     fit->desktopWidth = usable.w;
     fit->desktopHeight = usable.h;
     for (int32_t scale = most; scale > 1; --scale) {
@@ -173,10 +173,10 @@ WindowFit ChooseScale(int32_t requested) {
     fit.requested = requested;
     if (requested >= 1) {
         const int32_t asked = std::min(requested, kMaxScale);
-        fit.scale = LargestFittingScale(asked, &fit);
+        fit.scale = LargestFittingScale(asked, asked, &fit);
         fit.lowered = fit.scale < asked;
     } else {
-        fit.scale = LargestFittingScale(kLargestAutoScale, &fit);
+        fit.scale = LargestFittingScale(kLargestAutoScale, 1, &fit);
     }
     return fit;
 }
