@@ -122,7 +122,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     ddSetPresenter(WindowPresentFrame);
-    SoundOpen();
+    std::string noSound;
+    SoundOpen(&noSound);
     std::printf("%s\n", WindowDescribe().c_str());
     std::fflush(stdout);
     const int64_t ticks = static_cast<int64_t>(settings.fps) * settings.seconds;

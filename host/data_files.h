@@ -1,7 +1,7 @@
 #pragma once
-// Every picture and sound the game reads from its data folder, for the check made at start-up
-// (each is loaded only when the game first uses it). The pictures are those of the layout
-// table, less the window's icon, which is optional: without it the window draws a heart.
+// Every picture and sound the game reads from its data folder, all read and decoded at start-up
+// and kept for the run. The pictures are those of the layout table, less the window's icon,
+// which is optional: without it the window draws a heart.
 
 #include <array>
 #include <vector>

@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "host/data_files.h"
+#include "host/outputs.h"
+#include "host/printable.h"
+#include "platform/bitmap.h"
 #include "platform/files.h"
+#include "platform/sound.h"
 #include "platform/system.h"
 
 namespace {
@@ -55,20 +59,30 @@ std::vector<std::string> DataFolderCandidates(const Options& o) {
     return candidates;
 }
 
-std::string Joined(const std::vector<std::string>& parts) {
+std::string Joined(const std::vector<std::string>& parts, const char* separator = ", ") {
     std::string text;
-    for (const std::string& part : parts) text += (text.empty() ? "" : ", ") + part;
+    for (const std::string& part : parts) text += (text.empty() ? "" : separator) + part;
     return text;
 }
 
-// Why no folder can be the data folder: the files lacking from the first folder that holds
-// any of them, and every folder searched.
+std::vector<std::string> Quoted(const std::vector<std::string>& paths) {
+    std::vector<std::string> quoted;
+    for (const std::string& path : paths) quoted.push_back(QuotedPath(path));
+    return quoted;
+}
+
+// Why no folder can be the data folder: the first folder that cannot be looked into or that
+// holds some of the files but not all (and which it lacks), and every folder searched.
 std::string DataFolderProblem(const std::vector<std::string>& candidates) {
-    const std::string searched = "\nfolders searched: " + Joined(candidates);
+    const std::string searched = "\nfolders searched: " + Joined(Quoted(candidates));
     for (const std::string& dir : candidates) {
+        const std::string unsearchable = FolderProblem(dir);
+        if (unsearchable == "permission denied") {
+            return "cannot look into the folder " + QuotedPath(dir) + ": permission denied" + searched;
+        }
         const std::vector<std::string> missing = MissingDataFiles(dir);
         if (missing.size() < DataPictures().size() + kDataSounds.size()) {
-            return "the game's data is incomplete: the folder " + dir + " lacks " +
+            return "the game's data is incomplete: the folder " + QuotedPath(dir) + " lacks " +
                    Joined(missing) + searched;
         }
     }
@@ -76,11 +90,13 @@ std::string DataFolderProblem(const std::vector<std::string>& candidates) {
            "\" and the others)" + searched;
 }
 
+std::string Shown(const std::string& text) { return Printable(text, text.size()); }
+
 }  // namespace
 
 bool EnterDataDir(const Options& o, std::string* error) {
     if (!o.dataDir.empty() && !IsFolder(o.dataDir)) {
-        *error = "--data: \"" + o.dataDir + "\" is not a folder";
+        *error = "--data: " + QuotedPath(o.dataDir) + " is not a folder";
         return false;
     }
     const std::vector<std::string> candidates = DataFolderCandidates(o);
@@ -93,3 +109,30 @@ bool EnterDataDir(const Options& o, std::string* error) {
     FatalError(DataFolderProblem(candidates), kExitDataMissing);
 }
 
+
+void LoadDataFiles() {
+    std::vector<std::string> broken;
+    for (const char* name : DataPictures()) {
+        if (LoadBitmapFile(name) == 0) {
+            broken.push_back("\"" + std::string(name) + "\": " + Shown(BitmapLoadReason()));
+        }
+    }
+    for (const char* name : kDataSounds) {
+        std::string reason;
+        if (!SoundLoadEffect(name, &reason)) {
+            broken.push_back("\"" + std::string(name) + "\": " + Shown(reason));
+        }
+    }
+    if (broken.empty()) return;
+    FatalError("the game's data in the folder " + QuotedPath(DataFolder()) + " cannot be used:\n" +
+                   Joined(broken, "\n"),
+               kExitDataMissing);
+}
+
+std::vector<std::string> DataFilePaths() {
+    std::vector<std::string> paths;
+    for (const char* name : DataPictures()) paths.push_back(DataPath(name));
+    for (const char* name : kDataSounds) paths.push_back(DataPath(name));
+    if (FileExists(DataPath(kPictures[Pic::Icon].file))) paths.push_back(DataPath(kPictures[Pic::Icon].file));
+    return paths;
+}

@@ -8,8 +8,15 @@
 
 #include "host/options.h"
 
+#include <vector>
+
 // Sets the data folder (platform/files.h). A --data that is no folder is a bad command line
 // (false, with the reason in error). When no folder holds every file, the program ends with
 // status 1 before anything opens, naming each file that is missing and every folder searched.
-// The files are only checked here: each is read when the game first uses it.
 bool EnterDataDir(const Options& o, std::string* error);
+// Reads and decodes every picture and sound of the data folder and keeps them for the run, so
+// that nothing of the folder is read again while the game runs. When any is broken, the
+// program ends with status 1 before anything opens, naming each broken file and why.
+void LoadDataFiles();
+// The files of the data folder the game reads (the pictures, the sounds and the window's icon).
+std::vector<std::string> DataFilePaths();

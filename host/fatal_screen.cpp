@@ -14,14 +14,15 @@ namespace {
 static_assert(kErrorFrameWidth == kFrameWidth && kErrorFrameHeight == kFrameHeight);
 
 uint16_t errorFrame[kErrorFrameWidth * kErrorFrameHeight];  // shown again on exposure
-
+// The language of the line that says how to end, as --lang asks.
+ErrorLanguage language = ErrorLanguage::Japanese;
 
 void ShowInWindow(const std::string& message) {
     if (!WindowIsOpen()) {
         std::string error;
         if (WindowOpen(WindowSettings{}, &error) == 0) return;  // no display: standard error it is
     }
-    DrawErrorFrame(message, errorFrame);
+    DrawErrorFrame(message, errorFrame, language);
     WindowPresentFrame(errorFrame);
     WatchForKeyPresses();
     while (WindowPumpIdle() && !StopRequested() && !KeyPressedSinceWatching()) {
@@ -43,5 +44,6 @@ bool PersonMayAnswer(const Options& o) {
 }
 
 void InstallFatalScreen(const Options& o) {
+    language = o.language == Language::kEnglish ? ErrorLanguage::English : ErrorLanguage::Japanese;
     SetFatalMessageHook(PersonMayAnswer(o) ? ShowAndClose : CloseOnly);
 }

@@ -1,6 +1,7 @@
 #include "host/options.h"
 
 #include <cstring>
+#include <map>
 
 #include "host/printable.h"
 
@@ -11,12 +12,23 @@ constexpr uint64_t kMaxScale = 8;
 constexpr uint64_t kMaxTick = INT32_MAX;
 constexpr uint64_t kMaxSeed = UINT64_MAX;
 
+// Only the digits 0 to 9, at least one.
+bool IsDigits(const std::string& text) {
+    if (text.empty()) return false;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
+
 struct Parser {
     int argc;
     const char* const* argv;
     int index;
     Options* options;
     std::string* error;
+    // The options that take a value, with the value each was given: each may be given once.
+    std::map<std::string, std::string> given;
 
     bool Fail(const std::string& message) {
         *error = message;
@@ -28,7 +40,7 @@ struct Parser {
     bool Value(const std::string& name, const char* inlineValue, std::string* value) {
         if (inlineValue) {
             *value = inlineValue;
-            return true;
+            return Once(name, *value);
         }
         if (index + 1 >= argc) return Fail(name + ": needs a value");
         const std::string next = argv[index + 1];
@@ -38,7 +50,16 @@ struct Parser {
         }
         *value = next;
         ++index;
-        return true;
+        return Once(name, *value);
+    }
+
+    // A second value for an option would silently replace the first: refused, naming both.
+    bool Once(const std::string& name, const std::string& value) {
+        if (name == "--screenshot") return true;  // may be repeated, once a tick
+        const auto [earlier, first] = given.emplace(name, value);
+        if (first) return true;
+        return Fail(name + ": given twice (\"" + Printable(earlier->second) + "\" and \"" +
+                    Printable(value) + "\"); give it once");
     }
 
     // A file or folder name, which cannot be empty.
@@ -52,9 +73,12 @@ struct Parser {
                 uint64_t* number) {
         std::string text;
         if (!Value(name, inlineValue, &text)) return false;
+        const std::string range = std::to_string(min) + " to " + std::to_string(max);
+        if (!IsDigits(text)) {
+            return Fail(name + ": \"" + Printable(text) + "\" is not a whole number (" + range + ")");
+        }
         if (!ParseDecimal(text, max, number) || *number < min) {
-            return Fail(name + ": \"" + Printable(text) + "\" is not a whole number from " +
-                        std::to_string(min) + " to " + std::to_string(max));
+            return Fail(name + ": " + Printable(text) + " is out of range: from " + range);
         }
         return true;
     }
@@ -68,12 +92,19 @@ struct Parser {
             !ParseDecimal(text.substr(0, colon), kMaxTick, &tick) || tick == 0) {
             return Fail("--screenshot: \"" + Printable(text) + "\" is not TICK:FILE with a tick from 1");
         }
+        for (const ScreenshotRequest& s : options->screenshots) {
+            if (s.tick != static_cast<int64_t>(tick)) continue;
+            return Fail("--screenshot: tick " + std::to_string(tick) + " given twice (\"" +
+                        Printable(s.path) + "\" and \"" + Printable(text.substr(colon + 1)) +
+                        "\"); one picture a tick");
+        }
         options->screenshots.push_back({static_cast<int64_t>(tick), text.substr(colon + 1)});
         return true;
     }
 
     // --autopilot, or --autopilot=easy|normal|hard.
     bool Autopilot(const char* inlineValue) {
+        if (!Once("--autopilot", inlineValue ? inlineValue : "")) return false;
         options->autopilot = true;
         if (!inlineValue) return true;
         const std::string value = inlineValue;
@@ -175,7 +206,7 @@ struct Parser {
 }  // namespace
 
 bool ParseDecimal(const std::string& text, uint64_t max, uint64_t* value) {
-    if (text.empty() || text.size() > 20) return false;
+    if (text.empty()) return false;
     uint64_t n = 0;
     for (char c : text) {
         if (c < '0' || c > '9') return false;
@@ -188,7 +219,7 @@ bool ParseDecimal(const std::string& text, uint64_t max, uint64_t* value) {
 }
 
 bool ParseOptions(int argc, const char* const* argv, Options* options, std::string* error) {
-    Parser parser{argc, argv, 0, options, error};
+    Parser parser{argc, argv, 0, options, error, {}};
     return parser.Run();
 }
 
@@ -203,8 +234,8 @@ const char* HelpText() {
         "                      folder next to the program, then the installed data folder,\n"
         "                      then the current folder)\n"
         "  --fps N             ticks per second in a window, 1 to 240 (default 30)\n"
-        "  --scale N           window size as a multiple of 640 x 480, 1 to 8\n"
-        "                      (default the largest of 1 and 2 that fits the desktop)\n"
+        "  --scale N           window size as a multiple of 640 x 480, 1 to 8, lowered to\n"
+        "                      what fits the desktop (default the largest of 1 and 2 that fits)\n"
         "  --fullscreen        start in fullscreen (F11 or Alt+Enter toggles)\n"
         "  --seed N            seed the random numbers with N (0 to 2^64-1)\n"
         "  --headless          no window, no sound, no pacing; needs --frames\n"
@@ -219,13 +250,15 @@ const char* HelpText() {
         "  --lang ja|en        the language of the texts on the screen: ja, Japanese\n"
         "                      (default), or en, English\n"
         "  --help, --version   print and end\n"
-        "No output (--trace, --record, --screenshot) may be the input script or another output.\n"
+        "Each option is given once (--screenshot once a tick). No output (--trace, --record,\n"
+        "--screenshot) may be the input script, a file the game reads or another output.\n"
         "\n"
         "Keys: arrows move, Shift chooses and fires, Ctrl goes back (and quits on the title),\n"
         "P pauses, F11 or Alt+Enter toggles fullscreen, F12 saves a screenshot.\n"
         "\n"
-        "Exit status: 0 normal end; 1 a picture, the font or the display could not be opened;\n"
-        "2 a bad command line or input script; 3 an output (--trace, --record, --screenshot or\n"
-        "standard output) could not be written whole (the message names it; what was written\n"
-        "up to then stays).\n";
+        "Exit status: 0 normal end; 1 a picture, a sound, the font or the display could not be\n"
+        "opened; 2 a bad command line or input script; 3 an output (--trace, --record,\n"
+        "--screenshot or standard output) could not be written whole, or another run is\n"
+        "writing it (the message names it; what was written up to then stays). A run that\n"
+        "ends before its first tick leaves every file as it was.\n";
 }

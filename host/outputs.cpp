@@ -5,11 +5,13 @@
 #include <optional>
 
 #include "host/printable.h"
-#include "platform/files.h"
+#include "platform/system.h"
 
 namespace {
 
 constexpr char kStandardOutput[] = "-";
+// Room for the longest line a trace may have, so that writing one allocates nothing.
+constexpr size_t kPendingRoom = 64 * 1024;
 
 std::optional<FileIdentity> Identity(const std::string& path) {
     return path == kStandardOutput ? IdentifyStandardOutput() : IdentifyFile(path);
@@ -19,17 +21,17 @@ std::string Describe(const NamedFile& f) {
     return f.option + " " + (f.path == kStandardOutput ? "- (standard output)" : QuotedPath(f.path));
 }
 
-void Report(Output* out, int error) {
+std::string OutputName(const std::string& option, const std::string& path) {
+    return path == kStandardOutput ? "standard output" : option + " " + QuotedPath(path);
+}
+
+void Report(Output* out, const std::string& reason) {
     if (out->failed) return;
     out->failed = true;
-    ReportWriteFailure(out->name, std::strerror(error ? error : EIO));
+    ReportWriteFailure(out->name, reason);
 }
 
 }  // namespace
-
-void OutputCloser::operator()(std::FILE* f) const {
-    if (f && f != stdout) std::fclose(f);
-}
 
 std::string QuotedPath(const std::string& path) {
     return "\"" + Printable(path, path.size()) + "\"";
@@ -44,51 +46,85 @@ std::string FindSharedOutput(const std::vector<NamedFile>& files) {
             const bool bothStdout =
                 files[earlier].path == kStandardOutput && files[later].path == kStandardOutput;
             if (!bothStdout && !SameFile(ids[earlier], ids[later])) continue;
-            return Describe(files[later]) + ": the same file as " + Describe(files[earlier]) +
+            // The output is named first, whichever came first on the command line.
+            const NamedFile& output = files[later].written ? files[later] : files[earlier];
+            const NamedFile& other = files[later].written ? files[earlier] : files[later];
+            return Describe(output) + ": the same file as " + Describe(other) +
                    "; writing it would destroy what is there";
         }
     }
     return "";
 }
 
-bool OpenOutput(const std::string& option, const std::string& path, Output* out,
-                std::string* error) {
-    if (path == kStandardOutput) {
-        out->file.reset(stdout);
-        out->name = "standard output";
-        return true;
+std::string FindUnwritableOutput(const std::vector<NamedFile>& files) {
+    for (const NamedFile& f : files) {
+        if (!f.written || f.path == kStandardOutput) continue;
+        const std::string problem = OutputPlaceProblem(f.path);
+        if (!problem.empty()) return OutputName(f.option, f.path) + ": cannot write: " + problem;
     }
-    out->name = option + " " + QuotedPath(path);
-    out->file.reset(OpenFile(path, "wb"));
-    if (out->file) return true;
-    *error = out->name + ": cannot write: " + std::strerror(errno);
+    return "";
+}
+
+FileResult OpenOutput(const std::string& option, const std::string& path, Output* out,
+                      std::string* error) {
+    out->name = OutputName(option, path);
+    out->pending.reserve(kPendingRoom);
+    if (path == kStandardOutput) {
+        out->file = StandardOutputFile();
+        return FileResult::Done;
+    }
+    std::string reason;
+    const FileResult opened = OpenOutputFile(path, &out->file, &reason);
+    if (opened == FileResult::Failed) *error = out->name + ": cannot write: " + Printable(reason, reason.size());
+    return opened;
+}
+
+bool StartOutput(Output* out, std::string* error) {
+    std::string reason;
+    if (CutOutputFile(out->file, &reason)) return true;
+    *error = out->name + ": cannot write: " + reason;
     return false;
 }
 
+void DiscardOutput(Output* out) { DiscardOutputFile(&out->file); }
+
+Output StandardOutput() {
+    Output out;
+    std::string ignored;
+    OpenOutput("", kStandardOutput, &out, &ignored);
+    return out;
+}
+
 bool WriteOutput(Output* out, const std::string& text) {
-    if (!out->failed && std::fputs(text.c_str(), out->file.get()) == EOF) Report(out, errno);
+    if (!out->failed && !out->stopped) out->pending += text;
     return FlushOutput(out);
 }
 
 bool FlushOutput(Output* out) {
-    if (out->failed) return false;
-    // A failed fputs or fprintf marks the stream, so one look covers every write since.
-    if (std::ferror(out->file.get())) Report(out, errno);
-    else if (std::fflush(out->file.get()) != 0) Report(out, errno);
+    if (out->failed || out->stopped || out->pending.empty()) {
+        out->pending.clear();
+        return !out->failed;
+    }
+    std::string reason;
+    const FileResult written =
+        WriteOutputFile(out->file, out->pending.data(), out->pending.size(), &reason);
+    out->pending.clear();
+    if (written == FileResult::Failed) Report(out, reason);
+    if (written == FileResult::Stopped) out->stopped = true;
     return !out->failed;
 }
 
 bool CloseOutput(Output* out) {
-    if (!out->file) return true;
+    if (!out->file.IsOpen()) return true;
     bool ok = FlushOutput(out);
-    std::FILE* f = out->file.release();
-    if (f != stdout && std::fclose(f) != 0 && ok) {
-        Report(out, errno);
+    std::string reason;
+    if (!CloseOutputFile(&out->file, &reason) && ok) {
+        Report(out, reason);
         ok = false;
     }
     return ok;
 }
 
 void ReportWriteFailure(const std::string& name, const std::string& reason) {
-    std::fprintf(stderr, "nuinui: %s: cannot write: %s\n", name.c_str(), reason.c_str());
+    PrintMessage(name + ": cannot write: " + Printable(reason, reason.size()));
 }

@@ -15,6 +15,7 @@
 #include "host/input_script.h"
 #include "host/options.h"
 #include "host/outputs.h"
+#include "host/printable.h"
 #include "host/trace.h"
 #include "platform/files.h"
 #include "platform/keys.h"
@@ -37,7 +38,6 @@ constexpr int kExitOk = 0;
 constexpr int kExitCannotStart = 1;
 constexpr int kExitBadInput = 2;
 constexpr int kExitCannotWrite = 3;
-constexpr size_t kReadBlock = 64 * 1024;
 // Far more than hours of play; a bound so that /dev/zero given as a script cannot eat memory.
 constexpr size_t kLargestScript = size_t{64} << 20;
 
@@ -58,90 +58,107 @@ struct Run {
 Run* run = nullptr;
 
 int EndWith(int status, const std::string& message) {
-    std::fprintf(stderr, "nuinui: %s\n", message.c_str());
+    PrintMessage(message);
     return status;
 }
 
 int BadInput(const std::string& message) { return EndWith(kExitBadInput, message); }
 
+// What the start-up steps give back: go on, or end the program with this status.
+constexpr int kGoOn = -1;
+
+std::string Shown(const std::string& text) { return Printable(text, text.size()); }
+
 // --help and --version: the text on standard output, checked to its end.
 int PrintAndEnd(const std::string& text) {
-    Output out;
-    std::string error;
-    OpenOutput("", "-", &out, &error);
+    Output out = StandardOutput();
     return WriteOutput(&out, text) ? kExitOk : kExitCannotWrite;
 }
 
-// A screenshot's path from where the program was started: "-" is a file of that name there,
-// never standard output.
-std::string Absolute(const std::string& path) {
-    if (path.empty() || IsAbsolutePath(path)) return path;
-    return CurrentDir() + "/" + path;
-}
-
-bool ReadWholeFile(const std::string& path, std::string* text, std::string* reason) {
-    std::FILE* file = OpenFile(path, "rb");
-    if (!file) {
-        *reason = std::strerror(errno);
-        return false;
-    }
-    char block[kReadBlock];
-    size_t got = 0;
-    while (text->size() <= kLargestScript && (got = std::fread(block, 1, sizeof block, file)) > 0) {
-        text->append(block, got);
-    }
-    bool ok = !std::ferror(file);  // a folder opens, but reading it fails
-    if (!ok) *reason = std::strerror(errno);
-    if (ok && text->size() > kLargestScript) {
-        ok = false;
-        *reason = "larger than " + std::to_string(kLargestScript >> 20) + " MiB";
-    }
-    std::fclose(file);
-    return ok;
-}
-
-bool ReadScript(Run* r, std::string* error) {
+// Reads the input script. A stop signal while it waits for the script (a FIFO nobody writes)
+// ends the program as a stop signal would have ended the run.
+int ReadScript(Run* r) {
     const std::string& path = r->options.inputPath;
     std::string text, reason;
-    if (!ReadWholeFile(path, &text, &reason)) {
-        *error = "--input: cannot read " + QuotedPath(path) + ": " + reason;
-        return false;
+    const FileResult read = ReadWholeFile(path, kLargestScript, &text, &reason);
+    if (read == FileResult::Stopped) return kExitOk;
+    if (read == FileResult::Failed) {
+        return BadInput("--input: cannot read " + QuotedPath(path) + ": " + Shown(reason));
     }
-    if (!ParseInputScript(text, path, &r->script, error)) return false;
-    if (!r->script.cutLine.empty()) {
-        std::fprintf(stderr, "nuinui: warning: %s\n", r->script.cutLine.c_str());
-    }
+    std::string error;
+    if (!ParseInputScript(text, path, &r->script, &error)) return BadInput(error);
+    if (!r->script.cutLine.empty()) PrintMessage("warning: " + r->script.cutLine);
     if (!r->script.seed && !r->options.seed) {
-        std::fprintf(stderr, "nuinui: warning: %s has no seed line; the seed comes from the clock\n",
-                     QuotedPath(path).c_str());
+        PrintMessage("warning: " + QuotedPath(path) + " has no seed line; the seed comes from the clock");
     }
     r->hasScript = true;
-    return true;
+    return kGoOn;
 }
 
-// Every file the run reads or writes, so that no output destroys another file of the run.
+// Every file the run writes, and every file it reads that an output could destroy: the input
+// script, the pictures and sounds, the font.
 std::vector<NamedFile> FilesOfTheRun(const Options& o) {
     std::vector<NamedFile> files;
     if (!o.inputPath.empty()) files.push_back({"--input", o.inputPath, false});
     if (!o.tracePath.empty()) files.push_back({"--trace", o.tracePath, true});
     if (!o.recordPath.empty()) files.push_back({"--record", o.recordPath, true});
     for (const ScreenshotRequest& s : o.screenshots) files.push_back({"--screenshot", s.path, true});
+    for (const std::string& path : DataFilePaths()) files.push_back({"the data file", path, false});
+    const std::string& font = CanvasFacePath();
+    if (!font.empty()) files.push_back({"the font", font, false});
     return files;
 }
 
-// Reads the input script and checks that no output would destroy another file of the run.
-bool PrepareFiles(Run* r, std::string* error) {
-    if (!r->options.inputPath.empty() && !ReadScript(r, error)) return false;
-    for (ScreenshotRequest& s : r->options.screenshots) s.path = Absolute(s.path);
-    *error = FindSharedOutput(FilesOfTheRun(r->options));
-    return error->empty();
+// The data folder, each of its pictures and sounds decoded, and the font: a failure ends the
+// program (status 1) before anything is opened.
+int LoadData(const Options& o) {
+    std::string error;
+    if (!EnterDataDir(o, &error)) return BadInput(error);
+    LoadDataFiles();
+    if (!CanvasOpenFont(&error)) {
+        const std::string& face = CanvasFacePath();
+        FatalError(Shown(error) + (face.empty() ? "" : " (the face " + QuotedPath(face) + ")"),
+                   kExitCannotStart);
+    }
+    return kGoOn;
 }
 
-// Opens the trace and record files; relative paths mean the folder the program was started in.
-bool OpenOutputs(Run* r, std::string* error) {
+// No output may destroy a file of the run, and each must have a place it can be made in.
+int CheckOutputs(const Options& o) {
+    const std::vector<NamedFile> files = FilesOfTheRun(o);
+    const std::string shared = FindSharedOutput(files);
+    if (!shared.empty()) return BadInput(shared);
+    const std::string unwritable = FindUnwritableOutput(files);
+    if (!unwritable.empty()) return EndWith(kExitCannotWrite, unwritable);
+    return kGoOn;
+}
+
+// Opens the trace and record, and only once both are open (and locked) cuts them to nothing:
+// an output that cannot be opened leaves the others as they were, and takes away what was made.
+// Relative paths mean the folder the program was started in.
+int OpenOutputs(Run* r) {
     const Options& o = r->options;
-    if (!o.tracePath.empty() && !OpenOutput("--trace", o.tracePath, &r->trace, error)) return false;
-    return o.recordPath.empty() || OpenOutput("--record", o.recordPath, &r->record, error);
+    const struct {
+        const char* option;
+        const std::string& path;
+        Output* out;
+    } outputs[] = {{"--trace", o.tracePath, &r->trace}, {"--record", o.recordPath, &r->record}};
+    std::string error;
+    FileResult opened = FileResult::Done;
+    for (const auto& output : outputs) {
+        if (output.path.empty()) continue;
+        opened = OpenOutput(output.option, output.path, output.out, &error);
+        if (opened != FileResult::Done) break;
+    }
+    for (const auto& output : outputs) {
+        if (opened == FileResult::Done && *output.out && !StartOutput(output.out, &error)) {
+            opened = FileResult::Failed;
+        }
+    }
+    if (opened == FileResult::Done) return kGoOn;
+    DiscardOutput(&r->trace);
+    DiscardOutput(&r->record);
+    return opened == FileResult::Stopped ? kExitOk : EndWith(kExitCannotWrite, error);
 }
 
 uint64_t ChooseSeed(const Run& r) {
@@ -189,7 +206,7 @@ void SaveRequestedScreenshots() {
 
 void AfterFlip() {
     if (run->trace) {
-        WriteTraceLine(run->trace.file.get(), run->tick, run->keys);
+        WriteTraceLine(&run->trace.pending, run->tick, run->keys);
         // Whole lines only, so a trace can be followed while the game runs.
         FlushOutput(&run->trace);
     }
@@ -197,41 +214,70 @@ void AfterFlip() {
     EndAfterThisTickIfAnOutputFailed();
 }
 
-// F12: the frame on show, saved in the pictures folder, and said so in the title.
+// F12: the frame on show, saved under a new name in the pictures folder, and said so in the
+// title.
 void SaveScreenshotOnKey(const uint16_t* frame) {
     if (frame == nullptr) return;
-    const std::string path = NextScreenshotPath();
-    std::string failure;
-    if (SavePng(path.c_str(), frame, kFrameWidth, kFrameHeight, &failure)) {
-        WindowShowTitleNote("screenshot saved: " + path);
+    std::string path, failure;
+    if (SaveNewScreenshot(frame, kFrameWidth, kFrameHeight, &path, &failure)) {
+        WindowShowTitleNote("screenshot saved: " + Shown(path));
     } else {
-        WindowShowTitleNote("screenshot failed: " + failure);
+        WindowShowTitleNote("screenshot failed: " + Shown(failure));
     }
 }
 
-// Opens the window or the headless platform and the font. Returns the window handle for the
-// display (0 when headless), or -1 after printing why nothing can start. The sound is opened
-// after the first frame is shown: finding the sound device can take a tenth of a second, and
-// nothing is heard before the stage.
-int32_t OpenPlatform(const Options& o) {
-    if (o.headless) {
-        HeadlessOpen();
+// Why no window opened, with the displays that were tried.
+std::string NoDisplay(const std::string& reason) {
+    std::string tried;
+    bool anySet = false;
+    const std::vector<DisplayVariable> variables = WindowDisplayVariables();
+    for (const DisplayVariable& v : variables) {
+        if (v.value.empty()) continue;
+        tried += (anySet ? ", " : "; tried the display ") + QuotedPath(v.value) + " (" + v.name + ")";
+        anySet = true;
     }
-    // Set before any window opens, the error screen's included.
-    WindowOnScreenshotKey(SaveScreenshotOnKey);
-    std::string error;
-    if (!CanvasOpenFont(&error)) FatalError(error, kExitCannotStart);
+    if (!variables.empty() && !anySet) {
+        tried = " (";
+        for (size_t n = 0; n < variables.size(); ++n) {
+            tried += (n == 0 ? "" : n + 1 == variables.size() ? " and " : ", ") + variables[n].name;
+        }
+        tried += variables.size() == 1 ? " is not set)" : " are not set)";
+    }
+    return "no display: " + Shown(reason) + tried;
+}
+
+// A --scale too large for the desktop was lowered: said so.
+void NoteLoweredScale() {
+    const WindowFit fit = WindowChosenFit();
+    if (!fit.lowered) return;
+    PrintMessage("--scale " + std::to_string(fit.requested) + " does not fit the desktop (" +
+                 std::to_string(fit.desktopWidth) + " x " + std::to_string(fit.desktopHeight) +
+                 "); the window is scaled " + std::to_string(fit.scale) + " times instead");
+}
+
+// Opens the window, or the headless platform. Returns the window handle for the display (0 when
+// headless), or -1 after printing why nothing can start. The sound is opened after the first
+// frame is shown: finding the sound device can take a tenth of a second, and nothing is heard
+// before the stage.
+int32_t OpenPlatform(const Options& o) {
     if (o.headless) return 0;
     WindowSettings settings;
     settings.scale = o.scale;
     settings.fullscreen = o.fullscreen;
+    std::string error;
     const int32_t window = WindowOpen(settings, &error);
     if (window == 0) {
-        std::fprintf(stderr, "nuinui: no display: %s\n", error.c_str());
+        PrintMessage(NoDisplay(error));
         return -1;
     }
+    NoteLoweredScale();
     ddSetPresenter(WindowPresentFrame);
     return window;
+}
+
+void OpenSound() {
+    std::string reason;
+    if (!SoundOpen(&reason)) PrintMessage("no audio device: " + Shown(reason) + "; the game runs silently");
 }
 
 void ClosePlatform() {
@@ -242,7 +288,7 @@ void ClosePlatform() {
 
 // A window whose display could not start stays open and idle until it is closed.
 void IdleUntilClosed() {
-    std::fprintf(stderr, "nuinui: the display could not start; close the window to end\n");
+    PrintMessage("the display could not start; close the window to end");
     while (WindowPumpIdle() && !StopRequested()) {
     }
     ddQuit();
@@ -262,7 +308,7 @@ bool TickLoop(void* context) {
     run->keys = KeysForTick(cursor);
     RecordKeys();
     if (RunTick(run->keys) == TickResult::Quit) return false;
-    if (!run->options.headless && run->tick == 1) SoundOpen();
+    if (!run->options.headless && run->tick == 1) OpenSound();
     if (StopRequested() || (run->options.frames != 0 && run->tick >= run->options.frames)) {
         ddQuit();
         return false;
@@ -274,9 +320,8 @@ void WriteRecordSeed() {
     if (run->record) WriteOutput(&run->record, "seed " + std::to_string(run->seed) + "\n");
 }
 
-int Play(Run* r) {
-    const int32_t window = OpenPlatform(r->options);
-    if (window < 0) return kExitCannotStart;
+// The game's ticks, from the first to the end of the run.
+int Play(Run* r, int32_t window) {
     ddEnableBlitLog(static_cast<bool>(r->trace));
     SetAfterFlipHook(AfterFlip);
     WriteRecordSeed();
@@ -291,9 +336,34 @@ int Play(Run* r) {
     return kExitOk;
 }
 
+// Everything the run needs, in an order that opens nothing before the run can start: the input
+// script, the data folder with every picture and sound, the font, the outputs' names and places,
+// the display; then the trace and the record. A run that ends before its first tick leaves every
+// file as it was.
+int StartAndPlay(Run* r) {
+    const Options& o = r->options;
+    if (o.headless) HeadlessOpen();
+    // Set before any window opens, the error screen's included.
+    WindowOnScreenshotKey(SaveScreenshotOnKey);
+    int status = o.inputPath.empty() ? kGoOn : ReadScript(r);
+    if (status == kGoOn) status = LoadData(o);
+    if (status == kGoOn) status = CheckOutputs(o);
+    if (status != kGoOn) return status;
+    const int32_t window = OpenPlatform(o);
+    if (window < 0) return kExitCannotStart;
+    status = OpenOutputs(r);
+    if (status != kGoOn) {
+        ClosePlatform();
+        return status;
+    }
+    r->seed = ChooseSeed(*r);
+    return Play(r, window);
+}
+
 }  // namespace
 
 int RunProgram(int argc, const char* const* argv) {
+    ReopenClosedStandardStreams();
     SetStartFolder(CurrentDir());
     InstallStopSignals();
     ResetGameMemory();
@@ -306,14 +376,11 @@ int RunProgram(int argc, const char* const* argv) {
     if (r.options.version) {
         return PrintAndEnd("nuinui " NUI_VERSION "\n" + WindowDescribe() + "\n");
     }
-    InstallFatalScreen(r.options);
-    if (!PrepareFiles(&r, &error)) return BadInput(error);
-    if (!OpenOutputs(&r, &error)) return EndWith(kExitCannotWrite, error);
-    if (!EnterDataDir(r.options, &error)) return BadInput(error);
-    r.seed = ChooseSeed(r);
+    // The error screen's words follow the language from the first message on.
     SetLanguage(r.options.language);
+    InstallFatalScreen(r.options);
     SetAutopilotDifficulty(static_cast<int16_t>(r.options.autopilotDifficulty));
-    const int status = Play(&r);
+    const int status = StartAndPlay(&r);
     const bool written = CloseOutputs(&r);
     run = nullptr;
     return written ? status : kExitCannotWrite;

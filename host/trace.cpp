@@ -1,5 +1,8 @@
 #include "host/trace.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "entities/entity.h"
 #include "entities/random.h"
 #include "render/display.h"
@@ -10,105 +13,113 @@
 
 namespace {
 
-void WriteKeys(std::FILE* out, uint8_t keys) {
-    std::fputs("\"keys\":[", out);
+// Appends printf's text; the line's room is kept from tick to tick, so this allocates nothing.
+template <typename... Values>
+void Format(std::string* out, const char* format, Values... values) {
+    char text[256];
+    const int length = std::snprintf(text, sizeof text, format, values...);
+    if (length > 0) out->append(text, std::min(static_cast<size_t>(length), sizeof text - 1));
+}
+
+void WriteKeys(std::string* out, uint8_t keys) {
+    out->append("\"keys\":[");
     bool first = true;
     for (int i = 0; i < kKeyCount; ++i) {
         if (!(keys & (1u << i))) continue;
-        std::fprintf(out, "%s\"%s\"", first ? "" : ",", KeyName(i));
+        Format(out, "%s\"%s\"", first ? "" : ",", KeyName(i));
         first = false;
     }
-    std::fputs("]", out);
+    out->append("]");
 }
 
 // The globals of the world record, from the same list the record is made from.
-void WriteGlobals(std::FILE* out) {
-    std::fputs("\"globals\":{", out);
+void WriteGlobals(std::string* out) {
+    out->append("\"globals\":{");
     const char* separator = "";
 #define NUI_WRITE_GLOBAL(type, name)                                                        \
-    std::fprintf(out, "%s\"" #name "\":%ld", separator, static_cast<long>(world.name)); \
+    Format(out, "%s\"" #name "\":%ld", separator, static_cast<long>(world.name)); \
     separator = ",";
     NUI_TRACED_GLOBALS(NUI_WRITE_GLOBAL)
 #undef NUI_WRITE_GLOBAL
-    std::fputc('}', out);
+    out->push_back('}');
 }
 
-void WriteEntities(std::FILE* out) {
-    std::fputs("\"entities\":[", out);
+void WriteEntities(std::string* out) {
+    out->append("\"entities\":[");
     bool first = true;
     for (int16_t i = entities[listHead].next; i != kNone; i = entities[i].next) {
         const Entity& e = entities[i];
-        std::fprintf(out, "%s[%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d]", first ? "" : ",", i,
+        Format(out, "%s[%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d]", first ? "" : ",", i,
                      e.kind, e.phase, e.x, e.y, e.vx, e.vy, e.tick, e.hitX, e.hitY, e.radius,
                      e.group, e.hits, e.latch, e.shots);
         first = false;
     }
-    std::fputs("]", out);
+    out->append("]");
 }
 
-void WriteSprites(std::FILE* out) {
-    std::fputs("\"sprites\":[", out);
+void WriteSprites(std::string* out) {
+    out->append("\"sprites\":[");
     bool first = true;
     for (int16_t slot = 0; slot < kSpriteSlotCount; ++slot) {
         const SpriteSlot& s = sprites[slot];
         if (s.refs <= 0) continue;
-        std::fprintf(out, "%s[%d,%d,%d,%d]", first ? "" : ",", slot, s.refs, s.width, s.height);
+        Format(out, "%s[%d,%d,%d,%d]", first ? "" : ",", slot, s.refs, s.width, s.height);
         first = false;
     }
-    std::fputs("]", out);
+    out->append("]");
 }
 
-void WriteDraws(std::FILE* out) {
-    std::fputs("\"draws\":[", out);
+void WriteDraws(std::string* out) {
+    out->append("\"draws\":[");
     const BlitRecord* log = ddBlitLog();
     for (int32_t n = 0; n < ddBlitLogCount(); ++n) {
         const BlitRecord& b = log[n];
-        std::fprintf(out, "%s[%d,%d,%d,%d,%d,%d,%d,%d]", n ? "," : "", b.label, b.dx, b.dy, b.w,
+        Format(out, "%s[%d,%d,%d,%d,%d,%d,%d,%d]", n ? "," : "", b.label, b.dx, b.dy, b.w,
                      b.h, b.sx, b.sy, b.key);
     }
-    std::fputs("]", out);
+    out->append("]");
 }
 
 // File names are plain text; only the characters JSON requires are escaped.
-void WriteJsonString(std::FILE* out, const char* text) {
-    std::fputc('"', out);
+void WriteJsonString(std::string* out, const char* text) {
+    out->push_back('"');
     for (const char* p = text; *p; ++p) {
         const unsigned char c = static_cast<unsigned char>(*p);
         if (c == '"' || c == '\\') {
-            std::fputc('\\', out);
-            std::fputc(c, out);
+            out->push_back('\\');
+            out->push_back(static_cast<char>(c));
         } else if (c < 0x20) {
-            std::fprintf(out, "\\u%04x", c);
+            Format(out, "\\u%04x", c);
         } else {
-            std::fputc(c, out);
+            out->push_back(static_cast<char>(c));
         }
     }
-    std::fputc('"', out);
+    out->push_back('"');
 }
 
-void WriteSounds(std::FILE* out) {
-    std::fputs("\"sounds\":[", out);
+void WriteSounds(std::string* out) {
+    out->append("\"sounds\":[");
     for (int n = 0; n < world.effects.count; ++n) {
-        if (n) std::fputc(',', out);
+        if (n) out->push_back(',');
         WriteJsonString(out, world.effects.names[n]);
     }
-    std::fputs("]", out);
+    out->append("]");
 }
 
 }  // namespace
 
-void WriteTraceLine(std::FILE* out, int64_t tick, uint8_t keys) {
-    std::fprintf(out, "{\"tick\":%lld,\"screen\":%d,", static_cast<long long>(tick), screen);
+void WriteTraceLine(std::string* out, int64_t tick, uint8_t keys) {
+    Format(out, "{\"tick\":%lld,\"screen\":%d,", static_cast<long long>(tick), screen);
     WriteKeys(out, keys);
-    std::fprintf(out, ",\"rng\":%lld,", static_cast<long long>(randomState.drawn));
+    Format(out, ",\"rng\":%lld,", static_cast<long long>(randomState.drawn));
     WriteGlobals(out);
-    std::fputc(',', out);
+    out->push_back(',');
     WriteEntities(out);
-    std::fputc(',', out);
+    out->push_back(',');
     WriteSprites(out);
-    std::fputc(',', out);
+    out->push_back(',');
     WriteDraws(out);
-    std::fputc(',', out);
+    out->push_back(',');
     WriteSounds(out);
-    std::fputs("}\n", out);
+    out->append("}\n");
 }

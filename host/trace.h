@@ -3,7 +3,7 @@
 // state just drawn and the draws and sounds of that tick.
 
 #include <cstdint>
-#include <cstdio>
+#include <string>
 
-// Writes the line of the tick; keys are the tick's KeyBits.
-void WriteTraceLine(std::FILE* out, int64_t tick, uint8_t keys);
+// Appends the line of the tick, ending in a line feed; keys are the tick's KeyBits.
+void WriteTraceLine(std::string* out, int64_t tick, uint8_t keys);

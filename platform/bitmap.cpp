@@ -13,10 +13,6 @@
 #include <new>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "platform/files.h"
 
 namespace {
@@ -58,6 +54,7 @@ int32_t fileBitmapCount = 0;
 std::array<BitmapImage, kStoredSlotCount> storedBitmaps;
 std::vector<uint8_t> fileBytes;  // the file being loaded; keeps its capacity
 std::string loadError;
+std::string loadReason;
 
 uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t Read32(const uint8_t* p) {
@@ -248,52 +245,6 @@ bool DecodeInto(const uint8_t* data, size_t size, int64_t maxPixels, BitmapImage
     return locked;
 }
 
-#ifdef _WIN32
-// By the UTF-16 name and in binary mode; Windows has no FIFOs to wait on.
-int OpenForReading(const std::string& path) {
-    return _wopen(WidePath(path).c_str(), _O_RDONLY | _O_BINARY);
-}
-
-ssize_t ReadSome(int fd, uint8_t* to, size_t count) {
-    return read(fd, to, static_cast<unsigned>(std::min<size_t>(count, INT_MAX)));
-}
-#else
-int OpenForReading(const std::string& path) {
-    return open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-}
-
-ssize_t ReadSome(int fd, uint8_t* to, size_t count) { return read(fd, to, count); }
-#endif
-
-// Reads count bytes from the file at fileBytes[offset]; false on a short read or an error.
-bool ReadBytes(int fd, size_t offset, size_t count) {
-    while (count > 0) {
-        const ssize_t got = ReadSome(fd, fileBytes.data() + offset, count);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        offset += static_cast<size_t>(got);
-        count -= static_cast<size_t>(got);
-    }
-    return true;
-}
-
-// Opens a regular file without waiting (a FIFO is refused, never waited on) and says its size.
-int OpenRegularFile(const std::string& path, int64_t& size, std::string& error) {
-    const int fd = OpenForReading(path);
-    if (fd < 0) {
-        error = errno == ENOENT ? "file not found" : std::strerror(errno);
-        return -1;
-    }
-    struct stat status {};
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        error = "not a file";
-        close(fd);
-        return -1;
-    }
-    size = static_cast<int64_t>(status.st_size);
-    return fd;
-}
-
 // Reads the file into fileBytes: first its size on disk and its headers are checked, so that a
 // huge or hopeless file costs a few hundred bytes of reading, not its whole length.
 bool ReadPictureFile(int fd, int64_t size, std::string& error) {
@@ -305,13 +256,13 @@ bool ReadPictureFile(int fd, int64_t size, std::string& error) {
     const size_t whole = static_cast<size_t>(size);
     const size_t head = std::min<size_t>(whole, kFileHeaderSize + kLargestHeaderSize);
     fileBytes.resize(head);
-    if (!ReadBytes(fd, 0, head)) {
+    if (!ReadDataBytes(fd, fileBytes.data(), head)) {
         error = "cannot read the file";
         return false;
     }
     if (!CheckHeaders(fileBytes.data(), head, error)) return false;
     fileBytes.resize(whole);
-    if (!ReadBytes(fd, head, whole - head)) {
+    if (!ReadDataBytes(fd, fileBytes.data() + head, whole - head)) {
         error = "cannot read the file";
         return false;
     }
@@ -320,10 +271,10 @@ bool ReadPictureFile(int fd, int64_t size, std::string& error) {
 
 bool ReadFileAt(const std::string& path, std::string& error) {
     int64_t size = 0;
-    const int fd = OpenRegularFile(path, size, error);
+    const int fd = OpenDataFile(path, &size, &error);
     if (fd < 0) return false;
     const bool ok = ReadPictureFile(fd, size, error);
-    close(fd);
+    CloseDataFile(fd);
     return ok;
 }
 
@@ -337,6 +288,7 @@ int32_t FindLoaded(const char* name) {
 }
 
 int32_t FailLoad(const char* name, const std::string& reason) {
+    loadReason = reason;
     loadError = "cannot load the picture \"" + std::string(name) + "\" from the folder " +
                 DataFolder() + ": " + reason;
     return 0;
@@ -370,10 +322,12 @@ int32_t LoadBitmapFile(const char* utf8Name) {
     }
     if (!loaded) return FailLoad(utf8Name, reason);
     loadError.clear();
+    loadReason.clear();
     return kFirstFileHandle + fileBitmapCount - 1;
 }
 
 const char* BitmapLoadError() { return loadError.c_str(); }
+const char* BitmapLoadReason() { return loadReason.c_str(); }
 
 bool DecodeBitmap(const uint8_t* data, size_t size, std::string* pixelsOut, int32_t* width,
                   int32_t* height, std::string* error, int64_t maxPixels) {

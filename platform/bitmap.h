@@ -29,6 +29,8 @@ struct BitmapPixels {
 // checked before the file is read past its headers.
 int32_t LoadBitmapFile(const char* utf8Name);
 const char* BitmapLoadError();
+// The reason alone, naming neither the file nor the folder: "file not found", "too large (...)".
+const char* BitmapLoadReason();
 
 // Decodes a bitmap held in memory (any depth SDL's reader takes) into RGB565. Returns false and
 // sets error when the data is not a readable bitmap or is too large: of more than maxPixels

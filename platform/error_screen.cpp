@@ -22,8 +22,7 @@ constexpr int32_t kBottomMargin = 16;
 constexpr char kHowToEndJapanese[] = "キーを押すか、ウィンドウを閉じると終わります";
 constexpr char kHowToEnd[] = "Press a key or close the window to end.";
 
-// The game's face: 12 points (16 pixels). A wide character takes at most its pixel size, an
-// ASCII one (bold) at most five eighths of it.
+// The game's face: 12 points (16 pixels).
 constexpr int32_t kPoints = 12;
 constexpr int32_t kGameLeft = (kErrorFrameWidth - kCanvasWidth) / 2;
 
@@ -129,12 +128,67 @@ std::vector<std::string> BreakLines(const std::string& text, const Widths& w) {
     return lines;
 }
 
+// How the lines of a message are laid out: the size the face takes, and the lines that fit.
+struct Layout {
+    std::vector<std::string> lines;
+    bool cut = false;  // the message did not fit even at the smallest size
+};
+
+// The lines of the message that fit in rows rows; when some do not, the last that does ends in
+// the mark of a cut.
+Layout Fitted(std::vector<std::string> lines, size_t rows, const char* cutMark, size_t markWidth) {
+    Layout layout;
+    if (lines.size() > rows) {
+        lines.resize(rows);
+        std::string& last = lines.back();
+        size_t keep = last.size();
+        for (size_t n = 0; n < markWidth && keep > 0; ++n) {
+            do --keep;
+            while (keep > 0 && IsContinuation(last[keep]));
+        }
+        last = last.substr(0, keep) + cutMark;
+        layout.cut = true;
+    }
+    layout.lines = std::move(lines);
+    return layout;
+}
+
+// The lines of a message at the largest of the sizes (largest first) at which they fit above the
+// line that says how to end, half a line apart from it; at the smallest when none does.
+struct SizedLines {
+    int32_t size = 0;
+    int32_t lineHeight = 0;
+    std::vector<std::string> lines;
+    size_t rows = 0;  // how many fit
+};
+
+template <size_t kCount, typename Measure>
+SizedLines LargestThatFits(const std::string& message, const int32_t (&sizes)[kCount],
+                           int32_t endTop, Measure measure) {
+    SizedLines sized;
+    for (const int32_t size : sizes) {
+        Widths widths{};
+        sized.size = size;
+        sized.lineHeight = measure(size, &widths);
+        sized.lines = BreakLines(message, widths);
+        const int32_t room = endTop - sized.lineHeight / 2 - kTop;
+        sized.rows = static_cast<size_t>(std::max(0, room / sized.lineHeight));
+        if (sized.lines.size() <= sized.rows) break;
+    }
+    return sized;
+}
+
 // --- The game's face ---
 
+// The instruction line's size; the message shrinks from it to the smallest size when it is long.
+constexpr int32_t kMessagePoints[] = {kPoints, 10, 9, 8};
+constexpr char kCutMark[] = "…";
+
 // Prints one line on the canvas and copies it into the frame with its top at y.
-void CopyCanvasLine(const std::string& line, int32_t lineHeight, int32_t y, uint16_t* frame) {
+void CopyCanvasLine(const std::string& line, int32_t points, int32_t lineHeight, int32_t y,
+                    uint16_t* frame) {
     CanvasClear();
-    CanvasPrint(0, 0, kPoints, 255, 255, 255, line.c_str());
+    CanvasPrint(0, 0, points, 255, 255, 255, line.c_str());
     const int32_t rows = std::min({lineHeight, kCanvasHeight, kErrorFrameHeight - y});
     for (int32_t row = 0; row < rows; ++row) {
         std::memcpy(frame + static_cast<size_t>(y + row) * kErrorFrameWidth + kGameLeft,
@@ -143,43 +197,50 @@ void CopyCanvasLine(const std::string& line, int32_t lineHeight, int32_t y, uint
     }
 }
 
-void DrawInGameFace(const std::string& message, uint16_t* frame) {
-    const int32_t pixels = CanvasPixelSize(kPoints);
-    const std::vector<std::string> lines =
-        BreakLines(message, Widths{(pixels * 5 + 7) / 8, pixels, kCanvasWidth});
-    const int32_t lineHeight = CanvasLineHeight(kPoints);
-    const int32_t last = kErrorFrameHeight - kBottomMargin - 2 * lineHeight;
+// A wide character takes at most its pixel size, an ASCII one (bold) at most five eighths of it.
+int32_t MeasureGameFace(int32_t points, Widths* widths) {
+    const int32_t pixels = CanvasPixelSize(points);
+    *widths = Widths{(pixels * 5 + 7) / 8, pixels, kCanvasWidth};
+    return CanvasLineHeight(points);
+}
+
+void DrawInGameFace(const std::string& message, const char* howToEnd, uint16_t* frame) {
+    const int32_t endHeight = CanvasLineHeight(kPoints);
+    const int32_t endTop = kErrorFrameHeight - kBottomMargin - endHeight;
+    const SizedLines sized = LargestThatFits(message, kMessagePoints, endTop, MeasureGameFace);
     int32_t y = kTop;
-    for (const std::string& line : lines) {
-        if (y > last) break;
-        CopyCanvasLine(line, lineHeight, y, frame);
-        y += lineHeight;
+    for (const std::string& line : Fitted(sized.lines, sized.rows, kCutMark, 2).lines) {
+        CopyCanvasLine(line, sized.size, sized.lineHeight, y, frame);
+        y += sized.lineHeight;
     }
-    CopyCanvasLine(kHowToEndJapanese, lineHeight, kErrorFrameHeight - kBottomMargin - lineHeight,
-                   frame);
+    CopyCanvasLine(howToEnd, kPoints, endHeight, endTop, frame);
     CanvasClear();
 }
 
 // --- The built-in face ---
 
-void DrawGlyph(char c, int32_t left, int32_t top, uint16_t* frame) {
+// Drawn at twice its size, or once when a long message would not fit so.
+constexpr int32_t kZooms[] = {2, 1};
+constexpr char kBuiltInCutMark[] = "...";
+
+void DrawGlyph(char c, int32_t zoom, int32_t left, int32_t top, uint16_t* frame) {
     const uint8_t* columns = kGlyphs[(c >= kFirstGlyph && c <= kLastGlyph ? c : '?') - kFirstGlyph];
     for (int32_t x = 0; x < kGlyphColumns; ++x) {
         for (int32_t y = 0; y < kGlyphRows; ++y) {
             if (((columns[x] >> y) & 1) == 0) continue;
-            for (int32_t dy = 0; dy < kZoom; ++dy) {
-                uint16_t* row = frame + static_cast<size_t>(top + y * kZoom + dy) * kErrorFrameWidth;
-                std::fill_n(row + left + x * kZoom, kZoom, kBuiltInInk);
+            for (int32_t dy = 0; dy < zoom; ++dy) {
+                uint16_t* row = frame + static_cast<size_t>(top + y * zoom + dy) * kErrorFrameWidth;
+                std::fill_n(row + left + x * zoom, zoom, kBuiltInInk);
             }
         }
     }
 }
 
-void DrawBuiltInLine(const std::string& line, int32_t top, uint16_t* frame) {
+void DrawBuiltInLine(const std::string& line, int32_t zoom, int32_t top, uint16_t* frame) {
     int32_t left = kBuiltInLeft;
     for (size_t i = 0; i < line.size(); i += CharLength(line, i)) {
-        DrawGlyph(CharLength(line, i) == 1 ? line[i] : '?', left, top, frame);
-        left += kCellWidth * kZoom;
+        DrawGlyph(CharLength(line, i) == 1 ? line[i] : '?', zoom, left, top, frame);
+        left += kCellWidth * zoom;
     }
 }
 
@@ -187,27 +248,30 @@ void DrawBuiltInLine(const std::string& line, int32_t top, uint16_t* frame) {
 
 void DrawErrorFrameBuiltIn(const std::string& message, uint16_t* frame) {
     std::fill_n(frame, kErrorFrameWidth * kErrorFrameHeight, kGround);
-    constexpr int32_t kAdvance = kCellWidth * kZoom;
-    constexpr int32_t kLineHeight = kCellHeight * kZoom;
-    const std::vector<std::string> lines = BreakLines(
-        message, Widths{kAdvance, kAdvance, kErrorFrameWidth - 2 * kBuiltInLeft});
-    const int32_t last = kErrorFrameHeight - kBottomMargin - 2 * kLineHeight;
+    constexpr int32_t kEndHeight = kCellHeight * kZoom;
+    constexpr int32_t kEndTop = kErrorFrameHeight - kBottomMargin - kEndHeight;
+    const auto measure = [](int32_t zoom, Widths* widths) {
+        const int32_t advance = kCellWidth * zoom;
+        *widths = Widths{advance, advance, kErrorFrameWidth - 2 * kBuiltInLeft};
+        return kCellHeight * zoom;
+    };
+    const SizedLines sized = LargestThatFits(message, kZooms, kEndTop, measure);
     int32_t y = kTop;
-    for (const std::string& line : lines) {
-        if (y > last) break;
-        DrawBuiltInLine(line, y, frame);
-        y += kLineHeight;
+    for (const std::string& line : Fitted(sized.lines, sized.rows, kBuiltInCutMark, 3).lines) {
+        DrawBuiltInLine(line, sized.size, y, frame);
+        y += sized.lineHeight;
     }
-    DrawBuiltInLine(kHowToEnd, kErrorFrameHeight - kBottomMargin - kLineHeight, frame);
+    DrawBuiltInLine(kHowToEnd, kZoom, kEndTop, frame);
 }
 
-ErrorFace DrawErrorFrame(const std::string& message, uint16_t* frame) {
+ErrorFace DrawErrorFrame(const std::string& message, uint16_t* frame, ErrorLanguage language) {
     if (!CanvasOpenFont(nullptr)) {
         DrawErrorFrameBuiltIn(message, frame);
         return ErrorFace::BuiltIn;
     }
     std::fill_n(frame, kErrorFrameWidth * kErrorFrameHeight, kGround);
-    DrawInGameFace(message, frame);
+    DrawInGameFace(message, language == ErrorLanguage::English ? kHowToEnd : kHowToEndJapanese,
+                   frame);
     return ErrorFace::Game;
 }
 

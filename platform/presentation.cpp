@@ -64,11 +64,17 @@ void ClearTexture() {
     SDL_UnlockTexture(state.texture);
 }
 
-// Shows what the texture holds: the last frame flipped.
+// Shows what the texture holds, the last frame flipped, where the scaler's rule places it: by
+// whole pixels between black bars, shrunk only when not even one frame fits.
 void ShowTexture() {
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(state.renderer, &width, &height);
+    const Placement placement = PlaceIn(width, height);
+    const SDL_Rect picture{placement.x, placement.y, placement.width, placement.height};
     SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, 255);
     SDL_RenderClear(state.renderer);
-    SDL_RenderCopy(state.renderer, state.texture, nullptr, nullptr);
+    SDL_RenderCopy(state.renderer, state.texture, nullptr, &picture);
     SDL_RenderPresent(state.renderer);
 }
 
@@ -224,7 +230,6 @@ bool PresentationOpen(SDL_Window** window, WindowRemaker remake, const char** fa
 }
 
 void PresentationStart() {
-    PresentationFitOutput();
     if (state.texture) ClearTexture();
     PresentationShowAgain();
 }
@@ -248,17 +253,6 @@ void PresentationShowAgain() {
     }
 }
 
-// Whole-pixel scaling while the output holds at least one full picture; below that, SDL's
-// whole-pixel mode would crop, so the picture is shrunk smoothly to fit instead.
-void PresentationFitOutput() {
-    if (state.way != Way::Renderer) return;  // the surface is placed per frame
-    int width = 0;
-    int height = 0;
-    SDL_GetRendererOutputSize(state.renderer, &width, &height);
-    const bool fits = width >= kFrameWidth && height >= kFrameHeight;
-    SDL_RenderSetLogicalSize(state.renderer, kFrameWidth, kFrameHeight);
-    SDL_RenderSetIntegerScale(state.renderer, fits ? SDL_TRUE : SDL_FALSE);
-}
 
 const uint16_t* PresentationLastFrame() { return state.lastFrame; }
 

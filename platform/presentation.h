@@ -17,14 +17,13 @@ void PresentationSetHints();
 // Chooses the presentation for the window and makes what it needs; the window may be replaced
 // by a remade one. False, with what failed in *failure, when nothing can draw into it.
 bool PresentationOpen(SDL_Window** window, WindowRemaker remake, const char** failure);
-// Fits the picture to the window's present size and shows black.
+// Shows black. Each way places the picture afresh for every frame it shows, from the window's
+// size then: by whole pixels between black bars, shrunk only when not even one frame fits.
 void PresentationStart();
 // Shows a finished frame; it must stay valid until the next one.
 void PresentationShowFrame(const uint16_t* pixels);
 // Shows the last frame again, after an exposure, a resize or a change to or from fullscreen.
 void PresentationShowAgain();
-// Fits the picture to a window whose size has changed.
-void PresentationFitOutput();
 // The frame last shown, or null.
 const uint16_t* PresentationLastFrame();
 // Which presentation runs and why, for --version.

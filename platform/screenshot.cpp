@@ -23,6 +23,7 @@
 #endif
 
 #include "platform/files.h"
+#include "platform/output_file.h"
 #include "platform/system.h"
 
 namespace {
@@ -32,6 +33,7 @@ constexpr char kPicturesKey[] = "XDG_PICTURES_DIR";
 constexpr char kHomePrefix[] = "$HOME";
 #endif
 [[maybe_unused]] constexpr size_t kPngHeadroom = 64 * 1024;
+constexpr int kMostScreenshotsASecond = 10000;
 
 std::string startFolder;
 
@@ -130,21 +132,6 @@ bool EncodePng(const uint16_t* pixels, int32_t width, int32_t height, std::vecto
 #endif
 }
 
-bool WriteWholeFile(const char* path, const std::vector<uint8_t>& bytes, std::string* error) {
-    std::FILE* file = OpenFile(path, "wb");
-    if (!file) {
-        *error = std::strerror(errno);
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
-                         std::fflush(file) == 0;
-    const int writeError = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (written && closed) return true;
-    *error = std::strerror(written ? errno : writeError);
-    return false;
-}
-
 std::string TimeStamp() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -166,20 +153,35 @@ bool SavePng(const char* path, const uint16_t* pixels, int32_t width, int32_t he
     if (error == nullptr) error = &ignored;
     std::vector<uint8_t> png;
     if (!EncodePng(pixels, width, height, &png, error)) return false;
-    return WriteWholeFile(path, png, error);
+    return ReplaceFileWhole(path, png.data(), png.size(), error);
 }
 
 void SetStartFolder(const std::string& folder) { startFolder = folder; }
 
-std::string NextScreenshotPath() {
+bool SaveNewScreenshot(const uint16_t* pixels, int32_t width, int32_t height, std::string* path,
+                       std::string* error) {
     const std::string dir = ScreenshotDir();
-    if (dir.empty()) return "";
-    const std::string stem = dir + "/nuinui-" + TimeStamp();
-    std::string path = stem + ".png";
-    for (int copy = 2; FileExists(path); ++copy) {
-        path = stem + "-" + std::to_string(copy) + ".png";
+    if (dir.empty()) {
+        *error = "no folder to save it in";
+        return false;
     }
-    return path;
+    std::vector<uint8_t> png;
+    if (!EncodePng(pixels, width, height, &png, error)) return false;
+    // The name is held by an empty file of our own, which the picture then replaces whole.
+    const std::string stem = dir + "/nuinui-" + TimeStamp();
+    for (int copy = 1; copy <= kMostScreenshotsASecond; ++copy) {
+        *path = stem + (copy == 1 ? "" : "-" + std::to_string(copy)) + ".png";
+        bool exists = false;
+        if (!CreateFileExclusively(*path, &exists, error)) {
+            if (exists) continue;
+            return false;
+        }
+        if (ReplaceFileWhole(*path, png.data(), png.size(), error)) return true;
+        RemoveFile(*path);
+        return false;
+    }
+    *error = "too many screenshots in one second";
+    return false;
 }
 
 bool LoadPng(const char* path, std::vector<uint16_t>* pixels, int32_t* width, int32_t* height,

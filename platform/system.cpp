@@ -16,7 +16,10 @@
 
 #include "platform/files.h"
 #else
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
 #endif
 
 #ifdef __EMSCRIPTEN__
@@ -108,10 +111,42 @@ void ReachStartingConsole() {
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
 }
+
+// Files the game writes are opened as handles, which never take a standard stream's number.
+void ReopenClosedStandardStreams() {}
+
+// Windows' drivers say nothing there.
+QuietStandardError::QuietStandardError() {}
+QuietStandardError::~QuietStandardError() {}
 #else
 std::vector<std::string> Utf8CommandLine(int argc, char** argv) { return {argv, argv + argc}; }
 
 void ReachStartingConsole() {}
+
+QuietStandardError::QuietStandardError() : saved_(dup(STDERR_FILENO)) {
+    std::fflush(stderr);
+    const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && nowhere >= 0) dup2(nowhere, STDERR_FILENO);
+    if (nowhere >= 0) close(nowhere);
+}
+
+QuietStandardError::~QuietStandardError() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+}
+
+void ReopenClosedStandardStreams() {
+    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (fcntl(stream, F_GETFD) != -1 || errno != EBADF) continue;
+        // The lowest free number: this one, as the lower ones are open by now.
+        const int nowhere = open("/dev/null", stream == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (nowhere >= 0 && nowhere != stream) {
+            dup2(nowhere, stream);
+            close(nowhere);
+        }
+    }
+}
 
 std::string ExecutableDir() {
 #ifdef __EMSCRIPTEN__
@@ -140,9 +175,20 @@ bool FileExists(const std::string& path) {
 
 void SetFatalMessageHook(FatalMessageHook hook) { fatalMessageHook = hook; }
 
-void FatalError(const std::string& message, int status) {
-    std::fprintf(stderr, "nuinui: %s\n", message.c_str());
+void PrintMessage(const std::string& message) {
+    size_t start = 0;
+    for (;;) {
+        const size_t end = message.find('\n', start);
+        const std::string line = message.substr(start, end == std::string::npos ? end : end - start);
+        std::fprintf(stderr, "nuinui: %s\n", line.c_str());
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
     std::fflush(stderr);
+}
+
+void FatalError(const std::string& message, int status) {
+    PrintMessage(message);
     // Taken down first: an error inside the hook ends the program rather than calling it again.
     const FatalMessageHook hook = fatalMessageHook;
     fatalMessageHook = nullptr;

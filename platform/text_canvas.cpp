@@ -51,7 +51,11 @@ struct FaceFile {
     std::string path;
     int index = 0;
     bool synthesiseBold = false;  // the face found is lighter than bold
+    // The face shipped in the data folder is read whole at start-up, so that the sizes opened
+    // later never look for the folder again; a face of the system's is opened by its path.
+    std::vector<uint8_t> bytes;
 };
+
 
 struct SizedFont {
     int32_t points = 0;
@@ -139,6 +143,27 @@ bool FindJapaneseBoldFace(FaceFile& out) {
 }
 #endif
 
+#ifndef NUI_FONTCONFIG
+// No face the game ships comes near this (its subset takes under a megabyte).
+constexpr int64_t kMaxShippedFaceBytes = int64_t{64} << 20;
+
+bool ReadShippedFace(FaceFile& out, std::string& reason) {
+    int64_t size = 0;
+    const int fd = OpenDataFile(out.path, &size, &reason);
+    if (fd < 0) return false;
+    bool ok = size <= kMaxShippedFaceBytes;
+    if (ok) {
+        out.bytes.resize(static_cast<size_t>(size));
+        ok = ReadDataBytes(fd, out.bytes.data(), out.bytes.size());
+        if (!ok) reason = "cannot read the file";
+    } else {
+        reason = "too large (" + std::to_string(size) + " bytes)";
+    }
+    CloseDataFile(fd);
+    return ok;
+}
+#endif
+
 // The face of the game: through fontconfig where the system has it ("ＲＦシリウス-Ｍ" when
 // installed, else the best bold Japanese face); where it has none (a browser, Windows), the
 // face shipped in the data folder. False, with the reason in error, when there is none.
@@ -148,10 +173,10 @@ bool FindFace(FaceFile& out, std::string* error) {
     if (error) *error = "no font with Japanese glyphs found (install fonts-noto-cjk)";
     return false;
 #else
-    out = FaceFile{DataPath(kShippedFace), 0, false};
-    const std::string reason = UnreadableFileReason(out.path);
-    if (reason.empty()) return true;
-    if (error) *error = "cannot open the game's font \"" + out.path + "\": " + reason;
+    out = FaceFile{DataPath(kShippedFace), 0, false, {}};
+    std::string reason;
+    if (ReadShippedFace(out, reason)) return true;
+    if (error) *error = "cannot open the game's font: " + reason;
     return false;
 #endif
 }
@@ -187,7 +212,13 @@ int32_t MeasureLift(TTF_Font* font, const char* tallest) {
 }
 
 bool OpenSize(int32_t points, SizedFont& sized) {
-    TTF_Font* font = TTF_OpenFontIndex(face.path.c_str(), CanvasPixelSize(points), face.index);
+    TTF_Font* font = nullptr;
+    if (face.bytes.empty()) {
+        font = TTF_OpenFontIndex(face.path.c_str(), CanvasPixelSize(points), face.index);
+    } else {
+        SDL_RWops* stream = SDL_RWFromConstMem(face.bytes.data(), static_cast<int>(face.bytes.size()));
+        if (stream) font = TTF_OpenFontIndexRW(stream, 1, CanvasPixelSize(points), face.index);
+    }
     if (font == nullptr) return false;
     if (face.synthesiseBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     sized.points = points;
@@ -313,12 +344,14 @@ bool CanvasOpenFont(std::string* error) {
     if (!FindFace(face, error)) return false;
     faceFound = true;
     if (FontFor(kFirstOpenedPoints) == nullptr) {
-        if (error) *error = "cannot open the font " + face.path + ": " + TTF_GetError();
+        if (error) *error = std::string("cannot open the game's font: ") + TTF_GetError();
         faceFound = false;
         return false;
     }
     return true;
 }
+
+const std::string& CanvasFacePath() { return face.path; }
 
 void CanvasCloseFont() {
     for (int n = 0; n < inkCacheCount; ++n) inkCache[n] = InkedLine{};

@@ -11,7 +11,10 @@ constexpr int32_t kCanvasHeight = 217;
 
 // Finds the face through fontconfig: "ＲＦシリウス-Ｍ" when installed, otherwise a bold face with
 // Japanese glyphs. False, with the reason in error, when no Japanese face exists.
+// The reason names no file: the face's file is CanvasFacePath().
 bool CanvasOpenFont(std::string* error);
+// The file of the face opened, or last tried; "" when none was found.
+const std::string& CanvasFacePath();
 void CanvasCloseFont();
 
 // Erases the image to black.

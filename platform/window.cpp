@@ -18,6 +18,7 @@
 #include "platform/locale.h"
 #include "platform/pacer.h"
 #include "platform/presentation.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ struct WindowState {
     bool noteShown = false;
     Uint64 noteEndMs = 0;
     std::string note;
+    WindowFit fit;
 };
 
 WindowState state;
@@ -66,7 +68,6 @@ void ToggleFullscreen() {
     state.fullscreen = !state.fullscreen;
     SDL_SetWindowFullscreen(state.window, state.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     SDL_ShowCursor(state.fullscreen ? SDL_DISABLE : SDL_ENABLE);
-    PresentationFitOutput();
     PresentationShowAgain();
 }
 
@@ -104,9 +105,6 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
             if (state.hadFocus) SetPaused(state.focusPaused, true);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            PresentationFitOutput();
-            PresentationShowAgain();
-            break;
         case SDL_WINDOWEVENT_EXPOSED: PresentationShowAgain(); break;
         case SDL_WINDOWEVENT_CLOSE: state.closed = true; break;
         default: break;
@@ -152,17 +150,35 @@ bool FellBackToAnInvisibleDriver() {
     return invisible && (asked == nullptr || std::strcmp(asked, driver) != 0);
 }
 
-int32_t ChooseScale(int32_t requested) {
-    if (requested >= 1) return std::min(requested, kMaxScale);
+// The largest scale up to most whose window, with its title bar and frame, fits the desktop,
+// 1 when not even that fits; unmeasured when the desktop cannot be measured.
+int32_t LargestFittingScale(int32_t most, int32_t unmeasured, WindowFit* fit) {
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-    for (int32_t scale = kLargestAutoScale; scale > 1; --scale) {
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return unmeasured;
+    fit->desktopWidth = usable.w;
+    fit->desktopHeight = usable.h;
+    for (int32_t scale = most; scale > 1; --scale) {
         if (usable.w >= kFrameWidth * scale &&
             usable.h >= kFrameHeight * scale + kDecorationAllowance) {
             return scale;
         }
     }
     return 1;
+}
+
+// The scale asked for, lowered to the largest that fits the desktop; without one, the largest
+// of 1 and 2 that fits.
+WindowFit ChooseScale(int32_t requested) {
+    WindowFit fit;
+    fit.requested = requested;
+    if (requested >= 1) {
+        const int32_t asked = std::min(requested, kMaxScale);
+        fit.scale = LargestFittingScale(asked, asked, &fit);
+        fit.lowered = fit.scale < asked;
+    } else {
+        fit.scale = LargestFittingScale(kLargestAutoScale, 1, &fit);
+    }
+    return fit;
 }
 
 // A small heart, for when the data folder has no icon.
@@ -194,7 +210,8 @@ void SetIcon() {
 
 // Made hidden, and shown once something can draw into it.
 SDL_Window* CreateHiddenWindow() {
-    const int32_t scale = ChooseScale(state.settings.scale);
+    state.fit = ChooseScale(state.settings.scale);
+    const int32_t scale = state.fit.scale;
     const Uint32 flags =
         SDL_WINDOW_HIDDEN | (state.settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     return SDL_CreateWindow(kCaption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -205,6 +222,14 @@ void DestroyWindowParts() {
     PresentationClose();
     if (state.window) SDL_DestroyWindow(state.window);
     state = WindowState{};
+}
+
+// The video and its events. The drivers SDL tries on the way may report their own failures on
+// standard error (a Wayland library without its runtime folder): the reason SDL gives is ours
+// to say.
+bool StartVideo() {
+    const QuietStandardError quiet;
+    return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
 }
 
 int32_t FailOpen(const std::string& what, std::string* error) {
@@ -235,9 +260,7 @@ std::string SdlVersion() {
 // What a window would show the picture through, found by opening a hidden one and closing it.
 std::string DescribeUnopenedWindow() {
     PresentationSetHints();
-    if (NoPageToDrawOn() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        return "presentation: none, no display";
-    }
+    if (NoPageToDrawOn() || !StartVideo()) return "presentation: none, no display";
     std::string description = "presentation: none, no display";
     if (!FellBackToAnInvisibleDriver()) {
         state.window = CreateHiddenWindow();
@@ -247,7 +270,7 @@ std::string DescribeUnopenedWindow() {
         }
         DestroyWindowParts();
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return description;
 }
 
@@ -262,11 +285,9 @@ int32_t WindowOpen(const WindowSettings& settings, std::string* error) {
         if (error) *error = "no display here (run it with --headless)";
         return 0;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        return FailOpen("cannot start the video", error);
-    }
+    if (!StartVideo()) return FailOpen("cannot start the video", error);
     if (FellBackToAnInvisibleDriver()) {
-        SDL_SetError("no display found (is DISPLAY or WAYLAND_DISPLAY set?)");
+        SDL_SetError("no display could be opened");
         return FailOpen("cannot open a window", error);
     }
     state.settings = settings;
@@ -290,6 +311,21 @@ void HeadlessOpen() {
 }
 
 bool WindowIsOpen() { return state.window != nullptr; }
+
+WindowFit WindowChosenFit() { return state.fit; }
+
+std::vector<DisplayVariable> WindowDisplayVariables() {
+#if defined(_WIN32) || defined(__EMSCRIPTEN__)
+    return {};
+#else
+    std::vector<DisplayVariable> variables;
+    for (const char* name : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+        const char* value = SDL_getenv(name);
+        variables.push_back({name, value ? value : ""});
+    }
+    return variables;
+#endif
+}
 
 WindowEvents WindowPumpEvents() {
     if (state.window == nullptr) return WindowEvents{};

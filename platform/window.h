@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/frame_size.h"
 
@@ -14,8 +15,27 @@ struct WindowSettings {
 };
 
 // Opens the window; returns its handle for ddInit, or 0 with the reason in error when no
-// display can be opened.
+// display can be opened. A scale whose window would not fit the desktop is lowered to the
+// largest that does.
 int32_t WindowOpen(const WindowSettings& settings, std::string* error);
+
+// The scale the window was made at, and why.
+struct WindowFit {
+    int32_t requested = 0;  // the settings' scale
+    int32_t scale = 1;
+    bool lowered = false;   // the scale asked for did not fit the desktop
+    int32_t desktopWidth = 0;
+    int32_t desktopHeight = 0;
+};
+WindowFit WindowChosenFit();
+
+// The environment's names for the displays the video looks for, with their values ("" when
+// unset); none where there is only one display.
+struct DisplayVariable {
+    std::string name;
+    std::string value;
+};
+std::vector<DisplayVariable> WindowDisplayVariables();
 // Sets up the headless platform: SDL's dummy drivers, no window, no audio device.
 void HeadlessOpen();
 bool WindowIsOpen();

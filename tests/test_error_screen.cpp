@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -74,6 +75,64 @@ TEST(ErrorFrame, ALongMessageIsBrokenIntoLinesThatFitInEitherFace) {
         EXPECT_FALSE(InkInColumns(three, c.right, kErrorFrameWidth));
         EXPECT_EQ(one[0], 0) << "the ground is not cleared";
     }
+}
+
+std::string Lines(int count) {
+    std::string text;
+    for (int n = 1; n <= count; ++n) text += (n > 1 ? "\n" : "") + std::string("line ") + std::to_string(n);
+    return text;
+}
+
+// A message too long for the size it begins at is drawn smaller, whole; one too long for any
+// size shows as much as fits.
+TEST(ErrorFrame, ALongMessageIsShownWholeInEitherFace) {
+    HeadlessOpen();
+    std::string error;
+    ASSERT_TRUE(CanvasOpenFont(&error)) << error;
+    for (const bool builtIn : {false, true}) {
+        SCOPED_TRACE(builtIn ? "built-in" : "game");
+        for (const int count : {12, 20}) {
+            Frame f(kErrorFrameWidth * kErrorFrameHeight);
+            if (builtIn) {
+                DrawErrorFrameBuiltIn(Lines(count), f.data());
+            } else {
+                DrawErrorFrame(Lines(count), f.data());
+            }
+            // Every line of the message, and the line saying how to end.
+            EXPECT_EQ(CountBands(f, 0, kErrorFrameWidth), count + 1) << count << " lines";
+        }
+        Frame cut(kErrorFrameWidth * kErrorFrameHeight);
+        if (builtIn) {
+            DrawErrorFrameBuiltIn(Lines(500), cut.data());
+        } else {
+            DrawErrorFrame(Lines(500), cut.data());
+        }
+        EXPECT_GT(CountBands(cut, 0, kErrorFrameWidth), 20);
+    }
+}
+
+// The line that says how to end is in the language asked for.
+TEST(ErrorFrame, TheLineSayingHowToEndFollowsTheLanguage) {
+    HeadlessOpen();
+    std::string error;
+    ASSERT_TRUE(CanvasOpenFont(&error)) << error;
+    Frame japanese(kErrorFrameWidth * kErrorFrameHeight);
+    Frame english(kErrorFrameWidth * kErrorFrameHeight);
+    DrawErrorFrame("file not found", japanese.data(), ErrorLanguage::Japanese);
+    DrawErrorFrame("file not found", english.data(), ErrorLanguage::English);
+    const size_t bottom = static_cast<size_t>(kErrorFrameHeight - 60) * kErrorFrameWidth;
+    EXPECT_TRUE(std::equal(japanese.begin(), japanese.begin() + bottom, english.begin()))
+        << "the message itself changed";
+    EXPECT_FALSE(std::equal(japanese.begin() + bottom, japanese.end(), english.begin() + bottom));
+    // Japanese glyphs are wide: the English line reaches further across.
+    int32_t japaneseRight = 0, englishRight = 0;
+    for (int32_t x = 0; x < kErrorFrameWidth; ++x) {
+        for (int32_t y = kErrorFrameHeight - 60; y < kErrorFrameHeight; ++y) {
+            if (Inked(japanese, x, y)) japaneseRight = x;
+            if (Inked(english, x, y)) englishRight = x;
+        }
+    }
+    EXPECT_NE(japaneseRight, englishRight);
 }
 
 // A message of n characters in the built-in face inks n cells of its first line.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/options.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -163,6 +165,31 @@ TEST(Host, NoDisplayEndsWithStatusOneSayingWhy) {
     EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
 }
 
+// Every line the program prints begins with its name, the libraries' own included.
+void ExpectEveryLineNamesTheProgram(const std::string& err) {
+    std::istringstream lines(err);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_EQ(line.rfind("nuinui: ", 0), 0u) << line;
+    }
+}
+
+// A display that is named but cannot be opened is named in the message.
+TEST(Host, ADisplayThatCannotBeOpenedIsNamed) {
+    const std::string unset = "env -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER";
+    const ProgramRun named = RunNuinuiThere("", {"--frames", "5"}, unset + " DISPLAY=:97");
+    EXPECT_EQ(named.status, 1);
+    EXPECT_NE(named.err.find("no display"), std::string::npos) << named.err;
+    EXPECT_NE(named.err.find("\":97\" (DISPLAY)"), std::string::npos) << named.err;
+    ExpectEveryLineNamesTheProgram(named.err);
+    const ProgramRun hostile = RunNuinuiThere("", {"--frames", "5"}, unset + " DISPLAY=$(printf ':9\\033[31m')");
+    EXPECT_EQ(hostile.status, 1);
+    EXPECT_NE(hostile.err.find("\":9\\x1b[31m\" (DISPLAY)"), std::string::npos) << hostile.err;
+    const ProgramRun none = RunNuinuiThere("", {"--frames", "5"}, unset + " -u DISPLAY");
+    EXPECT_EQ(none.status, 1);
+    EXPECT_NE(none.err.find("DISPLAY are not set"), std::string::npos) << none.err;
+    ExpectEveryLineNamesTheProgram(none.err);
+}
+
 TEST(Host, HelpAndVersionPrintAndEnd) {
     const ProgramRun help = RunNuinui({"--help"});
     EXPECT_EQ(help.status, 0);
@@ -214,6 +241,94 @@ TEST(Host, HelpAndTheManualPageNameTheSameOptionsAndExitStatuses) {
         EXPECT_NE(manualStatuses.find(std::string(".B ") + status + "\n"), std::string::npos) << status;
     }
     EXPECT_EQ(manualStatuses.find(".B 4"), std::string::npos);
+}
+
+// The options of a command line, or the message that refuses it.
+struct Parsed {
+    bool ok;
+    Options options;
+    std::string error;
+};
+
+Parsed Parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "nuinui");
+    std::vector<const char*> argv;
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    Parsed p;
+    p.ok = ParseOptions(static_cast<int>(argv.size()), argv.data(), &p.options, &p.error);
+    return p;
+}
+
+// A second value would silently take the place of the first (a trace never written): refused,
+// naming the option and both values.
+TEST(Host, AnOptionGivenTwiceIsRefusedNamingIt) {
+    const struct {
+        std::vector<std::string> args;
+        const char* named;
+    } kCases[] = {
+        {{"--trace", "a.jsonl", "--trace", "b.jsonl"}, "--trace: given twice (\"a.jsonl\" and \"b.jsonl\")"},
+        {{"--record", "a", "--record=b"}, "--record: given twice"},
+        {{"--input=a", "--input", "b"}, "--input: given twice"},
+        {{"--frames", "10", "--frames", "10"}, "--frames: given twice"},
+        {{"--seed", "1", "--seed", "2"}, "--seed: given twice"},
+        {{"--data", "x", "--data", "y"}, "--data: given twice"},
+        {{"--fps", "30", "--fps", "60"}, "--fps: given twice"},
+        {{"--scale", "1", "--scale", "2"}, "--scale: given twice"},
+        {{"--lang", "en", "--lang", "ja"}, "--lang: given twice"},
+        {{"--autopilot=easy", "--autopilot"}, "--autopilot: given twice"},
+        {{"--screenshot", "3:a.png", "--screenshot", "3:b.png"},
+         "--screenshot: tick 3 given twice (\"a.png\" and \"b.png\")"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.named);
+        const Parsed p = Parse(c.args);
+        EXPECT_FALSE(p.ok);
+        EXPECT_EQ(p.error.rfind(c.named, 0), 0u) << p.error;
+    }
+    // Screenshots of other ticks, and flags, may be given again.
+    EXPECT_TRUE(Parse({"--screenshot", "3:a.png", "--screenshot", "4:a2.png", "--headless",
+                       "--headless", "--frames", "5"})
+                    .ok);
+    const std::string dir = TempPath("twice");
+    std::filesystem::create_directories(dir);
+    const ProgramRun run = RunNuinuiThere(dir, {"--headless", "--frames", "5", "--trace", "a.jsonl",
+                                                "--trace", "b.jsonl"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("nuinui: --trace: given twice"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/a.jsonl"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/b.jsonl"));
+}
+
+// A whole number is a whole number however many zeros lead it; a message says what is wrong.
+TEST(Host, WholeNumbersMayHaveLeadingZerosAndMessagesSayWhatIsWrong) {
+    const std::string zeros(30, '0');
+    const struct {
+        std::vector<std::string> args;
+        int64_t frames;      // when taken
+        const char* error;   // otherwise, how the message begins
+    } kCases[] = {
+        {{"--frames", "0010"}, 10, ""},
+        {{"--frames=" + zeros + "10"}, 10, ""},
+        {{"--frames", zeros + "2147483647"}, 2147483647, ""},
+        {{"--frames", "0"}, 0, "--frames: 0 is out of range: from 1 to 2147483647"},
+        {{"--frames", "2147483648"}, 0, "--frames: 2147483648 is out of range"},
+        {{"--frames", "-5"}, 0, "--frames: \"-5\" is not a whole number"},
+        {{"--frames", "1e3"}, 0, "--frames: \"1e3\" is not a whole number"},
+        {{"--frames", " 5"}, 0, "--frames: \" 5\" is not a whole number"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.args.back());
+        const Parsed p = Parse(c.args);
+        EXPECT_EQ(p.ok, *c.error == '\0') << p.error;
+        if (p.ok) {
+            EXPECT_EQ(p.options.frames, c.frames);
+        } else {
+            EXPECT_EQ(p.error.rfind(c.error, 0), 0u) << p.error;
+        }
+    }
+    const Parsed seed = Parse({"--seed", zeros + "18446744073709551615"});
+    ASSERT_TRUE(seed.ok) << seed.error;
+    EXPECT_EQ(*seed.options.seed, UINT64_MAX);
 }
 
 }  // namespace

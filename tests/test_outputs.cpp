@@ -15,11 +15,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/text_canvas.h"
+#include "platform/window.h"
 #include "support/game_fixture.h"
 
 extern char** environ;
@@ -134,8 +137,9 @@ TEST(Outputs, AFailedWriteEndsTheRunAfterItsTickWithStatusThree) {
         {{"--record", "/dev/full", "--trace", trace}, "/dev/null", "--record \"/dev/full\"", 1},
         {{"--screenshot", "3:/dev/full", "--trace", trace}, "/dev/null",
          "--screenshot \"/dev/full\": cannot write: No space left on device", 3},
+        // A folder that is not there is found before the first tick, before the trace is made.
         {{"--screenshot", "4:" + missingFolder, "--trace", trace}, "/dev/null",
-         "--screenshot \"" + missingFolder + "\": cannot write", 4},
+         "--screenshot \"" + missingFolder + "\": cannot write: No such file or directory", 0},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(trace);
@@ -155,13 +159,15 @@ TEST(Outputs, AFailedWriteEndsTheRunAfterItsTickWithStatusThree) {
     }
 }
 
-// A small file system of its own, for filling up; skipped where it cannot be mounted.
+// A small file system of its own, for filling up (or one that cannot be written at all);
+// skipped where it cannot be mounted.
 struct SmallFileSystem {
-    std::string dir = TempPath("small-fs");
+    std::string dir;
     bool mounted = false;
-    SmallFileSystem() {
+    explicit SmallFileSystem(unsigned long flags = 0, const std::string& name = "small-fs")
+        : dir(TempPath(name)) {
         std::filesystem::create_directories(dir);
-        mounted = mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=64k") == 0;
+        mounted = mount("tmpfs", dir.c_str(), "tmpfs", flags, "size=64k") == 0;
     }
     ~SmallFileSystem() {
         if (mounted) umount(dir.c_str());
@@ -241,6 +247,321 @@ TEST(Outputs, AnOutputThatIsTheInputOrAnotherOutputIsRefusedBeforeAnythingIsWrit
                          "--record", "/dev/null"})
                   .status,
               0);
+}
+
+// A folder of its own for a test's files, made afresh.
+std::string FreshFolder(const std::string& name) {
+    const std::string dir = TempPath(name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// The files of a folder, each with its size and a digest of what it holds.
+std::map<std::string, std::string> FolderContents(const std::string& dir) {
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+        const std::string name = entry.path().lexically_relative(dir).string();
+        if (!entry.is_regular_file()) {
+            contents[name] = "(not a file)";
+            continue;
+        }
+        const std::string text = ReadText(entry.path().string());
+        contents[name] = std::to_string(text.size()) + " bytes, digest " +
+                         std::to_string(std::hash<std::string>{}(text));
+    }
+    return contents;
+}
+
+// Runs the program with its standard output into a pipe that is read to its end.
+ProgramRun RunIntoPipe(const std::vector<std::string>& args) {
+    int ends[2];
+    if (pipe(ends) != 0) return {};
+    const pid_t pid = Start(args, "/dev/fd/" + std::to_string(ends[1]));
+    close(ends[1]);
+    std::string out;
+    char block[4096];
+    for (ssize_t got; (got = read(ends[0], block, sizeof block)) > 0;) out.append(block, static_cast<size_t>(got));
+    close(ends[0]);
+    ProgramRun run = Finish(pid);
+    run.out = out;
+    return run;
+}
+
+// Saves an environment variable and puts it back; nullptr unsets it meanwhile.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old, had_ = true;
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    ~ScopedVariable() {
+        if (had_) setenv(name_, old_.c_str(), 1);
+        else unsetenv(name_);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+    std::string old_;
+    bool had_ = false;
+};
+
+// Whatever stops a run before its first tick, yesterday's trace and record stay byte for byte,
+// and an output that did not exist is not made.
+TEST(Outputs, ARunThatCannotStartLeavesEveryFileAsItWas) {
+    const std::string dir = FreshFolder("unstarted");
+    std::filesystem::create_directories(dir + "/empty");
+    std::filesystem::create_directories(dir + "/broken");
+    for (const auto& entry : std::filesystem::directory_iterator(NUI_ASSET_DIR)) {
+        std::filesystem::copy_file(entry.path(), dir + "/broken/" + entry.path().filename().string());
+    }
+    WriteFile(dir + "/broken/戦艦.bmp", "not a picture");
+    WriteFile(dir + "/fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" +
+                                       TempPath("font-cache") + "</cachedir></fontconfig>\n");
+    WriteFile(dir + "/bad-script.txt", "1 jump\n");
+    const std::string noFonts = "FONTCONFIG_FILE=" + ShellQuoted(dir + "/fonts.conf");
+    const std::vector<std::string> outputs = {"--trace", "t.jsonl", "--record", "r.txt",
+                                              "--screenshot", "2:shot.png"};
+    const struct {
+        const char* name;
+        std::vector<std::string> args;  // with --headless unless "no display"
+        std::string before;             // shell variables
+        int status;
+    } kCases[] = {
+        {"a data folder that is not there", {"--data", "/nonexistent"}, "", 2},
+        {"an empty data folder", {"--data", "empty"}, "", 1},
+        {"a broken picture", {"--data", "broken"}, "", 1},
+        {"no font", {}, noFonts, 1},
+        {"no display", {"NO-HEADLESS"}, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", 1},
+        {"an unwritable --record", {"--record", "/nonexistent/r.txt"}, "", 3},
+        {"a bad input script", {"--input", "bad-script.txt"}, "", 2},
+        {"an option given twice", {"--seed", "1", "--seed", "2"}, "", 2},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(dir + "/t.jsonl", "yesterday's trace\n");
+        WriteFile(dir + "/r.txt", "seed 1\n1 -\n");
+        std::filesystem::remove(dir + "/new.jsonl");
+        const auto before = FolderContents(dir);
+        std::vector<std::string> args = {"--frames", "5"};
+        const bool headless = c.args.empty() || c.args[0] != "NO-HEADLESS";
+        if (headless) args.push_back("--headless");
+        args.insert(args.end(), outputs.begin(), outputs.end());
+        if (headless) args.insert(args.end(), c.args.begin(), c.args.end());
+        // A later --record takes the place of the one above: given twice is one of the cases.
+        if (std::string(c.name) == "an unwritable --record") args.erase(args.begin() + 5, args.begin() + 7);
+        const ProgramRun r = RunNuinuiThere(dir, args, c.before);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_FALSE(r.err.empty());
+        EXPECT_EQ(FolderContents(dir), before);
+    }
+}
+
+// One file by any of its names, also before it is made: the same folder and name however they
+// are spelt, a dangling symbolic link and the file it would make, and standard output and a name
+// for it.
+TEST(Outputs, OneFileByAnyNameIsOneOutputEvenBeforeItIsMade) {
+    const std::string dir = FreshFolder("names");
+    std::filesystem::create_directories(dir + "/sub");
+    std::filesystem::create_symlink("target.txt", dir + "/dangling");
+    const struct {
+        std::vector<std::string> args;
+        const char* refused;  // the option the message names first
+    } kCases[] = {
+        {{"--trace", "t.jsonl", "--record", "./t.jsonl"}, "--record"},
+        {{"--trace", "t.jsonl", "--record", dir + "/t.jsonl"}, "--record"},
+        {{"--trace", "t.jsonl", "--record", "sub/../t.jsonl"}, "--record"},
+        {{"--trace", "t.jsonl", "--screenshot", "2:t.jsonl"}, "--screenshot"},
+        {{"--trace", "dangling", "--record", "target.txt"}, "--record"},
+        {{"--record", "target.txt", "--screenshot", "3:dangling"}, "--screenshot"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.args[1] + " " + c.args[3]);
+        std::vector<std::string> args = {"--headless", "--frames", "5"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ProgramRun r = RunNuinuiThere(dir, args);
+        EXPECT_EQ(r.status, kExitBadInput) << r.err;
+        EXPECT_NE(r.err.find("nuinui: " + std::string(c.refused)), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("the same file as"), std::string::npos) << r.err;
+        for (const char* name : {"t.jsonl", "target.txt"}) {
+            EXPECT_FALSE(std::filesystem::exists(dir + "/" + name)) << name;
+        }
+    }
+    // Standard output is what it is, a file or a pipe, by any name.
+    const std::string out = dir + "/out.jsonl";
+    const std::vector<std::string> picture = {"--headless", "--frames", "5", "--trace", "-",
+                                              "--screenshot", "2:/dev/stdout"};
+    const ProgramRun toFile = RunWithStdout(picture, out);
+    EXPECT_EQ(toFile.status, kExitBadInput) << toFile.err;
+    EXPECT_NE(toFile.err.find("--screenshot \"/dev/stdout\": the same file as --trace - (standard output)"),
+              std::string::npos)
+        << toFile.err;
+    EXPECT_EQ(ReadText(out), "");
+    const ProgramRun toPipe = RunIntoPipe(picture);
+    EXPECT_EQ(toPipe.status, kExitBadInput) << toPipe.err;
+    EXPECT_EQ(toPipe.out, "");
+    const ProgramRun recordToo = RunWithStdout({"--headless", "--frames", "5", "--trace", "-",
+                                                "--record", out},
+                                               out);
+    EXPECT_EQ(recordToo.status, kExitBadInput) << recordToo.err;
+    // The null device is no file an output can destroy.
+    EXPECT_EQ(RunWithStdout({"--headless", "--frames", "5", "--trace", "-", "--record", "/dev/stdout"},
+                            "/dev/null")
+                  .status,
+              0);
+}
+
+// The pictures, the sounds, the window's icon and the font are files the game reads: writing
+// one would break every later start.
+TEST(Outputs, NoOutputMayBeAFileTheGameReads) {
+    const std::string dir = FreshFolder("reads");
+    const std::string data = dir + "/data";
+    std::filesystem::copy(NUI_ASSET_DIR, data);
+    // The face in a folder of its own, so that a failure here cannot touch the system's.
+    std::error_code ignored;
+    std::filesystem::create_directories(dir + "/fonts");
+    std::string face;
+    {
+        HeadlessOpen();
+        std::string error;
+        ASSERT_TRUE(CanvasOpenFont(&error)) << error;
+        face = CanvasFacePath();
+        CanvasCloseFont();
+    }
+    const std::string copiedFace = dir + "/fonts/" + std::filesystem::path(face).filename().string();
+    std::filesystem::copy_file(face, copiedFace);
+    WriteFile(dir + "/fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig><dir>" + dir +
+                                       "/fonts</dir><cachedir>" + TempPath("font-cache") +
+                                       "</cachedir></fontconfig>\n");
+    const struct {
+        std::vector<std::string> args;
+        const char* named;
+    } kCases[] = {
+        {{"--trace", "data/天使.bmp"}, "the data file"},
+        {{"--record", "data/ヒット.wav"}, "the data file"},
+        {{"--screenshot", "1:data/タイトル.bmp"}, "the data file"},
+        {{"--trace", data + "/./icon.bmp"}, "the data file"},
+        {{"--trace", copiedFace}, "the font"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.args[1]);
+        const auto before = FolderContents(dir);
+        std::vector<std::string> args = {"--headless", "--frames", "5", "--data", "data"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ProgramRun r =
+            RunNuinuiThere(dir, args, "FONTCONFIG_FILE=" + ShellQuoted(dir + "/fonts.conf"));
+        EXPECT_EQ(r.status, kExitBadInput) << r.err;
+        EXPECT_NE(r.err.find("the same file as " + std::string(c.named)), std::string::npos) << r.err;
+        EXPECT_TRUE(FolderContents(dir) == before) << "a file the game reads was written";
+    }
+}
+
+// With the current folder removed under it, a relative output would be made at the root of the
+// file system, or nowhere: it is refused before the run.
+TEST(Outputs, RelativeOutputsInARemovedFolderFailBeforeTheRun) {
+    const std::string dir = FreshFolder("removed");
+    const std::string name = "nuinui-removed-" + std::to_string(getpid()) + ".out";
+    const std::string atRoot = "/" + name;
+    for (const char* option : {"--trace", "--record", "--screenshot"}) {
+        SCOPED_TRACE(option);
+        std::filesystem::create_directories(dir + "/gone");
+        const std::string value = std::string(option) == "--screenshot" ? "2:" + name : name;
+        const ProgramRun r = RunNuinuiThere(
+            dir + "/gone", {"--headless", "--frames", "5", option, value}, "rmdir ../gone &&");
+        EXPECT_EQ(r.status, kExitCannotWrite) << r.err;
+        EXPECT_NE(r.err.find("nuinui: " + std::string(option) + " \"" + name + "\": cannot write"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_FALSE(std::filesystem::exists(atRoot));
+        std::filesystem::remove(atRoot);
+    }
+}
+
+// A standard stream handed over closed is taken by the null device, so that no output takes its
+// number: the messages never land inside the trace.
+TEST(Outputs, ClosedStandardStreamsKeepMessagesOutOfTheOutputs) {
+    const std::string dir = FreshFolder("closed");
+    for (const char* closed : {"2>&-", "1>&- 2>&-", "0<&- 1>&- 2>&-"}) {
+        SCOPED_TRACE(closed);
+        std::filesystem::remove(dir + "/t.jsonl");
+        const ProgramRun r = RunNuinuiThere(
+            dir, {"--headless", "--frames", "5", "--seed", "2", "--trace", "t.jsonl", "--record",
+                  "/dev/full"},
+            "", closed);
+        EXPECT_EQ(r.status, kExitCannotWrite);
+        const std::vector<std::string> lines = WholeLines(dir + "/t.jsonl");
+        ASSERT_EQ(lines.size(), 1u) << ReadText(dir + "/t.jsonl");
+        EXPECT_EQ(nlohmann::json::parse(lines[0])["tick"], 1);
+    }
+}
+
+// Two runs writing one file would garble it: the second refuses, and what it would have made
+// is not made.
+TEST(Outputs, ASecondRunRefusesAnOutputTheFirstIsWriting) {
+    const std::string dir = FreshFolder("locked");
+    const std::string record = dir + "/r.txt";
+    const std::string trace = dir + "/first.jsonl";
+    const pid_t first = Start({"--headless", "--frames", "2000000000", "--seed", "6", "--autopilot",
+                               "--record", record, "--trace", trace},
+                              "/dev/null");
+    ASSERT_GT(first, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (WholeLines(trace).size() < 30 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    for (const std::vector<std::string>& second :
+         {std::vector<std::string>{"--record", record, "--trace", dir + "/second.jsonl"},
+          std::vector<std::string>{"--trace", record}}) {
+        std::vector<std::string> args = {"--headless", "--frames", "50", "--seed", "7"};
+        args.insert(args.end(), second.begin(), second.end());
+        const ProgramRun r = RunNuinui(args);
+        EXPECT_EQ(r.status, kExitCannotWrite) << r.err;
+        EXPECT_NE(r.err.find("\"" + record + "\": cannot write: another run is writing it"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_FALSE(std::filesystem::exists(dir + "/second.jsonl"));
+    }
+    kill(first, SIGTERM);
+    ASSERT_EQ(Finish(first).status, 0);
+    const std::vector<std::string> played = WholeLines(trace);
+    const std::string replayed = dir + "/replayed.jsonl";
+    const ProgramRun replay = RunNuinui({"--headless", "--frames", std::to_string(played.size()),
+                                         "--input", record, "--trace", replayed});
+    ASSERT_EQ(replay.status, 0) << replay.err;
+    EXPECT_EQ(ReadText(replayed), ReadText(trace)) << "the first run's record was spoilt";
+}
+
+// A screenshot on a full disk leaves the file that was there, and nothing beside it; a folder
+// that cannot be written is found before the first tick.
+TEST(Outputs, AScreenshotIsWrittenWholeOrNotAtAll) {
+    const SmallFileSystem fs;
+    if (!fs.mounted) GTEST_SKIP() << "cannot mount a small tmpfs here";
+    const std::string shot = fs.dir + "/shot.png";
+    WriteFile(shot, "yesterday's picture");
+    fs.Fill();
+    const auto before = FolderContents(fs.dir);
+    const std::string trace = TempPath("trace.jsonl");
+    const ProgramRun full = RunNuinui({"--headless", "--frames", "10", "--seed", "3", "--trace",
+                                       trace, "--screenshot", "4:" + shot});
+    EXPECT_EQ(full.status, kExitCannotWrite);
+    EXPECT_NE(full.err.find("--screenshot \"" + shot + "\": cannot write: No space left on device"),
+              std::string::npos)
+        << full.err;
+    EXPECT_EQ(WholeLines(trace).size(), 4u);
+    EXPECT_TRUE(FolderContents(fs.dir) == before) << "a cut picture or a stray file was left";
+
+    const SmallFileSystem readOnly(MS_RDONLY, "read-only-fs");
+    ASSERT_TRUE(readOnly.mounted);
+    std::filesystem::remove(trace);
+    const ProgramRun refused = RunNuinui({"--headless", "--frames", "10", "--trace", trace,
+                                          "--screenshot", "9:" + readOnly.dir + "/shot.png"});
+    EXPECT_EQ(refused.status, kExitCannotWrite);
+    EXPECT_NE(refused.err.find("cannot write: Read-only file system"), std::string::npos)
+        << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(trace)) << "the run started";
 }
 
 }  // namespace

@@ -1,13 +1,19 @@
 // Where F12 saves: the pictures folder, else the folder the program was started in, never the
-// folder the program has moved into since.
+// folder the program has moved into since; always under a name of its own.
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/frame_size.h"
 #include "platform/screenshot.h"
 #include "platform/system.h"
 #include "support/game_fixture.h"
@@ -33,6 +39,8 @@ private:
     const char* name_;
     std::optional<std::string> old_;
 };
+
+const std::vector<uint16_t> kBlackFrame(kFrameWidth * kFrameHeight, 0);
 
 std::string MakeFolder(const std::string& path) {
     std::filesystem::create_directories(path);
@@ -71,11 +79,55 @@ TEST(ScreenshotFolder, PicturesFolderThenHomePicturesThenTheStartFolder) {
         const ScopedVariable pictures("XDG_PICTURES_DIR", c.picturesVariable);
         const ScopedVariable homeVariable("HOME", c.home);
         const ScopedVariable configVariable("XDG_CONFIG_HOME", c.configHome);
-        const std::string path = NextScreenshotPath();
+        std::string path, error;
+        ASSERT_TRUE(SaveNewScreenshot(kBlackFrame.data(), kFrameWidth, kFrameHeight, &path, &error))
+            << error;
         EXPECT_EQ(std::filesystem::path(path).parent_path().string(), c.folder) << path;
         EXPECT_EQ(std::filesystem::path(path).extension(), ".png") << path;
+        EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
     }
     std::filesystem::current_path(previous);
+}
+
+// Two programs saving in the same second never write over each other, nor over a file that is
+// there: each takes its name exclusively.
+TEST(ScreenshotFolder, TwoProgramsSavingAtOnceKeepEveryPicture) {
+    const std::string pictures = MakeFolder(TempPath("shared-pictures"));
+    const ScopedVariable variable("XDG_PICTURES_DIR", pictures);
+    constexpr int kPrograms = 2;
+    constexpr int kEach = 25;
+    pid_t children[kPrograms];
+    for (pid_t& child : children) {
+        child = fork();
+        if (child == 0) {
+            // Each program's picture differs from the other's, so an overwritten one shows.
+            std::vector<uint16_t> frame(kFrameWidth * kFrameHeight, static_cast<uint16_t>(getpid()));
+            int saved = 0;
+            for (int n = 0; n < kEach; ++n) {
+                std::string path, error;
+                saved += SaveNewScreenshot(frame.data(), kFrameWidth, kFrameHeight, &path, &error);
+            }
+            _exit(saved == kEach ? 0 : 1);
+        }
+        ASSERT_GT(child, 0);
+    }
+    for (const pid_t child : children) {
+        int raw = 0;
+        waitpid(child, &raw, 0);
+        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0);
+    }
+    std::map<uint16_t, int> byProgram;
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(pictures)) {
+        std::vector<uint16_t> pixels;
+        int32_t width = 0, height = 0;
+        std::string error;
+        ASSERT_TRUE(LoadPng(entry.path().c_str(), &pixels, &width, &height, &error)) << error;
+        ++byProgram[pixels[0]];
+        ++files;
+    }
+    EXPECT_EQ(files, kPrograms * kEach);
+    for (const auto& [pixel, count] : byProgram) EXPECT_EQ(count, kEach) << pixel;
 }
 
 }  // namespace

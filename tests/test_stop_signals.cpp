@@ -1,10 +1,13 @@
 // Stop signals: SIGTERM, SIGINT and SIGHUP end a running game as its last frame would, with
-// status 0, a trace of whole lines and a record that replays to that very trace.
+// status 0, a trace of whole lines and a record that replays to that very trace; also while the
+// game waits on a reader that takes nothing or a script nobody writes.
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,8 +30,9 @@ std::string ReadText(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Starts the program with its output going nowhere; returns its process id.
-pid_t Start(const std::vector<std::string>& args) {
+// Starts the program with its output going to the descriptor given, or nowhere; returns its
+// process id.
+pid_t Start(const std::vector<std::string>& args, int output = -1) {
     std::vector<const char*> argv = {NUI_BINARY};
     for (const std::string& a : args) argv.push_back(a.c_str());
     argv.push_back(nullptr);
@@ -36,7 +40,7 @@ pid_t Start(const std::vector<std::string>& args) {
     if (pid == 0) {
         const int nowhere = open("/dev/null", O_RDWR);
         dup2(nowhere, STDIN_FILENO);
-        dup2(nowhere, STDOUT_FILENO);
+        dup2(output >= 0 ? output : nowhere, STDOUT_FILENO);
         dup2(nowhere, STDERR_FILENO);
         execv(NUI_BINARY, const_cast<char* const*>(argv.data()));
         _exit(127);
@@ -48,6 +52,43 @@ int Wait(pid_t pid) {
     int raw = 0;
     waitpid(pid, &raw, 0);
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+}
+
+// The status once the program has ended within the time, or -1 (then it is killed).
+int StatusWithin(pid_t pid, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        int raw = 0;
+        if (waitpid(pid, &raw, WNOHANG) == pid) {
+            return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid, SIGKILL);
+    Wait(pid);
+    return -1;
+}
+
+// The bytes waiting in a pipe, once they have stopped growing: the writer waits for room.
+int FilledPipe(int readEnd) {
+    int waiting = -1;
+    for (int unchanged = 0; unchanged < 30;) {
+        int now = 0;
+        ioctl(readEnd, FIONREAD, &now);
+        unchanged = now == waiting && now > 0 ? unchanged + 1 : 0;
+        waiting = now;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return waiting;
+}
+
+std::string Drain(int readEnd) {
+    std::string text;
+    char block[4096];
+    for (ssize_t got; (got = read(readEnd, block, sizeof block)) > 0;) {
+        text.append(block, static_cast<size_t>(got));
+    }
+    return text;
 }
 
 // Waits until the file holds some whole lines, so that the game is well into its ticks.
@@ -87,6 +128,72 @@ TEST(StopSignals, EndTheRunAsItsLastFrameWouldAndTheRecordReplays) {
                                              "--input", record, "--trace", replayedTrace});
         ASSERT_EQ(replay.status, 0) << replay.err;
         EXPECT_EQ(ReadText(replayedTrace), text);
+    }
+}
+
+// Less than the grace period after which a game that does not end is cut short (status 1).
+constexpr auto kPromptly = std::chrono::milliseconds(2500);
+
+TEST(StopSignals, ATraceToAPipeNobodyEmptiesEndsWithStatusZeroAndWholeLines) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        int pipeEnds[2];
+        ASSERT_EQ(pipe(pipeEnds), 0);
+        const std::string record = TempPath("record.txt");
+        const pid_t pid = Start({"--headless", "--frames", "2000000000", "--seed", "8", "--autopilot",
+                                 "--trace", "-", "--record", record},
+                                pipeEnds[1]);
+        close(pipeEnds[1]);
+        ASSERT_GT(FilledPipe(pipeEnds[0]), 16 * 1024) << "the game wrote too little to fill the pipe";
+        kill(pid, signal);
+        EXPECT_EQ(StatusWithin(pid, kPromptly), 0);
+        const std::string text = Drain(pipeEnds[0]);
+        close(pipeEnds[0]);
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text.back(), '\n') << "the trace ends in the middle of a line";
+        const std::string traced = TempPath("traced.jsonl");
+        WriteFile(traced, text);
+        const std::vector<nlohmann::json> lines = ReadTrace(traced);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back()["tick"], lines.size());
+        // The record replays to the trace as far as the trace went.
+        const std::string replayed = TempPath("replayed.jsonl");
+        const ProgramRun replay = RunNuinui({"--headless", "--frames", std::to_string(lines.size()),
+                                             "--input", record, "--trace", replayed});
+        ASSERT_EQ(replay.status, 0) << replay.err;
+        EXPECT_EQ(ReadText(replayed), text);
+    }
+}
+
+// A FIFO nobody opens: as an output the game waits for its reader, as the input script for its
+// writer. A stop signal meanwhile ends the program with status 0 before its first tick, and
+// every other file of the run is left as it was.
+TEST(StopSignals, AWaitForAFifoEndsWithStatusZeroLeavingEveryFileAsItWas) {
+    const std::string fifo = TempPath("fifo");
+    const std::string kept = TempPath("kept.txt");
+    mkfifo(fifo.c_str(), 0600);
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+    } kCases[] = {
+        {"--trace on a FIFO", {"--frames", "5", "--trace", fifo, "--record", kept}},
+        {"--record on a FIFO", {"--frames", "5", "--trace", kept, "--record", fifo}},
+        {"--input on a FIFO", {"--frames", "5", "--input", fifo, "--trace", kept}},
+    };
+    for (const auto& c : kCases) {
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + strsignal(signal));
+            WriteFile(kept, "yesterday's file\n");
+            std::vector<std::string> args = {"--headless"};
+            args.insert(args.end(), c.args.begin(), c.args.end());
+            const pid_t pid = Start(args);
+            ASSERT_GT(pid, 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "it did not wait";
+            kill(pid, signal);
+            EXPECT_EQ(StatusWithin(pid, kPromptly), 0);
+            EXPECT_EQ(ReadText(kept), "yesterday's file\n");
+        }
     }
 }
 

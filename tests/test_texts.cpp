@@ -175,7 +175,7 @@ TEST(Texts, LangOptionTakesJaOrEnAndNamesItselfWhenWrong) {
         {{"nuinui"}, true, Language::kJapanese},
         {{"nuinui", "--lang", "en"}, true, Language::kEnglish},
         {{"nuinui", "--lang=en"}, true, Language::kEnglish},
-        {{"nuinui", "--lang=en", "--lang", "ja"}, true, Language::kJapanese},
+        {{"nuinui", "--lang=en", "--lang", "ja"}, false, Language::kJapanese},  // given twice
         {{"nuinui", "--lang", "EN"}, false, Language::kJapanese},
         {{"nuinui", "--lang=english"}, false, Language::kJapanese},
         {{"nuinui", "--lang="}, false, Language::kJapanese},

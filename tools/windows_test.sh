@@ -6,6 +6,9 @@
 #     give byte-identical traces (the runs of tools/trace_runs.sh);
 #   - a missing picture and a bad input script end with the native build's
 #     status and message;
+#   - failed starts leave the outputs as they were, outputs that are one file
+#     by two names or a picture are refused, and a second run cannot write the
+#     record a first is writing;
 #   - nuinui_maths_check.exe finds the native maths;
 #   - a windowed run under Xvfb shows the title (its pink lettering) in a
 #     screenshot (its pixels against the native build's: a note only).
@@ -126,15 +129,48 @@ set +e
 (cd "$work/alone" && "$WINE" nuinui.exe --headless --frames 1 >/dev/null 2>"$work/alone.err")
 alone_status=$?
 set -e
-searched=$(grep '^folders searched: ' "$work/alone.err" | sed 's|Z:/|/|g' || true)
+searched=$(grep '^nuinui: folders searched: ' "$work/alone.err" | sed 's|Z:/|/|g' || true)
 alone=$(cd "$work/alone" && pwd)
 # (Windows resolves the ".." of share/nuinui beside the program's folder.)
-expected="folders searched: $alone/assets, $alone/data, $(dirname "$alone")/share/nuinui, $alone"
+expected="nuinui: folders searched: \"$alone/assets\", \"$alone/data\", \"$(dirname "$alone")/share/nuinui\", \"$alone\""
 if [ "$alone_status" = 1 ] && [ "$searched" = "$expected" ]; then
     pass "without its data: status 1, $searched"
 else
     fail "without its data: status $alone_status, ${searched:-no folders named}"
     head -n 4 "$work/alone.err" || true
+fi
+
+# Nothing a run writes is opened before it can start, no output is another file of the run by
+# another name, and a second run cannot write what a first is writing: the Windows forms of
+# opening, comparing and locking files.
+mkdir "$work/files"
+echo yesterday >"$work/files/t.jsonl"
+same_failure "a start without its data" 2 --headless --frames 5 --trace "$work/files/t.jsonl" \
+    --data "$work/no-such-folder"
+same_failure "a --record in no folder" 3 --headless --frames 5 --data "$DATA" \
+    --trace "$work/files/t.jsonl" --record "$work/no-such-folder/r.txt"
+if [ "$(cat "$work/files/t.jsonl")" = yesterday ]; then pass "failed starts leave the trace as it was"
+else fail "a failed start spoilt the trace"; fi
+same_failure "one file by two names" 2 --headless --frames 5 --data "$DATA" \
+    --trace "$work/files/new.jsonl" --record "$work/files/./new.jsonl"
+same_failure "a picture as an output" 2 --headless --frames 5 --data "$DATA" --trace "$DATA/天使.bmp"
+wine_run --headless --frames 100000 --autopilot --data "$DATA" --record "$work/files/r.txt" \
+    --trace "$work/files/first.jsonl" >/dev/null 2>&1 &
+first=$!
+for _ in $(seq 100); do
+    if [ -f "$work/files/first.jsonl" ] && [ "$(wc -l <"$work/files/first.jsonl")" -ge 20 ]; then break; fi
+    sleep 0.1
+done
+set +e
+wine_run --headless --frames 5 --data "$DATA" --record "$work/files/r.txt" >/dev/null 2>"$work/second.err"
+second_status=$?
+set -e
+kill "$first" 2>/dev/null || true
+wait "$first" 2>/dev/null || true
+if [ "$second_status" = 3 ] && grep -q 'cannot write: another run is writing it' "$work/second.err"; then
+    pass "a second run refuses the record a first is writing"
+else
+    fail "a second run on one record: status $second_status, $(head -n 1 "$work/second.err")"
 fi
 
 # The title in a real window: the screenshot of tick 50 shows the pink lettering; its pixels

@@ -48,7 +48,7 @@ std::string CheckScript(const InputScript& s) {
 
 // Whether text is a decimal number within max by the C library's reading, and its value.
 bool ReferenceDecimal(const std::string& text, uint64_t max, uint64_t* value) {
-    if (text.empty() || text.size() > 20) return false;
+    if (text.empty()) return false;
     for (char c : text) {
         if (c < '0' || c > '9') return false;
     }

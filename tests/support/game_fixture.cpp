@@ -83,22 +83,29 @@ std::string ReadAll(const std::string& path) {
     return buffer.str();
 }
 
-std::string Quote(const std::string& arg) {
+}  // namespace
+
+std::string ShellQuoted(const std::string& text) {
     std::string quoted = "'";
-    for (char c : arg) {
+    for (char c : text) {
         if (c == '\'') quoted += "'\\''";
         else quoted += c;
     }
     return quoted + "'";
 }
-}  // namespace
 
-ProgramRun RunNuinui(const std::vector<std::string>& args) {
+ProgramRun RunNuinui(const std::vector<std::string>& args) { return RunNuinuiThere("", args); }
+
+ProgramRun RunNuinuiThere(const std::string& folder, const std::vector<std::string>& args,
+                          const std::string& before, const std::string& after) {
     const std::string out = TempPath("run.out");
     const std::string err = TempPath("run.err");
-    std::string command = Quote(NUI_BINARY);
-    for (const std::string& a : args) command += " " + Quote(a);
-    command += " </dev/null >" + Quote(out) + " 2>" + Quote(err);
+    std::remove(out.c_str());
+    std::remove(err.c_str());
+    std::string command = folder.empty() ? "" : "cd " + ShellQuoted(folder) + " && ";
+    command += (before.empty() ? "" : before + " ") + ShellQuoted(NUI_BINARY);
+    for (const std::string& a : args) command += " " + ShellQuoted(a);
+    command += " </dev/null >" + ShellQuoted(out) + " 2>" + ShellQuoted(err) + " " + after;
     ProgramRun run;
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);

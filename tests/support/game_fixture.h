@@ -43,6 +43,13 @@ struct ProgramRun {
     std::string err;
 };
 ProgramRun RunNuinui(const std::vector<std::string>& args);
+// The same, started by the shell in the folder given (an empty one: the test's own), with shell
+// text before the program (variables: "DISPLAY=:9") and after its arguments (redirections:
+// "2>&-", which take the place of the capture).
+ProgramRun RunNuinuiThere(const std::string& folder, const std::vector<std::string>& args,
+                          const std::string& before = "", const std::string& after = "");
+// The text quoted for the shell.
+std::string ShellQuoted(const std::string& text);
 
 // The trace lines of a file, parsed.
 std::vector<nlohmann::json> ReadTrace(const std::string& path);

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/error_screen.h"
 #include "platform/screenshot.h"
 #include "support/game_fixture.h"
 
@@ -155,6 +157,28 @@ TEST_F(ErrorScreen, WaitsForThePlayerThenEndsWithStatusOne) {
             EXPECT_TRUE(MessageShown(Screenshot()));
         }
     }
+}
+
+// With --lang en the screen says in English how to end it.
+TEST_F(ErrorScreen, SaysHowToEndInTheLanguageAskedFor) {
+    Start({"--lang", "en"}, "");
+    ASSERT_TRUE(WindowShown());
+    const std::string window =
+        ShellOutput("xdotool search --onlyvisible --class nuinui 2>/dev/null | head -1");
+    const std::string id = window.substr(0, window.find('\n'));
+    ShellOutput("xdotool windowfocus " + id + " 2>/dev/null");
+    ShellOutput("xdotool keydown F12 2>/dev/null");
+    std::this_thread::sleep_for(100ms);
+    ShellOutput("xdotool keyup F12 2>/dev/null");
+    EXPECT_EQ(StatusWithin(2000ms), 1);
+    const std::vector<uint16_t> shown = Screenshot();
+    std::vector<uint16_t> english(kErrorFrameWidth * kErrorFrameHeight);
+    DrawErrorFrame("", english.data(), ErrorLanguage::English);
+    constexpr size_t kBottomRows = 60;
+    const size_t from = (kErrorFrameHeight - kBottomRows) * kErrorFrameWidth;
+    ASSERT_EQ(shown.size(), english.size());
+    EXPECT_TRUE(std::equal(shown.begin() + from, shown.end(), english.begin() + from))
+        << "the line saying how to end is not the English one";
 }
 
 TEST_F(ErrorScreen, ARunNobodyWatchesEndsAtOnce) {

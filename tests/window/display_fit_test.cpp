@@ -1,0 +1,266 @@
+// The window on a desktop of 1600 x 1200 pixels, an X server of its own (Xvfb, whose screen
+// is also a file to read): a --scale too large for it is lowered to the largest that fits, with
+// a note; in fullscreen (under a window manager, openbox) the picture is enlarged by whole
+// pixels, twice, between black bars, whichever way the window shows it.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/screenshot.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr int kDesktopWidth = 1600;
+constexpr int kDesktopHeight = 1200;
+constexpr int kFrameWidth = 640;
+constexpr int kFrameHeight = 480;
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+pid_t Spawn(const std::vector<std::string>& args, const std::string& errPath,
+            const std::vector<std::string>& environment = {}) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        for (const std::string& variable : environment) putenv(const_cast<char*>(variable.c_str()));
+        if (!errPath.empty() && !std::freopen(errPath.c_str(), "w", stderr)) _exit(126);
+        if (!std::freopen("/dev/null", "w", stdout)) _exit(126);
+        std::vector<char*> argv;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+void Stop(pid_t* pid) {
+    if (*pid <= 0) return;
+    kill(*pid, SIGTERM);
+    waitpid(*pid, nullptr, 0);
+    *pid = -1;
+}
+
+// An X server with the large desktop, its screen kept in a file.
+class LargeDesktop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (ShellOutput("command -v Xvfb").empty()) GTEST_SKIP() << "no Xvfb";
+        dir_ = TempPath("desktop");
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ + "/screen");
+        fs::create_directories(dir_ + "/pictures");
+        setenv("XDG_PICTURES_DIR", (dir_ + "/pictures").c_str(), 1);
+        // Xvfb picks a free display and writes its number on the descriptor it is given.
+        int ends[2];
+        ASSERT_EQ(pipe(ends), 0);
+        server_ = fork();
+        if (server_ == 0) {
+            close(ends[0]);
+            if (!std::freopen("/dev/null", "w", stderr)) _exit(126);
+            const std::string screen = std::to_string(kDesktopWidth) + "x" +
+                                       std::to_string(kDesktopHeight) + "x24";
+            execlp("Xvfb", "Xvfb", "-displayfd", std::to_string(ends[1]).c_str(), "-screen", "0",
+                   screen.c_str(), "-fbdir", (dir_ + "/screen").c_str(), "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(ends[1]);
+        char number[16] = {};
+        const ssize_t got = read(ends[0], number, sizeof number - 1);
+        close(ends[0]);
+        ASSERT_GT(got, 0) << "Xvfb did not start";
+        display_ = ":" + std::string(number, static_cast<size_t>(got) - (number[got - 1] == '\n'));
+        setenv("DISPLAY", display_.c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("SDL_VIDEODRIVER");
+    }
+
+    void TearDown() override {
+        Stop(&game_);
+        Stop(&windowManager_);
+        Stop(&server_);
+    }
+
+    void StartWindowManager() {
+        windowManager_ = Spawn({"openbox"}, "/dev/null");
+        // Ready once it has made the window it names itself by.
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            if (!ShellOutput("xdotool search --class openbox 2>/dev/null").empty()) break;
+            std::this_thread::sleep_for(50ms);
+        }
+        std::this_thread::sleep_for(300ms);
+    }
+
+    void StartGame(std::vector<std::string> args, const std::vector<std::string>& environment = {}) {
+        args.insert(args.begin(), NUI_BINARY);
+        game_ = Spawn(args, dir_ + "/err.txt", environment);
+    }
+
+    std::string FindWindow() {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::string id =
+                ShellOutput("xdotool search --onlyvisible --class nuinui 2>/dev/null | head -1");
+            if (!id.empty()) return id.substr(0, id.find('\n'));
+            std::this_thread::sleep_for(50ms);
+        }
+        return "";
+    }
+
+    // The window's size, "1280x960", as the X server has it.
+    std::string WindowSize(const std::string& window) {
+        const std::string geometry = ShellOutput("xdotool getwindowgeometry " + window);
+        const size_t at = geometry.find("Geometry: ");
+        if (at == std::string::npos) return "";
+        return geometry.substr(at + 10, geometry.find('\n', at) - at - 10);
+    }
+
+    void Press(const std::string& window, const std::string& key) {
+        ShellOutput("xdotool windowfocus " + window + " 2>/dev/null");
+        ShellOutput("xdotool key --window " + window + " " + key + " 2>/dev/null");
+    }
+
+    // The frame on show, as the game's own F12 saves it.
+    std::vector<uint16_t> Photograph(const std::string& window) {
+        Press(window, "F12");
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            for (const auto& entry : fs::directory_iterator(dir_ + "/pictures")) {
+                std::this_thread::sleep_for(100ms);
+                std::vector<uint16_t> pixels;
+                int32_t w = 0, h = 0;
+                std::string error;
+                if (LoadPng(entry.path().c_str(), &pixels, &w, &h, &error)) return pixels;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        return {};
+    }
+
+    std::string dir_;
+    std::string display_;
+    pid_t server_ = -1;
+    pid_t windowManager_ = -1;
+    pid_t game_ = -1;
+};
+
+// The X server's screen file (an XWD image) as RGB565 pixels, as the game's frames are made.
+std::vector<uint16_t> ReadScreen(const std::string& path, int* width, int* height) {
+    const std::string file = ReadText(path);
+    const auto field = [&](size_t n) {
+        const auto* p = reinterpret_cast<const unsigned char*>(file.data()) + 4 * n;
+        return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+               static_cast<uint32_t>(p[2]) << 8 | p[3];
+    };
+    constexpr size_t kHeaderFields = 25;
+    if (file.size() < 4 * kHeaderFields) return {};
+    const uint32_t headerSize = field(0), byteOrder = field(7), bitsPerPixel = field(11),
+                   bytesPerLine = field(12), redMask = field(14), greenMask = field(15),
+                   blueMask = field(16), colours = field(19);
+    *width = static_cast<int>(field(4));
+    *height = static_cast<int>(field(5));
+    if (bitsPerPixel != 32) return {};
+    const size_t start = headerSize + colours * 12;
+    if (file.size() < start + static_cast<size_t>(bytesPerLine) * static_cast<size_t>(*height)) return {};
+    const auto channel = [](uint32_t pixel, uint32_t mask) {
+        uint32_t value = pixel & mask;
+        while (mask && !(mask & 1)) mask >>= 1, value >>= 1;
+        return value;
+    };
+    std::vector<uint16_t> pixels;
+    for (int y = 0; y < *height; ++y) {
+        for (int x = 0; x < *width; ++x) {
+            const auto* p = reinterpret_cast<const unsigned char*>(file.data()) + start +
+                            static_cast<size_t>(y) * bytesPerLine + 4 * static_cast<size_t>(x);
+            const uint32_t pixel = byteOrder == 0 ? (p[0] | p[1] << 8 | p[2] << 16 | p[3] << 24)
+                                                  : (p[3] | p[2] << 8 | p[1] << 16 | p[0] << 24);
+            pixels.push_back(static_cast<uint16_t>((channel(pixel, redMask) >> 3) << 11 |
+                                                   (channel(pixel, greenMask) >> 2) << 5 |
+                                                   channel(pixel, blueMask) >> 3));
+        }
+    }
+    return pixels;
+}
+
+TEST_F(LargeDesktop, AScaleTooLargeForTheDesktopIsLoweredWithANote) {
+    StartGame({"--scale", "8", "--seed", "1"});
+    const std::string window = FindWindow();
+    ASSERT_FALSE(window.empty()) << ReadText(dir_ + "/err.txt");
+    EXPECT_EQ(WindowSize(window), "1280x960");
+    const std::string err = ReadText(dir_ + "/err.txt");
+    EXPECT_NE(err.find("nuinui: --scale 8 does not fit the desktop (1600 x 1200); the window is "
+                       "scaled 2 times instead"),
+              std::string::npos)
+        << err;
+}
+
+// In fullscreen the picture is the frame doubled, pixel for pixel, in the middle of the screen,
+// and the rest is black: never 2.5 times, which would blur every pixel.
+TEST_F(LargeDesktop, FullscreenEnlargesByWholePixelsBetweenBlackBars) {
+    if (ShellOutput("command -v openbox").empty()) GTEST_SKIP() << "no openbox";
+    StartWindowManager();
+    const std::string script = dir_ + "/start.txt";
+    WriteFile(script, "1 -\n3 shift\n4 -\n");  // into the stage, whose sky fills the frame
+    const struct {
+        const char* way;
+        std::vector<std::string> environment;
+    } kWays[] = {{"the window's surface", {}}, {"a renderer", {"SDL_RENDER_DRIVER=software"}}};
+    for (const auto& w : kWays) {
+        SCOPED_TRACE(w.way);
+        for (const auto& entry : fs::directory_iterator(dir_ + "/pictures")) fs::remove(entry);
+        StartGame({"--fullscreen", "--input", script, "--frames", "100000"}, w.environment);
+        const std::string window = FindWindow();
+        ASSERT_FALSE(window.empty()) << ReadText(dir_ + "/err.txt");
+        std::this_thread::sleep_for(1500ms);
+        Press(window, "p");  // paused, the frame on show stays
+        std::this_thread::sleep_for(500ms);
+        const std::vector<uint16_t> frame = Photograph(window);
+        ASSERT_EQ(frame.size(), static_cast<size_t>(kFrameWidth * kFrameHeight));
+        std::this_thread::sleep_for(300ms);
+        int width = 0, height = 0;
+        const std::vector<uint16_t> screen = ReadScreen(dir_ + "/screen/Xvfb_screen0", &width, &height);
+        ASSERT_EQ(width, kDesktopWidth);
+        ASSERT_EQ(height, kDesktopHeight);
+        constexpr int kScale = 2;
+        const int left = (kDesktopWidth - kFrameWidth * kScale) / 2;
+        const int top = (kDesktopHeight - kFrameHeight * kScale) / 2;
+        int wrongPixels = 0, litBars = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const uint16_t shown = screen[static_cast<size_t>(y) * width + x];
+                const bool inPicture = x >= left && x < left + kFrameWidth * kScale && y >= top &&
+                                       y < top + kFrameHeight * kScale;
+                if (!inPicture) {
+                    litBars += shown != 0;
+                    continue;
+                }
+                const int fx = (x - left) / kScale, fy = (y - top) / kScale;
+                wrongPixels += shown != frame[static_cast<size_t>(fy) * kFrameWidth + fx];
+            }
+        }
+        EXPECT_EQ(wrongPixels, 0) << "the picture is not the frame doubled in the middle";
+        EXPECT_EQ(litBars, 0) << "the bars are not black";
+        Stop(&game_);
+    }
+}
+
+}  // namespace
