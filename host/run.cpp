@@ -15,6 +15,7 @@
 #include "host/input_script.h"
 #include "host/options.h"
 #include "host/outputs.h"
+#include "host/printable.h"
 #include "host/trace.h"
 #include "platform/files.h"
 #include "platform/keys.h"
@@ -100,6 +101,15 @@ bool ReadWholeFile(const std::string& path, std::string* text, std::string* reas
     return ok;
 }
 
+// A script recorded by another version may play differently: it still plays, with a warning.
+void WarnOfAnotherRecorder(const InputScript& script, const std::string& path) {
+    if (script.recordedBy.empty() || script.recordedBy == NUI_VERSION) return;
+    std::fprintf(stderr,
+                 "nuinui: warning: %s was recorded by nuinui %s and this is nuinui %s; its trace "
+                 "may differ\n",
+                 QuotedPath(path).c_str(), Printable(script.recordedBy).c_str(), NUI_VERSION);
+}
+
 bool ReadScript(Run* r, std::string* error) {
     const std::string& path = r->options.inputPath;
     std::string text, reason;
@@ -111,6 +121,7 @@ bool ReadScript(Run* r, std::string* error) {
     if (!r->script.cutLine.empty()) {
         std::fprintf(stderr, "nuinui: warning: %s\n", r->script.cutLine.c_str());
     }
+    WarnOfAnotherRecorder(r->script, path);
     if (!r->script.seed && !r->options.seed) {
         std::fprintf(stderr, "nuinui: warning: %s has no seed line; the seed comes from the clock\n",
                      QuotedPath(path).c_str());
@@ -270,8 +281,11 @@ bool TickLoop(void* context) {
     return true;
 }
 
-void WriteRecordSeed() {
-    if (run->record) WriteOutput(&run->record, "seed " + std::to_string(run->seed) + "\n");
+// The record's head: which program made it, then the seed.
+void WriteRecordHead() {
+    if (!run->record) return;
+    WriteOutput(&run->record, RecorderLine(NUI_VERSION));
+    WriteOutput(&run->record, "seed " + std::to_string(run->seed) + "\n");
 }
 
 int Play(Run* r) {
@@ -279,7 +293,7 @@ int Play(Run* r) {
     if (window < 0) return kExitCannotStart;
     ddEnableBlitLog(static_cast<bool>(r->trace));
     SetAfterFlipHook(AfterFlip);
-    WriteRecordSeed();
+    WriteRecordHead();
     if (Startup(r->seed, window)) {
         ScriptCursor cursor(r->script);
         r->tick = 0;
