@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/bindings.h"
 #include "platform/keys.h"
 #include "platform/window.h"
 
@@ -14,7 +15,10 @@ protected:
         HeadlessOpen();
         ASSERT_TRUE(AttachVirtualGamePad());
     }
-    void TearDown() override { CloseGamePads(); }
+    void TearDown() override {
+        CloseGamePads();
+        UseBindings(DefaultBindings());
+    }
 };
 
 TEST_F(GamePadTest, StickLeansPastItsDeadZoneBeforeItCounts) {
@@ -53,6 +57,49 @@ TEST_F(GamePadTest, ButtonsAndDpadMapOntoTheKeys) {
         SetVirtualGamePad(c.control, 0);
         EXPECT_EQ(ReadGamePads(), 0);
     }
+}
+
+// The player's buttons reach the same poll: a button bound to fire is Shift, the one it
+// replaced is nothing; with confirm and back swapped the east face button is the south one.
+TEST_F(GamePadTest, BoundButtonsAndTheSwapReachThePoll) {
+    Bindings bindings = DefaultBindings();
+    BindButton(&bindings, Action::kFire, 2);  // X (Square)
+    const struct {
+        bool swap;
+        PadControl control;
+        uint8_t key;
+    } cases[] = {
+        {false, PadControl::A, 0},         {false, PadControl::X, kKeyShift},
+        {false, PadControl::B, 0},         {true, PadControl::X, kKeyShift},
+        {true, PadControl::Back, kKeyCtrl},
+    };
+    for (const auto& c : cases) {
+        bindings.swapConfirmBack = c.swap;
+        UseBindings(bindings);
+        SetVirtualGamePad(c.control, 1);
+        EXPECT_EQ(ReadGamePads(), c.key) << static_cast<int>(c.control) << " swap " << c.swap;
+        SetVirtualGamePad(c.control, 0);
+    }
+    UseBindings(Bindings{DefaultBindings().keys, DefaultBindings().buttons, true});
+    SetVirtualGamePad(PadControl::B, 1);
+    EXPECT_EQ(ReadGamePads(), kKeyShift) << "swapped, B does what A did";
+    SetVirtualGamePad(PadControl::B, 0);
+    SetVirtualGamePad(PadControl::A, 1);
+    EXPECT_EQ(ReadGamePads(), 0) << "and A what B did: nothing in the game";
+}
+
+// A button still held when the options screen closes does not reach the game until it is let
+// go and pressed again.
+TEST_F(GamePadTest, AButtonHeldAcrossTheOptionsScreenWaitsForItsRelease) {
+    SetVirtualGamePad(PadControl::A, 1);
+    IgnoreHeldKeysUntilReleased();
+    EXPECT_EQ(ReadKeyboard(), 0);
+    SetVirtualGamePad(PadControl::DpadUp, 1);
+    EXPECT_EQ(ReadKeyboard(), kKeyUp) << "a fresh press counts at once";
+    SetVirtualGamePad(PadControl::A, 0);
+    EXPECT_EQ(ReadKeyboard(), kKeyUp);
+    SetVirtualGamePad(PadControl::A, 1);
+    EXPECT_EQ(ReadKeyboard(), kKeyUp | kKeyShift);
 }
 
 TEST_F(GamePadTest, StickAndDpadTogether) {
