@@ -13,7 +13,9 @@
 #include "render/display.h"
 #include "game/frame.h"
 #include "host/input_script.h"
+#include "host/kept_settings.h"
 #include "host/options.h"
+#include "host/options_screen.h"
 #include "host/outputs.h"
 #include "host/printable.h"
 #include "host/trace.h"
@@ -54,6 +56,8 @@ struct Run {
     int64_t tick = 0;
     uint8_t keys = 0;
     uint8_t recordedKeys = 0;
+    KeptSettings settings;     // the player's, as kept
+    PlayerSettings inEffect;   // ...with the command line's over them
 };
 
 Run* run = nullptr;
@@ -137,6 +141,10 @@ std::vector<NamedFile> FilesOfTheRun(const Options& o) {
     if (!o.tracePath.empty()) files.push_back({"--trace", o.tracePath, true});
     if (!o.recordPath.empty()) files.push_back({"--record", o.recordPath, true});
     for (const ScreenshotRequest& s : o.screenshots) files.push_back({"--screenshot", s.path, true});
+    const SettingsPlace settings = PlaceOfSettings(o);
+    if (settings.kind == SettingsPlace::Kind::File) {
+        files.push_back({o.configPath.empty() ? "the settings" : "--config", settings.path, true});
+    }
     return files;
 }
 
@@ -234,8 +242,8 @@ int32_t OpenPlatform(const Options& o) {
     if (!CanvasOpenFont(&error)) FatalError(error, kExitCannotStart);
     if (o.headless) return 0;
     WindowSettings settings;
-    settings.scale = o.scale;
-    settings.fullscreen = o.fullscreen;
+    settings.scale = run->inEffect.scale;
+    settings.fullscreen = run->inEffect.fullscreen;
     const int32_t window = WindowOpen(settings, &error);
     if (window == 0) {
         std::fprintf(stderr, "nuinui: no display: %s\n", error.c_str());
@@ -288,6 +296,14 @@ void WriteRecordHead() {
     WriteOutput(&run->record, "seed " + std::to_string(run->seed) + "\n");
 }
 
+// The player's settings: read from where they are kept (nowhere for a run nobody may be
+// watching), the command line's over them, applied before the window opens.
+void TakePlayerSettings(Run* r) {
+    r->settings = LoadKeptSettings(PlaceOfSettings(r->options));
+    r->inEffect = SettingsInEffect(r->settings.kept, r->options);
+    ApplyPlayerSettings(r->inEffect, r->settings.place);
+}
+
 int Play(Run* r) {
     const int32_t window = OpenPlatform(r->options);
     if (window < 0) return kExitCannotStart;
@@ -295,6 +311,7 @@ int Play(Run* r) {
     SetAfterFlipHook(AfterFlip);
     WriteRecordHead();
     if (Startup(r->seed, window)) {
+        InstallOptionsScreen(&r->settings, r->inEffect);
         ScriptCursor cursor(r->script);
         r->tick = 0;
         if (RunFrameLoop(r->options.fps, TickLoop, &cursor) == LoopEnd::WindowClosed) ddQuit();
@@ -325,7 +342,7 @@ int RunProgram(int argc, const char* const* argv) {
     if (!OpenOutputs(&r, &error)) return EndWith(kExitCannotWrite, error);
     if (!EnterDataDir(r.options, &error)) return BadInput(error);
     r.seed = ChooseSeed(r);
-    SetLanguage(r.options.language);
+    TakePlayerSettings(&r);
     SetAutopilotDifficulty(static_cast<int16_t>(r.options.autopilotDifficulty));
     const int status = Play(&r);
     const bool written = CloseOutputs(&r);

@@ -4,7 +4,10 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+
 #include "platform/bindings.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -44,6 +47,18 @@ uint8_t ReadKeyboardKeys() {
 constexpr int kMaxPads = 8;
 SDL_GameController* pads[kMaxPads] = {};
 bool padsStarted = false;
+
+std::string mappingsPath;
+
+// Mappings read once the pad subsystem runs, before any pad is opened.
+void AddGamePadMappings() {
+    if (mappingsPath.empty()) return;
+    const std::string unreadable = UnreadableFileReason(mappingsPath);
+    if (unreadable == "file not found") return;
+    if (unreadable.empty() && SDL_GameControllerAddMappingsFromFile(mappingsPath.c_str()) >= 0) return;
+    std::fprintf(stderr, "nuinui: warning: cannot read the pad mappings \"%s\": %s\n", mappingsPath.c_str(),
+                 unreadable.empty() ? SDL_GetError() : unreadable.c_str());
+}
 
 SDL_Joystick* virtualPad = nullptr;
 int virtualPadDevice = -1;
@@ -117,6 +132,7 @@ void OpenGamePads() {
     if (!padsStarted) {
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
         padsStarted = true;
+        AddGamePadMappings();
     }
     for (int device = 0; device < SDL_NumJoysticks(); ++device) OpenPad(device);
 }
@@ -130,6 +146,8 @@ void CloseGamePads() {
     if (padsStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     padsStarted = false;
 }
+
+void UseGamePadMappings(const std::string& path) { mappingsPath = path; }
 
 bool HandleGamePadEvent(const SDL_Event& event) {
     switch (event.type) {

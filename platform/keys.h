@@ -3,6 +3,7 @@
 // reads them once at the start of every tick and runs the tick with them.
 
 #include <cstdint>
+#include <string>
 
 union SDL_Event;
 
@@ -33,6 +34,10 @@ void IgnoreHeldKeysUntilReleased();
 constexpr int16_t kStickDeadZone = 12000;  // of 32767
 // The arrows and buttons all open pads hold right now.
 uint8_t ReadGamePads();
+// Pads missing from SDL's own list (and SDL_GAMECONTROLLERCONFIG, which SDL reads itself) are
+// described in this file, in SDL's gamecontrollerdb.txt format, when it exists; read as the pads
+// start. Warns on standard error about a file that is there but cannot be read.
+void UseGamePadMappings(const std::string& path);
 // Starts the pad subsystem and opens the pads already plugged in (WindowOpen does this).
 void OpenGamePads();
 void CloseGamePads();

@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 
+#include <optional>
+
+#include "platform/bindings.h"
 #include "platform/frame_size.h"
 #include "platform/keys.h"
 #include "platform/presentation.h"
@@ -28,38 +31,99 @@ int Lean(Sint16 value) {
     return value > kStickDeadZone ? 1 : 0;
 }
 
+std::optional<PressMeaning> MeaningOfAction(int action) {
+    switch (static_cast<Action>(action)) {
+        case Action::kUp: return PressMeaning::kUp;
+        case Action::kDown: return PressMeaning::kDown;
+        case Action::kLeft: return PressMeaning::kLeft;
+        case Action::kRight: return PressMeaning::kRight;
+        case Action::kFire: return PressMeaning::kChoose;
+        case Action::kBack: return PressMeaning::kBack;
+        case Action::kOptions: return PressMeaning::kClose;
+        case Action::kFullscreen:
+        case Action::kScreenshot: return PressMeaning::kWindow;
+        default: return std::nullopt;
+    }
+}
+
+PressMeaning MeaningOfKey(const SDL_Keysym& key) {
+    switch (key.scancode) {
+        case SDL_SCANCODE_UP: return PressMeaning::kUp;
+        case SDL_SCANCODE_DOWN: return PressMeaning::kDown;
+        case SDL_SCANCODE_LEFT: return PressMeaning::kLeft;
+        case SDL_SCANCODE_RIGHT: return PressMeaning::kRight;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+            return (key.mod & KMOD_ALT) ? PressMeaning::kWindow : PressMeaning::kChoose;
+        case SDL_SCANCODE_SPACE: return PressMeaning::kChoose;
+        case SDL_SCANCODE_ESCAPE:
+        case SDL_SCANCODE_BACKSPACE: return PressMeaning::kBack;
+        default: return MeaningOfAction(ActionOfKey(key.scancode)).value_or(PressMeaning::kNone);
+    }
+}
+
+PressMeaning MeaningOfButton(int32_t bound, int32_t physical) {
+    switch (bound) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return PressMeaning::kUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PressMeaning::kDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PressMeaning::kLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PressMeaning::kRight;
+        case SDL_CONTROLLER_BUTTON_A: return PressMeaning::kChoose;
+        case SDL_CONTROLLER_BUTTON_B: return PressMeaning::kBack;
+        default: return MeaningOfAction(ActionOfButton(physical)).value_or(PressMeaning::kNone);
+    }
+}
+
+PressMeaning MeaningOfLean(int32_t keyBit) {
+    switch (keyBit) {
+        case kKeyUp: return PressMeaning::kUp;
+        case kKeyDown: return PressMeaning::kDown;
+        case kKeyLeft: return PressMeaning::kLeft;
+        default: return PressMeaning::kRight;
+    }
+}
+
+// True when the screen takes the press; the window keeps the presses that are its own.
 bool Press(const OverlayPress& press) {
-    return overlay.handlers.pressed != nullptr && overlay.handlers.pressed(press);
+    if (press.meaning == PressMeaning::kWindow) return false;
+    if (overlay.handlers.pressed != nullptr) overlay.handlers.pressed(press);
+    return true;
 }
 
 // A stick that leans a new way is a press that way; coming back to the middle is none.
 void TakeStickMotion(const SDL_ControllerAxisEvent& motion) {
     const int lean = Lean(motion.value);
-    OverlayPress press;
-    press.from = OverlayPress::From::Stick;
+    int32_t keyBit = 0;
     if (motion.axis == SDL_CONTROLLER_AXIS_LEFTX && lean != overlay.stickX) {
         overlay.stickX = lean;
-        if (lean != 0) press.code = lean < 0 ? kKeyLeft : kKeyRight;
+        if (lean != 0) keyBit = lean < 0 ? kKeyLeft : kKeyRight;
     } else if (motion.axis == SDL_CONTROLLER_AXIS_LEFTY && lean != overlay.stickY) {
         overlay.stickY = lean;
-        if (lean != 0) press.code = lean < 0 ? kKeyUp : kKeyDown;
+        if (lean != 0) keyBit = lean < 0 ? kKeyUp : kKeyDown;
     }
-    if (press.code != 0) Press(press);
+    if (keyBit == 0) return;
+    OverlayPress press;
+    press.from = OverlayPress::From::Stick;
+    press.code = keyBit;
+    press.meaning = MeaningOfLean(keyBit);
+    Press(press);
 }
 
 bool TakeKey(const SDL_KeyboardEvent& key) {
     OverlayPress press;
     press.from = OverlayPress::From::Key;
     press.code = key.keysym.scancode;
+    press.meaning = MeaningOfKey(key.keysym);
+    press.escape = IsEscapeKey(press.code);
     press.repeat = key.repeat != 0;
-    press.alt = (key.keysym.mod & KMOD_ALT) != 0;
     return Press(press);
 }
 
 bool TakeButton(const SDL_ControllerButtonEvent& button) {
     OverlayPress press;
     press.from = OverlayPress::From::Button;
-    press.code = button.button;
+    press.code = PhysicalButton(button.button);  // the swap is its own inverse
+    press.meaning = MeaningOfButton(press.code, button.button);
     return Press(press);
 }
 

@@ -9,23 +9,31 @@
 
 union SDL_Event;
 
+// What a press means on the screen. The arrows, Enter or Space, Esc or Backspace always mean
+// what they say, and so do the D-pad, the confirm and back buttons (A and B, or B and A under
+// the swap) and the left stick; the player's own keys and buttons for the game's keys and for
+// the options mean the same. kWindow: fullscreen and screenshot (Alt+Enter too) stay the
+// window's.
+enum class PressMeaning : uint8_t { kNone, kUp, kDown, kLeft, kRight, kChoose, kBack, kClose, kWindow };
+
 // One press while the screen is open.
 struct OverlayPress {
     enum class From : uint8_t { Key, Button, Stick };
     From from = From::Key;
-    // A scancode; a pad button as the pad has it (before the swap of confirm and back); or a
-    // way the left stick was pushed, as a game key bit (kKeyUp ... kKeyRight).
+    // A scancode; a pad button as bound (after the swap of confirm and back); or the way the
+    // left stick was pushed, as a game key bit (kKeyUp ... kKeyRight).
     int32_t code = 0;
+    PressMeaning meaning = PressMeaning::kNone;
+    bool escape = false;  // the Esc key
     bool repeat = false;  // a held key repeating
-    bool alt = false;     // with Alt held
 };
 
 struct OverlayHandlers {
     // The screen has opened over the frame on show (null before the first frame).
     void (*opened)(const uint16_t* frameOnShow) = nullptr;
-    // True when the screen took the press; false leaves it to the window, which then does what
-    // it does while the game runs (fullscreen, screenshot).
-    bool (*pressed)(const OverlayPress& press) = nullptr;
+    // A press of a key or button while the screen is open (those meaning kWindow go to the
+    // window instead).
+    void (*pressed)(const OverlayPress& press) = nullptr;
 };
 
 // Until handlers are installed, nothing opens.
@@ -40,5 +48,6 @@ void OverlayShow(const uint16_t* pixels);
 // released until they are let go, so the press that closed the screen never reaches the game.
 void OverlayClose();
 // Called by the window's event pump with every event: while the screen is open, takes the
-// presses of keys and buttons and the pushes of the left stick (true), and nothing else.
+// presses of keys and buttons and the pushes of the left stick (true), except those the window
+// keeps (fullscreen, screenshot), and nothing else.
 bool OverlayTakesEvent(const SDL_Event& event);

@@ -39,6 +39,11 @@ struct Sound {
 std::array<Sound, kSoundCapacity> sounds;
 int soundCount = 0;
 bool audioOpen = false;
+int32_t volumePercent = 100;
+
+void ApplyVolume() {
+    if (audioOpen) Mix_Volume(-1, MIX_MAX_VOLUME * volumePercent / 100);
+}
 
 // ALSA reports every device it fails to open on standard error, many lines for a machine
 // without sound; while the device is looked for, standard error goes nowhere so that the one
@@ -109,6 +114,7 @@ bool SoundOpen() {
     }
     Mix_AllocateChannels(kChannelCount);
     audioOpen = true;
+    ApplyVolume();
     return true;
 }
 
@@ -130,4 +136,9 @@ void SoundClose() {
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     audioOpen = false;
+}
+
+void SoundSetVolume(int32_t percent) {
+    volumePercent = percent < 0 ? 0 : (percent > 100 ? 100 : percent);
+    ApplyVolume();
 }
