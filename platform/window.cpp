@@ -171,17 +171,22 @@ bool FellBackToAnInvisibleDriver() {
     return invisible && (asked == nullptr || std::strcmp(asked, driver) != 0);
 }
 
-int32_t ChooseScale(int32_t requested) {
-    if (requested >= 1) return std::min(requested, kMaxScale);
+// The largest scale up to `most` whose window fits the desktop, frame and title bar included.
+int32_t LargestScaleThatFits(int32_t most) {
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-    for (int32_t scale = kLargestAutoScale; scale > 1; --scale) {
+    for (int32_t scale = most; scale > 1; --scale) {
         if (usable.w >= kFrameWidth * scale &&
             usable.h >= kFrameHeight * scale + kDecorationAllowance) {
             return scale;
         }
     }
     return 1;
+}
+
+int32_t ChooseScale(int32_t requested) {
+    if (requested >= 1) return std::min(requested, kMaxScale);
+    return LargestScaleThatFits(kLargestAutoScale);
 }
 
 // A small heart, for when the data folder has no icon.
@@ -350,17 +355,7 @@ void WindowClose() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-int32_t WindowLargestScale() {
-    SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-    for (int32_t scale = kMaxScale; scale > 1; --scale) {
-        if (usable.w >= kFrameWidth * scale &&
-            usable.h >= kFrameHeight * scale + kDecorationAllowance) {
-            return scale;
-        }
-    }
-    return 1;
-}
+int32_t WindowLargestScale() { return LargestScaleThatFits(kMaxScale); }
 
 bool WindowCanBeSized() {
 #ifdef __EMSCRIPTEN__

@@ -9,8 +9,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,13 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 SettingsPlace FileAt(const std::string& path) { return SettingsPlace{SettingsPlace::Kind::File, path}; }
 
@@ -59,7 +50,7 @@ TEST(KeptSettings, AMissingFileGivesTheDefaultsAndIsWrittenOnlyOnAChange) {
     loaded.settings.kept.volume = 70;
     EXPECT_TRUE(SaveKeptSettings(&loaded.settings));
     std::vector<SettingsProblem> problems;
-    EXPECT_EQ(ParseSettingsText(ReadText(path), &problems).volume, 70) << "its folder is made too";
+    EXPECT_EQ(ParseSettingsText(ReadAll(path), &problems).volume, 70) << "its folder is made too";
     EXPECT_TRUE(problems.empty());
     EXPECT_FALSE(fs::exists(path + ".new")) << "the new file is renamed into place";
 }
@@ -78,12 +69,12 @@ TEST(KeptSettings, ABrokenFileIsNamedKeptAsBadAndWrittenAnew) {
     EXPECT_NE(loaded.warnings.find("\"" + path + "\" is kept as \"" + path + ".bad\" and written anew"),
               std::string::npos)
         << loaded.warnings;
-    EXPECT_EQ(ReadText(path + ".bad"), broken) << "never a silent loss";
+    EXPECT_EQ(ReadAll(path + ".bad"), broken) << "never a silent loss";
     PlayerSettings expected;
     expected.scale = 2;
     BindKey(&expected.bindings, Action::kFire, SDL_SCANCODE_Z);
     EXPECT_EQ(loaded.settings.kept, expected) << "what was good stands";
-    EXPECT_EQ(ReadText(path), SettingsText(expected));
+    EXPECT_EQ(ReadAll(path), SettingsText(expected));
     EXPECT_EQ(Load(FileAt(path)).warnings, "") << "the new file reads without a word";
 }
 
@@ -96,7 +87,7 @@ TEST(KeptSettings, WhatCannotBeReadIsKeptAsideAndWhatIsNoFileIsLeftAlone) {
               std::string::npos)
         << tooLarge.warnings;
     EXPECT_EQ(fs::file_size(large + ".bad"), kLargestSettingsText + 1);
-    EXPECT_EQ(ReadText(large), SettingsText(PlayerSettings{}));
+    EXPECT_EQ(ReadAll(large), SettingsText(PlayerSettings{}));
 
     const std::string folder = dir + "/folder.ini";
     fs::create_directories(folder);
@@ -121,7 +112,7 @@ TEST(KeptSettings, AFileThatIsALinkIsWrittenWhereTheLinkPoints) {
     ASSERT_TRUE(SaveKeptSettings(&loaded.settings));
     EXPECT_TRUE(fs::is_symlink(link));
     std::vector<SettingsProblem> problems;
-    EXPECT_EQ(ParseSettingsText(ReadText(target), &problems).volume, 60);
+    EXPECT_EQ(ParseSettingsText(ReadAll(target), &problems).volume, 60);
     EXPECT_EQ(SettingsFolder(FileAt(link)), dir);
 }
 
@@ -158,7 +149,7 @@ TEST(KeptSettings, AReadOnlyFolderIsWarnedOfOnceAndTheGamePlaysOn) {
         EXPECT_EQ(warnings, "nuinui: warning: cannot save the settings in \"" + path +
                                 "\": Read-only file system; they last until the program ends\n");
         EXPECT_TRUE(loaded.settings.saveFailed);
-        EXPECT_EQ(ReadText(path), "[sound]\nvolume = 20\n");
+        EXPECT_EQ(ReadAll(path), "[sound]\nvolume = 20\n");
     }
     {
         ReadOnlyFolder folder("volume = 20\n");
@@ -236,7 +227,7 @@ TEST(KeptSettingsRuns, TracesAreTheSameWithAndWithoutASettingsFile) {
     WriteFile(config,
               "[window]\nscale = 3\nfullscreen = yes\n[texts]\nlanguage = en\n[sound]\nvolume = 0\n"
               "[keys]\nfire = Z\nup = W\nback = Left Shift\n[pad]\nfire = b\nswap_confirm_back = yes\n");
-    const std::string before = ReadText(config);
+    const std::string before = ReadAll(config);
     const std::string replay = std::string(NUI_TEST_DATA_DIR) + "/replays/won_normal.txt";
     const auto trace = [&](const std::vector<std::string>& extra) {
         std::vector<std::string> args = {"--headless", "--frames", "1500", "--input", replay,
@@ -245,7 +236,7 @@ TEST(KeptSettingsRuns, TracesAreTheSameWithAndWithoutASettingsFile) {
         const ProgramRun run = RunNuinui(args);
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err, "");
-        return ReadText(dir + "/trace.jsonl");
+        return ReadAll(dir + "/trace.jsonl");
     };
     const std::string plain = trace({"--no-config"});
     ASSERT_GT(plain.size(), 100000u);
@@ -255,8 +246,8 @@ TEST(KeptSettingsRuns, TracesAreTheSameWithAndWithoutASettingsFile) {
     WriteFile(dir + "/nuinui/settings.ini", "not a settings file at all\n");
     EXPECT_EQ(trace({}), plain) << "a headless run reads no settings file of its own accord";
     unsetenv("XDG_CONFIG_HOME");
-    EXPECT_EQ(ReadText(dir + "/nuinui/settings.ini"), "not a settings file at all\n");
-    EXPECT_EQ(ReadText(config), before) << "a run that changes nothing writes nothing";
+    EXPECT_EQ(ReadAll(dir + "/nuinui/settings.ini"), "not a settings file at all\n");
+    EXPECT_EQ(ReadAll(config), before) << "a run that changes nothing writes nothing";
 }
 
 TEST(KeptSettingsRuns, ABrokenFileGivenOnTheCommandLineWarnsAndThePlayGoesOn) {
@@ -268,8 +259,8 @@ TEST(KeptSettingsRuns, ABrokenFileGivenOnTheCommandLineWarnsAndThePlayGoesOn) {
     EXPECT_NE(run.err.find(config + ":2: [sound] volume: \"300\" is not a whole number from 0 to 100"),
               std::string::npos)
         << run.err;
-    EXPECT_EQ(ReadText(config + ".bad"), "[sound]\nvolume = 300\n");
-    EXPECT_EQ(ReadText(config), SettingsText(PlayerSettings{}));
+    EXPECT_EQ(ReadAll(config + ".bad"), "[sound]\nvolume = 300\n");
+    EXPECT_EQ(ReadAll(config), SettingsText(PlayerSettings{}));
 }
 
 TEST(KeptSettingsRuns, TheSettingsFileIsNoOtherFileOfTheRun) {

@@ -75,13 +75,14 @@ std::vector<int16_t> GameTest::LiveOfKind(int16_t kind) const {
     return found;
 }
 
-namespace {
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream buffer;
     buffer << in.rdbuf();
     return buffer.str();
 }
+
+namespace {
 
 std::string Quote(const std::string& arg) {
     std::string quoted = "'";

@@ -6,9 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,13 +32,6 @@ using namespace std::chrono_literals;
 
 constexpr int kTitle = 0, kGame = 1;
 constexpr uint16_t kSheetEdge = 0xFC10;  // the menus' pink, (255, 128, 128)
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string FreshFolder(const std::string& name) {
     const std::string dir = TempPath(name);
@@ -94,7 +86,7 @@ TEST(WindowSettings, AWindowRunStartsAtTheFilesSizeLanguageAndKeys) {
     const std::string dir = FreshFolder("settings-start");
     GameWindow game(dir);
     WriteFile(game.ConfigFile(), "[window]\nscale = 1\n[texts]\nlanguage = en\n[keys]\nfire = Z\n");
-    const std::string written = ReadText(game.ConfigFile());
+    const std::string written = ReadAll(game.ConfigFile());
     ASSERT_TRUE(game.Start({"--seed", "4"}, true)) << "no game window appeared";
     ASSERT_TRUE(game.WaitForScreen(kTitle));
     EXPECT_EQ(game.Size(), (std::pair<int, int>{640, 480})) << "the desktop would fit twice that";
@@ -105,7 +97,7 @@ TEST(WindowSettings, AWindowRunStartsAtTheFilesSizeLanguageAndKeys) {
     EXPECT_TRUE(HoldUntilTraced(game, "z", "shift")) << "Z is the fire key: the game sees Shift";
     EXPECT_TRUE(game.WaitForScreen(kGame)) << "and Z on the title starts a game";
     EXPECT_EQ(game.Stop(), 0);
-    EXPECT_EQ(ReadText(game.ConfigFile()), written) << "nothing changed, nothing written";
+    EXPECT_EQ(ReadAll(game.ConfigFile()), written) << "nothing changed, nothing written";
 }
 
 TEST(WindowSettings, EscOpensTheOptionsAndAKeyReboundThereIsKeptForTheNextStart) {
@@ -132,8 +124,8 @@ TEST(WindowSettings, EscOpensTheOptionsAndAKeyReboundThereIsKeptForTheNextStart)
     std::this_thread::sleep_for(300ms);
     EXPECT_GT(game.TracedTicks(), pausedAt) << "the game goes on where it was";
     EXPECT_EQ(game.LastScreen(), kTitle) << "no key of the options screen reached the game";
-    EXPECT_NE(ReadText(game.ConfigFile()).find("\nfire = X\n"), std::string::npos)
-        << ReadText(game.ConfigFile());
+    EXPECT_NE(ReadAll(game.ConfigFile()).find("\nfire = X\n"), std::string::npos)
+        << ReadAll(game.ConfigFile());
     EXPECT_FALSE(HoldUntilTraced(game, "shift", "shift")) << "Shift is fire no longer";
     EXPECT_TRUE(HoldUntilTraced(game, "x", "shift"));
     EXPECT_TRUE(game.WaitForScreen(kGame));
@@ -146,14 +138,22 @@ TEST(WindowSettings, EscOpensTheOptionsAndAKeyReboundThereIsKeptForTheNextStart)
     EXPECT_EQ(game.Stop(), 0);
 }
 
-// In this process: a window, the options screen and a virtual pad.
+// In this process: a window, opened once for all the tests (SDL's video is not started twice in
+// one process), the options screen and a virtual pad.
 class PadOptions : public ::testing::Test {
 protected:
-    void SetUp() override {
+    static void SetUpTestSuite() {
         SetDataFolder(NUI_ASSET_DIR);
         std::string error;
-        ASSERT_NE(WindowOpen(WindowSettings{1, false}, &error), 0) << error;
-        ASSERT_TRUE(CanvasOpenFont(&error)) << error;
+        windowOpen_ = WindowOpen(WindowSettings{1, false}, &error) != 0 && CanvasOpenFont(&error);
+        if (!windowOpen_) std::fprintf(stderr, "%s\n", error.c_str());
+    }
+    static void TearDownTestSuite() {
+        CanvasCloseFont();
+        WindowClose();
+    }
+    void SetUp() override {
+        ASSERT_TRUE(windowOpen_);
         ASSERT_TRUE(AttachVirtualGamePad());
         std::fill(std::begin(frame_), std::end(frame_), 0x075F);
         WindowPresentFrame(frame_);
@@ -162,8 +162,7 @@ protected:
         if (OverlayIsOpen()) OverlayClose();
         OverlayInstall(OverlayHandlers{});
         UseBindings(DefaultBindings());
-        CanvasCloseFont();
-        WindowClose();
+        DetachVirtualGamePad();
     }
 
     // A press of a pad control, and the window's events pumped.
@@ -176,6 +175,7 @@ protected:
 
     const uint16_t* OnShow() const { return PresentationLastFrame(); }
 
+    static inline bool windowOpen_ = false;
     uint16_t frame_[640 * 480];
     KeptSettings kept_;  // kept nowhere
 };
