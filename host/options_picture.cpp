@@ -22,7 +22,7 @@ constexpr Colour kHeart{255, 79, 139};
 constexpr Colour kHeartLight{255, 193, 217};
 
 // The sheet the menu is drawn on, and its edge.
-constexpr int32_t kSheetX = 40, kSheetY = 20, kSheetWidth = 560, kSheetHeight = 440;
+constexpr int32_t kSheetX = 60, kSheetY = 20, kSheetWidth = 520, kSheetHeight = 440;
 constexpr int32_t kEdge = 2;
 constexpr int32_t kTitlePoints = 20;
 constexpr int32_t kTitleY = 34;
@@ -32,12 +32,13 @@ struct RowLayout {
 };
 constexpr RowLayout kFirstRows{18, 92, 38, 100, 350};
 constexpr RowLayout kBindingRows{16, 84, 27, 100, 360};
-constexpr int32_t kCursorX = 64;
+constexpr int32_t kCursorX = 68;
 constexpr int32_t kHeartWidth = 24, kHeartHeight = 22;
 constexpr int32_t kHelpPoints = 12;
 constexpr int32_t kHelpY = 410, kPadHelpY = 430, kNoteY = 390;
-// The game's frame shows through at a quarter of its brightness.
-constexpr uint16_t kQuarterMask = 0x39E7;
+// The game's frame shows through at half its brightness: each channel halved, the bit that
+// would run into the next channel masked off.
+constexpr uint16_t kHalfMask = 0x7BEF;
 constexpr char kWaiting[] = "…";
 
 uint16_t Rgb565(Colour c) {
@@ -61,7 +62,7 @@ void PrintCentred(uint16_t* picture, int32_t y, int32_t points, Colour c, const 
 
 void DimGameFrame(const uint16_t* frame, uint16_t* picture) {
     for (int32_t i = 0; i < kFrameWidth * kFrameHeight; ++i) {
-        picture[i] = frame ? static_cast<uint16_t>((frame[i] >> 2) & kQuarterMask) : 0;
+        picture[i] = frame ? static_cast<uint16_t>((frame[i] >> 1) & kHalfMask) : 0;
     }
 }
 

@@ -111,7 +111,7 @@ TEST(WindowSettings, EscOpensTheOptionsAndAKeyReboundThereIsKeptForTheNextStart)
     std::this_thread::sleep_for(500ms);
     EXPECT_EQ(game.TracedTicks(), pausedAt) << "the game waits under the options screen";
     const std::vector<uint16_t> options = game.Photograph();
-    EXPECT_GT(Share(options, kSheetEdge, 40, 20, 600, 22), 0.99) << "the sheet's pink edge";
+    EXPECT_GT(Share(options, kSheetEdge, 60, 20, 580, 22), 0.99) << "the sheet's pink edge";
     EXPECT_GT(Share(options, 0, 300, 60, 600, 80), 0.9) << "the black sheet";
     EXPECT_GT(Share(options, kSheetEdge, 100, 90, 340, 380), 0.01) << "the rows in the menus' pink";
 
