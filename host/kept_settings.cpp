@@ -23,6 +23,11 @@ std::string BrokenName(const SettingsPlace& place) {
     return place.kind == SettingsPlace::Kind::File ? QuotedPath(place.path + ".bad") : "local storage nuinui-settings.bad";
 }
 
+void LeaveAlone(KeptSettings* s) {
+    Warn(DescribePlace(s->place) + " does not read as a settings file and is left as it is; the settings are not saved this run");
+    s->writable = false;
+}
+
 // The broken text goes aside and the good settings are written in its place; where it cannot go
 // aside, nothing is written over it.
 void ReplaceBroken(KeptSettings* s) {
@@ -43,7 +48,9 @@ void TakeText(KeptSettings* s, const std::string& text) {
     for (const SettingsProblem& p : problems) {
         Warn(PlaceForLines(s->place) + ":" + std::to_string(p.line) + ": " + p.what + "; the default is used");
     }
-    if (!problems.empty()) ReplaceBroken(s);
+    if (problems.empty()) return;
+    if (s->named && !HasSettingsSection(text)) return LeaveAlone(s);
+    ReplaceBroken(s);
 }
 
 }  // namespace
@@ -57,9 +64,10 @@ SettingsPlace PlaceOfSettings(const Options& o) {
     return PersonMayAnswer(o) ? DefaultSettingsPlace() : SettingsPlace{};
 }
 
-KeptSettings LoadKeptSettings(const SettingsPlace& place) {
+KeptSettings LoadKeptSettings(const SettingsPlace& place, bool namedOnCommandLine) {
     KeptSettings s;
     s.place = place;
+    s.named = namedOnCommandLine;
     std::string text, reason;
     switch (ReadSettingsText(place, &text, &reason)) {
         case SettingsRead::Read: TakeText(&s, text); break;
@@ -70,7 +78,11 @@ KeptSettings LoadKeptSettings(const SettingsPlace& place) {
             break;
         case SettingsRead::Failed:
             Warn("cannot read " + DescribePlace(place) + ": " + reason + "; the defaults are used");
-            ReplaceBroken(&s);
+            if (s.named) {
+                LeaveAlone(&s);
+            } else {
+                ReplaceBroken(&s);
+            }
             break;
     }
     return s;

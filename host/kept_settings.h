@@ -15,6 +15,7 @@ struct KeptSettings {
     SettingsPlace place;        // none: nothing is read or written
     PlayerSettings kept;        // what the place holds, or will once written
     bool writable = true;       // false where writing would destroy what is there
+    bool named = false;         // the place was named on the command line
     bool saveFailed = false;    // a save has failed this run (said once)
 };
 
@@ -23,8 +24,11 @@ struct KeptSettings {
 // otherwise the player's settings folder.
 SettingsPlace PlaceOfSettings(const Options& options);
 
-// Reads the settings from the place, with a warning for each problem.
-KeptSettings LoadKeptSettings(const SettingsPlace& place);
+// Reads the settings from the place, with a warning for each problem. A file named on the
+// command line (--config) that cannot be read, or in which no line belongs to a section of the
+// settings, is no settings file that went wrong but most likely another file named by mistake:
+// it is left as it is, and nothing is written over it.
+KeptSettings LoadKeptSettings(const SettingsPlace& place, bool namedOnCommandLine);
 
 // Writes the kept settings to their place, when there is one and it may be written. False when
 // that failed; the first failure of the run is said on standard error.

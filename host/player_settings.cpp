@@ -247,3 +247,12 @@ PlayerSettings ParseSettingsText(const std::string& text, std::vector<SettingsPr
                      [](const SettingsProblem& a, const SettingsProblem& b) { return a.line < b.line; });
     return reader.settings;
 }
+
+bool HasSettingsSection(const std::string& text) {
+    for (const IniEntry& e : ParseIniText(text).entries) {
+        for (const char* section : {kWindow, kTexts, kSound, kKeys, kPad}) {
+            if (e.section == section) return true;
+        }
+    }
+    return false;
+}

@@ -39,3 +39,7 @@ struct SettingsProblem {
 // that is not understood, is out of range, repeats a setting or binds a key or button that an
 // earlier line bound already is one problem, in the order of the lines.
 PlayerSettings ParseSettingsText(const std::string& text, std::vector<SettingsProblem>* problems);
+
+// Whether any line of the text is a setting under one of the sections of the settings file:
+// a text with none is some other file.
+bool HasSettingsSection(const std::string& text);

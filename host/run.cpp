@@ -299,7 +299,7 @@ void WriteRecordHead() {
 // The player's settings: read from where they are kept (nowhere for a run nobody may be
 // watching), the command line's over them, applied before the window opens.
 void TakePlayerSettings(Run* r) {
-    r->settings = LoadKeptSettings(PlaceOfSettings(r->options));
+    r->settings = LoadKeptSettings(PlaceOfSettings(r->options), !r->options.configPath.empty());
     r->inEffect = SettingsInEffect(r->settings.kept, r->options);
     ApplyPlayerSettings(r->inEffect, r->settings.place);
 }

@@ -34,9 +34,9 @@ struct Loaded {
     std::string warnings;
 };
 
-Loaded Load(const SettingsPlace& place) {
+Loaded Load(const SettingsPlace& place, bool named = false) {
     testing::internal::CaptureStderr();
-    Loaded loaded{LoadKeptSettings(place), ""};
+    Loaded loaded{LoadKeptSettings(place, named), ""};
     loaded.warnings = testing::internal::GetCapturedStderr();
     return loaded;
 }
@@ -98,6 +98,33 @@ TEST(KeptSettings, WhatCannotBeReadIsKeptAsideAndWhatIsNoFileIsLeftAlone) {
     EXPECT_TRUE(SaveKeptSettings(&notAFile.settings)) << "nothing to do, nothing failed";
     EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_FALSE(fs::exists(folder + ".bad"));
+}
+
+// --config names a file: one that is no settings file at all (a slip of the hand) is never put
+// aside nor written over; a settings file with a bad line is mended as usual.
+TEST(KeptSettings, AFileNamedOnTheCommandLineThatIsNoSettingsFileIsLeftAlone) {
+    const std::string dir = Folder("named");
+    const std::string other = dir + "/notes.txt";
+    WriteFile(other, "remember the milk\nvolume = 3\n");
+    Loaded loaded = Load(FileAt(other), true);
+    EXPECT_NE(loaded.warnings.find("\"" + other + "\" does not read as a settings file and is left as it is"),
+              std::string::npos)
+        << loaded.warnings;
+    loaded.settings.kept.volume = 10;
+    EXPECT_TRUE(SaveKeptSettings(&loaded.settings));
+    EXPECT_EQ(ReadAll(other), "remember the milk\nvolume = 3\n");
+    EXPECT_FALSE(fs::exists(other + ".bad"));
+
+    const std::string large = dir + "/large.bin";
+    WriteFile(large, std::string(kLargestSettingsText + 1, 'x'));
+    EXPECT_NE(Load(FileAt(large), true).warnings.find("left as it is"), std::string::npos);
+    EXPECT_EQ(fs::file_size(large), kLargestSettingsText + 1);
+
+    const std::string mine = dir + "/mine.ini";
+    WriteFile(mine, "[sound]\nvolume = 3000\n");
+    Load(FileAt(mine), true);
+    EXPECT_EQ(ReadAll(mine + ".bad"), "[sound]\nvolume = 3000\n");
+    EXPECT_EQ(ReadAll(mine), SettingsText(PlayerSettings{}));
 }
 
 TEST(KeptSettings, AFileThatIsALinkIsWrittenWhereTheLinkPoints) {
