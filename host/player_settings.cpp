@@ -93,8 +93,13 @@ struct SettingsReader {
     std::array<int, kActionCount> keyLines{};       // the line that bound each action's key
     std::array<int, kActionCount> buttonLines{};
 
-    void Problem(const IniEntry& e, const std::string& what) {
-        problems->push_back({e.line, "[" + e.section + "] " + e.name + ": " + what});
+    void Problem(const IniEntry& e, const std::string& what) { problems->push_back({e.line, Where(e) + ": " + what}); }
+
+    // The setting a line gives, as a message shows it: its section and name from outside, shown
+    // safely.
+    static std::string Where(const IniEntry& e) {
+        const std::string name = Printable(e.name);
+        return e.section.empty() ? name : "[" + Printable(e.section) + "] " + name;
     }
 
     // False, with a problem, for a setting the text gave already.
@@ -210,9 +215,7 @@ struct SettingsReader {
         if (e.section == kTexts) return Texts(e);
         if (e.section == kSound) return Sound(e);
         if (e.section == kKeys || e.section == kPad) return Binding(e);
-        problems->push_back({e.line, (e.section.empty() ? e.name : "[" + e.section + "] " + e.name) +
-                                         ": no such setting (the sections are [window], [texts], "
-                                         "[sound], [keys] and [pad])"});
+        Problem(e, "no such setting (the sections are [window], [texts], [sound], [keys] and [pad])");
     }
 };
 

@@ -323,6 +323,8 @@ std::string FuzzSettings(const uint8_t* data, size_t size) {
     const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
     for (const SettingsProblem& p : problems) {
         if (p.line < 1 || p.line > lines) return "a problem on line " + std::to_string(p.line) + " of " + std::to_string(lines);
+        const auto unsafe = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; };
+        if (std::any_of(p.what.begin(), p.what.end(), unsafe)) return "a control byte in a message, on line " + std::to_string(p.line);
     }
     std::vector<SettingsProblem> again;
     if (!(ParseSettingsText(SettingsText(settings), &again) == settings) || !again.empty()) {
