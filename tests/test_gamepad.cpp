@@ -3,8 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <filesystem>
+#include <string>
+
 #include "platform/bindings.h"
 #include "platform/keys.h"
+#include "support/game_fixture.h"
 #include "platform/window.h"
 
 namespace {
@@ -100,6 +106,41 @@ TEST_F(GamePadTest, AButtonHeldAcrossTheOptionsScreenWaitsForItsRelease) {
     EXPECT_EQ(ReadKeyboard(), kKeyUp);
     SetVirtualGamePad(PadControl::A, 1);
     EXPECT_EQ(ReadKeyboard(), kKeyUp | kKeyShift);
+}
+
+// A pad missing from SDL's own list is described in gamecontrollerdb.txt beside the settings
+// file: read as the pads start. A file that is there but cannot be read is warned of.
+TEST(GamePadMappings, TheSettingsFoldersFileIsReadAsThePadsStart) {
+    constexpr char kGuid[] = "03000000aabbccddeeff001122330000";
+    const std::string path = TempPath("gamecontrollerdb.txt");
+    WriteFile(path, std::string(kGuid) + ",Nuinui Test Pad,a:b0,b:b1,start:b7,platform:" +
+                        SDL_GetPlatform() + ",\n");
+    HeadlessOpen();
+    CloseGamePads();
+    UseGamePadMappings(path);
+    OpenGamePads();
+    char* mapping = SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString(kGuid));
+    ASSERT_NE(mapping, nullptr);
+    EXPECT_NE(std::string(mapping).find("Nuinui Test Pad"), std::string::npos);
+    SDL_free(mapping);
+    CloseGamePads();
+
+    const std::string folder = TempPath("a-folder");
+    std::filesystem::create_directories(folder);
+    UseGamePadMappings(folder);
+    testing::internal::CaptureStderr();
+    OpenGamePads();
+    const std::string warned = testing::internal::GetCapturedStderr();
+    EXPECT_NE(warned.find("nuinui: warning: cannot read the pad mappings \"" + folder + "\": not a file"),
+              std::string::npos)
+        << warned;
+    CloseGamePads();
+    UseGamePadMappings(TempPath("none-here.txt"));
+    testing::internal::CaptureStderr();
+    OpenGamePads();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "no file, no word";
+    CloseGamePads();
+    UseGamePadMappings("");
 }
 
 TEST_F(GamePadTest, StickAndDpadTogether) {

@@ -290,6 +290,19 @@ TEST(KeptSettingsRuns, ABrokenFileGivenOnTheCommandLineWarnsAndThePlayGoesOn) {
     EXPECT_EQ(ReadAll(config), SettingsText(PlayerSettings{}));
 }
 
+TEST(KeptSettingsRuns, AReadOnlySettingsFolderGivesAWarningAndTheGamePlaysOn) {
+    ReadOnlyFolder folder("[sound]\nvolume = loud\n");
+    if (!folder.mounted) GTEST_SKIP() << "cannot mount a small tmpfs here";
+    const std::string config = folder.dir + "/settings.ini";
+    const std::string trace = TempPath("read-only.jsonl");
+    const ProgramRun run =
+        RunNuinui({"--headless", "--frames", "30", "--seed", "1", "--config", config, "--trace", trace});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("cannot keep \"" + config + "\" as"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadTrace(trace).size(), 30u);
+    EXPECT_EQ(ReadAll(config), "[sound]\nvolume = loud\n");
+}
+
 TEST(KeptSettingsRuns, TheSettingsFileIsNoOtherFileOfTheRun) {
     const std::string dir = Folder("shared-run");
     const std::string config = dir + "/s.ini";
