@@ -10,6 +10,7 @@ constexpr uint64_t kMaxTick = INT32_MAX;
 const char* const kKeyNames[kKeyCount] = {"up", "down", "left", "right", "shift", "ctrl"};
 // Some editors put a UTF-8 byte-order mark at the start of a file.
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+constexpr char kProgramName[] = "nuinui";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -63,9 +64,24 @@ bool ParseKeys(const std::string& text, uint8_t* keys, std::string* what) {
     }
 }
 
+// The version a comment names when it reads "nuinui VERSION" and nothing more; else empty.
+std::string VersionNamedBy(const std::string& comment) {
+    const std::vector<std::string> words = Fields(comment);
+    return words.size() == 2 && words[0] == kProgramName ? words[1] : "";
+}
+
 struct LineParser {
     InputScript* script;
     std::string what;
+    bool commentSeen = false;
+
+    // Only the script's first comment can say which program recorded it.
+    void NoteComment(const std::string& line) {
+        const size_t hash = line.find('#');
+        if (commentSeen || hash == std::string::npos) return;
+        commentSeen = true;
+        script->recordedBy = VersionNamedBy(line.substr(hash + 1));
+    }
 
     bool Seed(const std::vector<std::string>& f) {
         if (script->seed) return Fail("a second seed line");
@@ -97,6 +113,7 @@ struct LineParser {
     }
 
     bool Line(const std::string& line) {
+        NoteComment(line);
         const std::vector<std::string> f = Fields(line);
         if (f.empty()) return true;
         if (f[0] == "seed") return Seed(f);
@@ -161,3 +178,7 @@ std::string KeysToScriptText(uint8_t keys) {
 }
 
 const char* KeyName(int index) { return kKeyNames[index]; }
+
+std::string RecorderLine(const std::string& version) {
+    return std::string("# ") + kProgramName + " " + version + "\n";
+}

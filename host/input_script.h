@@ -20,7 +20,13 @@ struct InputScript {
     // When the last line has no line feed and does not read, the script ends before it; this
     // is then the warning that says so ("FILE:LINE: ..."), else empty.
     std::string cutLine;
+    // The version of the program that recorded the script, when its first comment names one
+    // ("# nuinui 0.1.0", as --record writes it); else empty.
+    std::string recordedBy;
 };
+
+// The comment line --record writes first: the program's name and this version.
+std::string RecorderLine(const std::string& version);
 
 // Parses the text of a script (a leading UTF-8 byte-order mark is skipped). On error returns
 // false with "FILE:LINE: what is wrong"; values from the text are shown by Printable.

@@ -122,7 +122,10 @@ struct Parser {
     bool Lang(const char* inlineValue) {
         std::string value;
         if (!Value("--lang", inlineValue, &value)) return false;
-        if (ParseLanguage(value, &options->language)) return true;
+        if (ParseLanguage(value, &options->language)) {
+            options->languageGiven = true;
+            return true;
+        }
         return Fail("--lang: \"" + Printable(value) + "\" is not ja or en");
     }
 
@@ -135,6 +138,7 @@ struct Parser {
         if (name == "--screenshot") return Screenshot(inlineValue);
         if (name == "--autopilot") return Autopilot(inlineValue);
         if (name == "--lang") return Lang(inlineValue);
+        if (name == "--config") return Path(name, inlineValue, &options->configPath);
         if (name == "--fps") {
             if (!Number(name, inlineValue, 1, kMaxFps, &n)) return false;
             options->fps = static_cast<int32_t>(n);
@@ -164,6 +168,7 @@ struct Parser {
         if (name == "--headless") flag = &options->headless;
         if (name == "--help" || name == "-h") flag = &options->help;
         if (name == "--version") flag = &options->version;
+        if (name == "--no-config") flag = &options->noConfig;
         if (!flag) return Fail(Printable(name) + ": unknown option (see --help)");
         if (inlineValue) return Fail(name + ": takes no value");
         *flag = true;
@@ -184,6 +189,9 @@ struct Parser {
         if (options->help || options->version) return true;
         if (options->autopilot && !options->inputPath.empty()) {
             return Fail("--autopilot: cannot be used with --input; the keys come from one of them");
+        }
+        if (options->noConfig && !options->configPath.empty()) {
+            return Fail("--no-config: cannot be used with --config; settings are read from a file or from none");
         }
         if (options->headless && options->frames == 0) {
             return Fail("--headless: needs --frames N, or the run would never end");
@@ -249,12 +257,20 @@ const char* HelpText() {
         "                      when given (with --record, writes an ordinary replay)\n"
         "  --lang ja|en        the language of the texts on the screen: ja, Japanese\n"
         "                      (default), or en, English\n"
+        "  --config FILE       keep the player's settings (window, language, volume, keys\n"
+        "                      and pad buttons) in FILE instead of the settings folder's\n"
+        "                      settings.ini\n"
+        "  --no-config         read and write no settings file; runs with --headless,\n"
+        "                      --input, --autopilot or CI set read none unless --config\n"
+        "                      is given\n"
         "  --help, --version   print and end\n"
         "Each option is given once (--screenshot once a tick). No output (--trace, --record,\n"
         "--screenshot) may be the input script, a file the game reads or another output.\n"
         "\n"
         "Keys: arrows move, Shift chooses and fires, Ctrl goes back (and quits on the title),\n"
-        "P pauses, F11 or Alt+Enter toggles fullscreen, F12 saves a screenshot.\n"
+        "P pauses, F11 or Alt+Enter toggles fullscreen, F12 saves a screenshot, Esc opens the\n"
+        "options (window, language, volume, keys and pad buttons). The command line wins over\n"
+        "the settings file.\n"
         "\n"
         "Exit status: 0 normal end; 1 a picture, a sound, the font or the display could not be\n"
         "opened; 2 a bad command line or input script; 3 an output (--trace, --record,\n"

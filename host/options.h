@@ -28,6 +28,9 @@ struct Options {
     bool autopilot = false;     // the game plays itself...
     int32_t autopilotDifficulty = -1;  // ...at this difficulty (0 to 2), or at the one set
     Language language = Language::kJapanese;  // --lang ja|en: the texts on the screen
+    bool languageGiven = false;                // ...when given, over the player's settings
+    std::string configPath;     // --config: the player's settings in this file
+    bool noConfig = false;      // --no-config: no settings read or written
     bool help = false;
     bool version = false;
 };

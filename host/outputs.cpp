@@ -58,7 +58,7 @@ std::string FindSharedOutput(const std::vector<NamedFile>& files) {
 
 std::string FindUnwritableOutput(const std::vector<NamedFile>& files) {
     for (const NamedFile& f : files) {
-        if (!f.written || f.path == kStandardOutput) continue;
+        if (!f.written || f.optional || f.path == kStandardOutput) continue;
         const std::string problem = OutputPlaceProblem(f.path);
         if (!problem.empty()) return OutputName(f.option, f.path) + ": cannot write: " + problem;
     }

@@ -26,6 +26,7 @@ struct NamedFile {
     std::string option;  // "--input", "--trace", the data folder's "picture", ...
     std::string path;    // "-" = standard output
     bool written;
+    bool optional = false;  // written when it can be; the run goes on without it (the settings)
 };
 
 // A message naming the first output that is the same file as a file the run reads or as

@@ -13,7 +13,9 @@
 #include "render/display.h"
 #include "game/frame.h"
 #include "host/input_script.h"
+#include "host/kept_settings.h"
 #include "host/options.h"
+#include "host/options_screen.h"
 #include "host/outputs.h"
 #include "host/printable.h"
 #include "host/trace.h"
@@ -53,6 +55,8 @@ struct Run {
     int64_t tick = 0;
     uint8_t keys = 0;
     uint8_t recordedKeys = 0;
+    KeptSettings settings;     // the player's, as kept
+    PlayerSettings inEffect;   // ...with the command line's over them
 };
 
 Run* run = nullptr;
@@ -75,6 +79,13 @@ int PrintAndEnd(const std::string& text) {
     return WriteOutput(&out, text) ? kExitOk : kExitCannotWrite;
 }
 
+// A script recorded by another version may play differently: it still plays, with a warning.
+void WarnOfAnotherRecorder(const InputScript& script, const std::string& path) {
+    if (script.recordedBy.empty() || script.recordedBy == NUI_VERSION) return;
+    PrintMessage("warning: " + QuotedPath(path) + " was recorded by nuinui " +
+                 Shown(script.recordedBy) + " and this is nuinui " NUI_VERSION "; its trace may differ");
+}
+
 // Reads the input script. A stop signal while it waits for the script (a FIFO nobody writes)
 // ends the program as a stop signal would have ended the run.
 int ReadScript(Run* r) {
@@ -88,6 +99,7 @@ int ReadScript(Run* r) {
     std::string error;
     if (!ParseInputScript(text, path, &r->script, &error)) return BadInput(error);
     if (!r->script.cutLine.empty()) PrintMessage("warning: " + r->script.cutLine);
+    WarnOfAnotherRecorder(r->script, path);
     if (!r->script.seed && !r->options.seed) {
         PrintMessage("warning: " + QuotedPath(path) + " has no seed line; the seed comes from the clock");
     }
@@ -106,6 +118,10 @@ std::vector<NamedFile> FilesOfTheRun(const Options& o) {
     for (const std::string& path : DataFilePaths()) files.push_back({"the data file", path, false});
     const std::string& font = CanvasFacePath();
     if (!font.empty()) files.push_back({"the font", font, false});
+    const SettingsPlace settings = PlaceOfSettings(o);
+    if (settings.kind == SettingsPlace::Kind::File) {
+        files.push_back({o.configPath.empty() ? "the settings" : "--config", settings.path, true, true});
+    }
     return files;
 }
 
@@ -262,8 +278,8 @@ void NoteLoweredScale() {
 int32_t OpenPlatform(const Options& o) {
     if (o.headless) return 0;
     WindowSettings settings;
-    settings.scale = o.scale;
-    settings.fullscreen = o.fullscreen;
+    settings.scale = run->inEffect.scale;
+    settings.fullscreen = run->inEffect.fullscreen;
     std::string error;
     const int32_t window = WindowOpen(settings, &error);
     if (window == 0) {
@@ -316,16 +332,28 @@ bool TickLoop(void* context) {
     return true;
 }
 
-void WriteRecordSeed() {
-    if (run->record) WriteOutput(&run->record, "seed " + std::to_string(run->seed) + "\n");
+// The record's head: which program made it, then the seed.
+void WriteRecordHead() {
+    if (!run->record) return;
+    WriteOutput(&run->record, RecorderLine(NUI_VERSION));
+    WriteOutput(&run->record, "seed " + std::to_string(run->seed) + "\n");
+}
+
+// The player's settings: read from where they are kept (nowhere for a run nobody may be
+// watching), the command line's over them, applied before the window opens.
+void TakePlayerSettings(Run* r) {
+    r->settings = LoadKeptSettings(PlaceOfSettings(r->options), !r->options.configPath.empty());
+    r->inEffect = SettingsInEffect(r->settings.kept, r->options);
+    ApplyPlayerSettings(r->inEffect, r->settings.place);
 }
 
 // The game's ticks, from the first to the end of the run.
 int Play(Run* r, int32_t window) {
     ddEnableBlitLog(static_cast<bool>(r->trace));
     SetAfterFlipHook(AfterFlip);
-    WriteRecordSeed();
+    WriteRecordHead();
     if (Startup(r->seed, window)) {
+        InstallOptionsScreen(&r->settings, r->inEffect);
         ScriptCursor cursor(r->script);
         r->tick = 0;
         if (RunFrameLoop(r->options.fps, TickLoop, &cursor) == LoopEnd::WindowClosed) ddQuit();
@@ -376,8 +404,9 @@ int RunProgram(int argc, const char* const* argv) {
     if (r.options.version) {
         return PrintAndEnd("nuinui " NUI_VERSION "\n" + WindowDescribe() + "\n");
     }
-    // The error screen's words follow the language from the first message on.
-    SetLanguage(r.options.language);
+    // The error screen's words follow the language, the kept one or --lang, from the first
+    // message on.
+    TakePlayerSettings(&r);
     InstallFatalScreen(r.options);
     SetAutopilotDifficulty(static_cast<int16_t>(r.options.autopilotDifficulty));
     const int status = StartAndPlay(&r);

@@ -4,28 +4,65 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+
+#include "platform/bindings.h"
+#include "platform/files.h"
+
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
 
 namespace {
 
+static_assert(kKeyUp == 1 << static_cast<int>(Action::kUp) &&
+              kKeyDown == 1 << static_cast<int>(Action::kDown) &&
+              kKeyLeft == 1 << static_cast<int>(Action::kLeft) &&
+              kKeyRight == 1 << static_cast<int>(Action::kRight) &&
+              kKeyShift == 1 << static_cast<int>(Action::kFire) &&
+              kKeyCtrl == 1 << static_cast<int>(Action::kBack) && kKeyCount == kGameKeyActions,
+              "the first actions are the game's keys, in the order of their bits");
+
+// Keys held when the options screen closed, which count as released until they are let go.
+uint8_t ignoredUntilReleased = 0;
+
+// Whether the key, or the other of its pair of modifiers, is down.
+bool KeyDown(const Uint8* state, int32_t key) {
+    if (key == kNoKey) return false;
+    if (state[key]) return true;
+    for (const SDL_Scancode right : {SDL_SCANCODE_RSHIFT, SDL_SCANCODE_RCTRL, SDL_SCANCODE_RALT,
+                                     SDL_SCANCODE_RGUI}) {
+        if (BoundFormOfKey(right) == key && state[right]) return true;
+    }
+    return false;
+}
+
 uint8_t ReadKeyboardKeys() {
     const Uint8* state = SDL_GetKeyboardState(nullptr);
     if (state == nullptr) return 0;
+    const Bindings& bindings = BindingsInUse();
     uint8_t keys = 0;
-    if (state[SDL_SCANCODE_UP]) keys |= kKeyUp;
-    if (state[SDL_SCANCODE_DOWN]) keys |= kKeyDown;
-    if (state[SDL_SCANCODE_LEFT]) keys |= kKeyLeft;
-    if (state[SDL_SCANCODE_RIGHT]) keys |= kKeyRight;
-    if (state[SDL_SCANCODE_LSHIFT] || state[SDL_SCANCODE_RSHIFT]) keys |= kKeyShift;
-    if (state[SDL_SCANCODE_LCTRL] || state[SDL_SCANCODE_RCTRL]) keys |= kKeyCtrl;
+    for (int a = 0; a < kGameKeyActions; ++a) {
+        if (KeyDown(state, bindings.keys[a])) keys |= static_cast<uint8_t>(1u << a);
+    }
     return keys;
 }
 
 constexpr int kMaxPads = 8;
 SDL_GameController* pads[kMaxPads] = {};
 bool padsStarted = false;
+
+std::string mappingsPath;
+
+// Mappings read once the pad subsystem runs, before any pad is opened.
+void AddGamePadMappings() {
+    if (mappingsPath.empty()) return;
+    const std::string unreadable = UnreadableFileReason(mappingsPath);
+    if (unreadable == "file not found") return;
+    if (unreadable.empty() && SDL_GameControllerAddMappingsFromFile(mappingsPath.c_str()) >= 0) return;
+    std::fprintf(stderr, "nuinui: warning: cannot read the pad mappings \"%s\": %s\n", mappingsPath.c_str(),
+                 unreadable.empty() ? SDL_GetError() : unreadable.c_str());
+}
 
 SDL_Joystick* virtualPad = nullptr;
 int virtualPadDevice = -1;
@@ -63,17 +100,15 @@ uint8_t StickKeys(Sint16 x, Sint16 y) {
 }
 
 uint8_t PadKeys(SDL_GameController* pad) {
-    const auto held = [pad](SDL_GameControllerButton b) {
-        return SDL_GameControllerGetButton(pad, b) != 0;
-    };
+    const Bindings& bindings = BindingsInUse();
     uint8_t keys = StickKeys(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX),
                              SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY));
-    if (held(SDL_CONTROLLER_BUTTON_DPAD_UP)) keys |= kKeyUp;
-    if (held(SDL_CONTROLLER_BUTTON_DPAD_DOWN)) keys |= kKeyDown;
-    if (held(SDL_CONTROLLER_BUTTON_DPAD_LEFT)) keys |= kKeyLeft;
-    if (held(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) keys |= kKeyRight;
-    if (held(SDL_CONTROLLER_BUTTON_A)) keys |= kKeyShift;
-    if (held(SDL_CONTROLLER_BUTTON_BACK)) keys |= kKeyCtrl;
+    for (int a = 0; a < kGameKeyActions; ++a) {
+        const int32_t button = bindings.buttons[a];
+        if (button == kNoButton) continue;
+        const auto physical = static_cast<SDL_GameControllerButton>(PhysicalButton(button));
+        if (SDL_GameControllerGetButton(pad, physical)) keys |= static_cast<uint8_t>(1u << a);
+    }
     return keys;
 }
 
@@ -93,7 +128,13 @@ uint8_t ReadTouchKeys() {
 }  // namespace
 
 uint8_t ReadKeyboard() {
-    return ReadKeyboardKeys() | ReadGamePads() | ReadTouchKeys();
+    const uint8_t held = ReadKeyboardKeys() | ReadGamePads() | ReadTouchKeys();
+    ignoredUntilReleased &= held;
+    return held & ~ignoredUntilReleased;
+}
+
+void IgnoreHeldKeysUntilReleased() {
+    ignoredUntilReleased = ReadKeyboardKeys() | ReadGamePads() | touchKeysHeld;
 }
 
 void HoldTouchKeys(uint8_t keys) {
@@ -120,6 +161,7 @@ void OpenGamePads() {
     if (!padsStarted) {
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
         padsStarted = true;
+        AddGamePadMappings();
     }
     for (int device = 0; device < SDL_NumJoysticks(); ++device) OpenPad(device);
 }
@@ -133,6 +175,8 @@ void CloseGamePads() {
     if (padsStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     padsStarted = false;
 }
+
+void UseGamePadMappings(const std::string& path) { mappingsPath = path; }
 
 bool HandleGamePadEvent(const SDL_Event& event) {
     switch (event.type) {
@@ -186,6 +230,8 @@ void SetVirtualGamePad(PadControl control, int16_t value) {
     };
     switch (control) {
         case PadControl::A: button(SDL_CONTROLLER_BUTTON_A); break;
+        case PadControl::B: button(SDL_CONTROLLER_BUTTON_B); break;
+        case PadControl::X: button(SDL_CONTROLLER_BUTTON_X); break;
         case PadControl::Back: button(SDL_CONTROLLER_BUTTON_BACK); break;
         case PadControl::Start: button(SDL_CONTROLLER_BUTTON_START); break;
         case PadControl::DpadUp: button(SDL_CONTROLLER_BUTTON_DPAD_UP); break;

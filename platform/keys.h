@@ -3,6 +3,7 @@
 // reads them once at the start of every tick and runs the tick with them.
 
 #include <cstdint>
+#include <string>
 
 union SDL_Event;
 
@@ -17,23 +18,32 @@ enum KeyBits : uint8_t {
 };
 constexpr int kKeyCount = 6;
 
-// What the keyboard (either Shift, either Ctrl, the arrows), any game pad and the page's touch
-// controls hold right now. The keyboard is SDL's state of it, which holds nothing without a
-// window. The host calls it once a tick.
+// What the keyboard and any game pad hold right now, through the bindings in use (bindings.h):
+// by default the arrows, either Shift and either Ctrl; and what the page's touch controls hold.
+// The keyboard is SDL's state of it, which holds nothing without a window. The host calls it
+// once a tick.
 uint8_t ReadKeyboard();
+// The keys and buttons held right now count as released until they are let go: the key that
+// closes the options screen must not reach the game as well.
+void IgnoreHeldKeysUntilReleased();
 
 // The page's touch controls (the web build: the page calls nuinui_hold_touch_keys): the key bits
 // they hold from now on. A key pressed and let go again before the next ReadKeyboard is still
 // read by it once.
 void HoldTouchKeys(uint8_t keys);
 
-// Game pads, through SDL's game-controller interface: the D-pad and the left stick act as the
-// arrows (the stick once it leans past its dead zone), the south face button (A, Cross) as
-// Shift and Back (Select) as Ctrl; Start pauses (handled with the window's events). Pads are
-// opened and closed as they are plugged in and out, while the window pumps its events.
+// Game pads, through SDL's game-controller interface: the buttons bound to the game's keys (by
+// default the D-pad as the arrows, the south face button, A or Cross, as Shift and Back, or
+// Select, as Ctrl) and the left stick, which always acts as the arrows once it leans past its
+// dead zone. Start opens the options screen (handled with the window's events). Pads are opened
+// and closed as they are plugged in and out, while the window pumps its events.
 constexpr int16_t kStickDeadZone = 12000;  // of 32767
 // The arrows and buttons all open pads hold right now.
 uint8_t ReadGamePads();
+// Pads missing from SDL's own list (and SDL_GAMECONTROLLERCONFIG, which SDL reads itself) are
+// described in this file, in SDL's gamecontrollerdb.txt format, when it exists; read as the pads
+// start. Warns on standard error about a file that is there but cannot be read.
+void UseGamePadMappings(const std::string& path);
 // Starts the pad subsystem and opens the pads already plugged in (WindowOpen does this).
 void OpenGamePads();
 void CloseGamePads();
@@ -44,7 +54,7 @@ bool HandleGamePadEvent(const SDL_Event& event);
 void PumpGamePadEvents();
 
 // A virtual pad, for tests and demonstrations: plugged in like a real one.
-enum class PadControl { A, Back, Start, DpadUp, DpadDown, DpadLeft, DpadRight, LeftX, LeftY };
+enum class PadControl { A, B, X, Back, Start, DpadUp, DpadDown, DpadLeft, DpadRight, LeftX, LeftY };
 bool AttachVirtualGamePad();
 void DetachVirtualGamePad();
 // A button is 0 or 1; a stick axis -32768 to 32767 (negative: left or up).

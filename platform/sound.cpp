@@ -43,6 +43,11 @@ struct Sound {
 std::array<Sound, kSoundCapacity> sounds;
 int soundCount = 0;
 bool audioOpen = false;
+int32_t volumePercent = 100;
+
+void ApplyVolume() {
+    if (audioOpen) Mix_Volume(-1, MIX_MAX_VOLUME * volumePercent / 100);
+}
 
 bool OpenDevice(std::string* reason) {
     // ALSA reports every device it fails to open, many lines for a machine without sound.
@@ -160,6 +165,7 @@ bool SoundOpen(std::string* reason) {
     Mix_AllocateChannels(kChannelCount);
     audioOpen = true;
     for (int i = 0; i < soundCount; ++i) MakeChunk(sounds[i]);
+    ApplyVolume();
     return true;
 }
 
@@ -180,4 +186,9 @@ void SoundClose() {
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     audioOpen = false;
+}
+
+void SoundSetVolume(int32_t percent) {
+    volumePercent = percent < 0 ? 0 : (percent > 100 ? 100 : percent);
+    ApplyVolume();
 }

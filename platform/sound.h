@@ -25,3 +25,5 @@ bool SoundOpen(std::string* reason);
 // and never reads a file.
 void SoundPlay(const char* utf8Name);
 void SoundClose();
+// The volume of every effect, 0 to 100 per cent; kept for a device opened later.
+void SoundSetVolume(int32_t percent);

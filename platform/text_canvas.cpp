@@ -273,17 +273,27 @@ bool TouchesInk(int64_t row, int64_t column, IsInkAt isInk) {
 // the line's box, turn kOutline. The outline only ever fills black, so it never covers an
 // earlier line's ink; everything is cut at the image's edges. The position is 64-bit: any
 // int32_t cursor less the lift must not overflow.
+// An image the text is stamped into: the canvas, or another (the options screen's).
+struct InkTarget {
+    uint16_t* pixels;
+    int64_t width;
+    int64_t height;
+};
+
+InkTarget CanvasTarget() { return InkTarget{image.data(), kCanvasWidth, kCanvasHeight}; }
+
 template <typename IsInkAt>
-void Stamp(int64_t width, int64_t height, int64_t x, int64_t y, uint16_t colour, IsInkAt isInk) {
+void Stamp(const InkTarget& into, int64_t width, int64_t height, int64_t x, int64_t y,
+           uint16_t colour, IsInkAt isInk) {
     const auto inkAt = [&](int64_t row, int64_t column) {
         return row >= 0 && row < height && column >= 0 && column < width && isInk(row, column);
     };
     const int64_t top = std::max<int64_t>(-1, -y);
-    const int64_t bottom = std::min<int64_t>(height + 1, kCanvasHeight - y);
+    const int64_t bottom = std::min<int64_t>(height + 1, into.height - y);
     const int64_t left = std::max<int64_t>(-1, -x);
-    const int64_t right = std::min<int64_t>(width + 1, kCanvasWidth - x);
+    const int64_t right = std::min<int64_t>(width + 1, into.width - x);
     for (int64_t row = top; row < bottom; ++row) {
-        uint16_t* to = image.data() + (y + row) * kCanvasWidth + x;
+        uint16_t* to = into.pixels + (y + row) * into.width + x;
         for (int64_t column = left; column < right; ++column) {
             if (inkAt(row, column)) {
                 to[column] = colour;
@@ -295,13 +305,14 @@ void Stamp(int64_t width, int64_t height, int64_t x, int64_t y, uint16_t colour,
 }
 
 // Straight from the rendering.
-void StampCoverage(const SDL_Surface& line, int64_t x, int64_t y, uint16_t colour) {
-    Stamp(line.w, line.h, x, y, colour,
+void StampCoverage(const InkTarget& into, const SDL_Surface& line, int64_t x, int64_t y,
+                   uint16_t colour) {
+    Stamp(into, line.w, line.h, x, y, colour,
           [&line](int64_t row, int64_t column) { return IsInk(line, row, column); });
 }
 
 void StampInk(const InkedLine& line, int64_t x, int64_t y, uint16_t colour) {
-    Stamp(line.width, line.height, x, y, colour, [&line](int64_t row, int64_t column) {
+    Stamp(CanvasTarget(), line.width, line.height, x, y, colour, [&line](int64_t row, int64_t column) {
         return line.ink[static_cast<size_t>(row * line.width + column)] != 0;
     });
 }
@@ -385,12 +396,37 @@ int32_t CanvasPrint(int32_t x, int32_t y, int32_t points, uint8_t r, uint8_t g, 
         if (const InkedLine* kept = KeepInk(points, utf8, *line)) {
             StampInk(*kept, x, top, colour);
         } else {
-            StampCoverage(*line, x, top, colour);
+            StampCoverage(CanvasTarget(), *line, x, top, colour);
         }
         SDL_UnlockSurface(line);
     }
     SDL_FreeSurface(line);
     return lineHeight;
+}
+
+int32_t PrintOnImage(uint16_t* pixels, int32_t width, int32_t height, int32_t x, int32_t y,
+                     int32_t points, uint8_t r, uint8_t g, uint8_t b, const char* utf8) {
+    const SizedFont* sized = FontFor(points);
+    if (sized == nullptr || pixels == nullptr || utf8 == nullptr || *utf8 == '\0') return 0;
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* line = TTF_RenderUTF8_Blended(sized->font, utf8, white);
+    if (line == nullptr) return 0;
+    const int32_t drawnWidth = line->w;
+    if (SDL_LockSurface(line) == 0) {
+        StampCoverage(InkTarget{pixels, width, height}, *line, x, int64_t{y} - LiftOf(*sized, utf8),
+                      InkColour(r, g, b));
+        SDL_UnlockSurface(line);
+    }
+    SDL_FreeSurface(line);
+    return drawnWidth;
+}
+
+int32_t CanvasTextWidth(int32_t points, const char* utf8) {
+    const SizedFont* sized = FontFor(points);
+    int w = 0;
+    int h = 0;
+    if (sized == nullptr || utf8 == nullptr || TTF_SizeUTF8(sized->font, utf8, &w, &h) != 0) return 0;
+    return w;
 }
 
 int32_t CanvasLineHeight(int32_t points) {

@@ -23,6 +23,13 @@ void CanvasClear();
 // that runs past the edge is cut off there. Returns the height of one line of that size.
 int32_t CanvasPrint(int32_t x, int32_t y, int32_t points, uint8_t r, uint8_t g, uint8_t b,
                     const char* utf8);
+// Draws the text the same way into another RGB565 image of width x height pixels (the options
+// screen's, which is no part of the game): the canvas's image and its kept lines are left as
+// they are. Returns the width of the line drawn.
+int32_t PrintOnImage(uint16_t* pixels, int32_t width, int32_t height, int32_t x, int32_t y,
+                     int32_t points, uint8_t r, uint8_t g, uint8_t b, const char* utf8);
+// The width in pixels of the text at the given point size.
+int32_t CanvasTextWidth(int32_t points, const char* utf8);
 // Height in pixels of one line at the given point size.
 int32_t CanvasLineHeight(int32_t points);
 // Pixel size of the face used for a point size.

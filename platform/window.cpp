@@ -14,8 +14,10 @@
 #include <emscripten.h>
 #endif
 
+#include "platform/bindings.h"
 #include "platform/keys.h"
 #include "platform/locale.h"
+#include "platform/overlay.h"
 #include "platform/pacer.h"
 #include "platform/presentation.h"
 #include "platform/system.h"
@@ -52,46 +54,64 @@ WindowState state;
 bool headless = false;
 ScreenshotKeeper screenshotKeeper = nullptr;
 
-bool IsPaused() { return state.userPaused || state.focusPaused; }
+// Paused as the player sees it in the title: by P, or by the window losing the focus.
+bool IsPausedByPlayer() { return state.userPaused || state.focusPaused; }
+// The options screen pauses the game as well.
+bool IsPaused() { return IsPausedByPlayer() || OverlayIsOpen(); }
 
 void RefreshTitle() {
     std::string title = kCaption;
     if (state.noteShown) {
         title += " — " + state.note;
-    } else if (IsPaused()) {
+    } else if (IsPausedByPlayer()) {
         title += " — paused (P to go on)";
     }
     SDL_SetWindowTitle(state.window, title.c_str());
 }
+
+FullscreenWatcher fullscreenWatcher = nullptr;
 
 void ToggleFullscreen() {
     state.fullscreen = !state.fullscreen;
     SDL_SetWindowFullscreen(state.window, state.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     SDL_ShowCursor(state.fullscreen ? SDL_DISABLE : SDL_ENABLE);
     PresentationShowAgain();
+    if (fullscreenWatcher) fullscreenWatcher(state.fullscreen);
 }
 
 void SetPaused(bool& flag, bool paused) {
-    const bool wasPaused = IsPaused();
+    const bool wasPaused = IsPausedByPlayer();
     flag = paused;
-    if (wasPaused == IsPaused()) return;
+    if (wasPaused == IsPausedByPlayer()) return;
     state.pauseChanged = true;
     RefreshTitle();
 }
 
-void HandleKey(const SDL_KeyboardEvent& key) {
-    if (key.repeat) return;
-    switch (key.keysym.scancode) {
-        case SDL_SCANCODE_P: SetPaused(state.userPaused, !state.userPaused); break;
-        case SDL_SCANCODE_F11: ToggleFullscreen(); break;
-        case SDL_SCANCODE_F12:
+// What the window does for an action of the player's bindings (bindings.h); the game's own
+// keys are read by the key poll instead.
+void DoWindowAction(int action) {
+    switch (static_cast<Action>(action)) {
+        case Action::kPause: SetPaused(state.userPaused, !state.userPaused); break;
+        case Action::kFullscreen: ToggleFullscreen(); break;
+        case Action::kScreenshot:
             if (screenshotKeeper) screenshotKeeper(PresentationLastFrame());
             break;
-        case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER:
-            if (key.keysym.mod & KMOD_ALT) ToggleFullscreen();
-            break;
+        case Action::kOptions: OverlayOpen(PresentationLastFrame()); break;
         default: break;
+    }
+}
+
+void HandleKey(const SDL_KeyboardEvent& key) {
+    if (key.repeat) return;
+    const SDL_Scancode code = key.keysym.scancode;
+    // Alt+Enter always toggles fullscreen, and Esc always opens the options screen, whatever
+    // else the keys are bound to.
+    if ((code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) && (key.keysym.mod & KMOD_ALT)) {
+        ToggleFullscreen();
+    } else if (IsEscapeKey(code)) {
+        DoWindowAction(static_cast<int>(Action::kOptions));
+    } else {
+        DoWindowAction(ActionOfKey(code));
     }
 }
 
@@ -119,12 +139,11 @@ void ExpireTitleNote() {
 
 void HandleEvent(const SDL_Event& event) {
     if (event.type == SDL_QUIT) state.closed = true;
+    // While the options screen is open the presses are its own.
+    if (OverlayTakesEvent(event)) return;
     if (event.type == SDL_KEYDOWN) HandleKey(event.key);
     if (HandleGamePadEvent(event)) return;
-    if (event.type == SDL_CONTROLLERBUTTONDOWN &&
-        event.cbutton.button == SDL_CONTROLLER_BUTTON_START) {
-        SetPaused(state.userPaused, !state.userPaused);
-    }
+    if (event.type == SDL_CONTROLLERBUTTONDOWN) DoWindowAction(ActionOfButton(event.cbutton.button));
     if (event.type == SDL_WINDOWEVENT && event.window.windowID == state.id) {
         HandleWindowEvent(event.window);
     }
@@ -330,8 +349,10 @@ std::vector<DisplayVariable> WindowDisplayVariables() {
 WindowEvents WindowPumpEvents() {
     if (state.window == nullptr) return WindowEvents{};
     state.pauseChanged = false;
+    const bool wasPaused = IsPaused();
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(event);
+    if (IsPaused() != wasPaused) state.pauseChanged = true;
     ExpireTitleNote();
     return WindowEvents{state.closed, IsPaused(), state.pauseChanged};
 }
@@ -364,6 +385,39 @@ void WindowClose() {
     DestroyWindowParts();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
+
+int32_t WindowLargestScale() {
+    WindowFit fit;
+    return LargestFittingScale(kMaxScale, 1, &fit);
+}
+
+bool WindowCanBeSized() {
+#ifdef __EMSCRIPTEN__
+    return false;  // the page fits the picture to itself
+#else
+    return true;
+#endif
+}
+
+void WindowSetScale(int32_t scale) {
+    state.settings.scale = scale;
+    if (state.window == nullptr || !WindowCanBeSized()) return;
+    const int32_t chosen = ChooseScale(scale).scale;
+    // In fullscreen this is the size the window comes back to.
+    SDL_SetWindowSize(state.window, kFrameWidth * chosen, kFrameHeight * chosen);
+    if (!state.fullscreen) {
+        SDL_SetWindowPosition(state.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    PresentationShowAgain();
+}
+
+bool WindowIsFullscreen() { return state.fullscreen; }
+
+void WindowSetFullscreen(bool on) {
+    if (state.window != nullptr && on != state.fullscreen) ToggleFullscreen();
+}
+
+void WindowOnFullscreenChange(FullscreenWatcher watcher) { fullscreenWatcher = watcher; }
 
 void WindowPresentFrame(const uint16_t* pixels) {
     if (state.window != nullptr) PresentationShowFrame(pixels);

@@ -1,7 +1,8 @@
 #pragma once
 // The window: opened and closed, titled, put in and out of fullscreen, and its events pumped
-// (pause with P, Start or a lost focus, F11 / Alt+Enter fullscreen, F12 screenshot, pads plugged
-// in and out). What it shows goes through the presentation; when ticks run, the frame loop says.
+// (the player's keys and buttons for pause, fullscreen, screenshot and the options screen, by
+// default P, F11 or Alt+Enter, F12, Esc or Start; a lost focus pauses; pads plugged in and
+// out). What it shows goes through the presentation; when ticks run, the frame loop says.
 
 #include <cstdint>
 #include <string>
@@ -61,6 +62,19 @@ void WindowOnScreenshotKey(ScreenshotKeeper keeper);
 void WindowPresentFrame(const uint16_t* pixels);
 // Shows a note in the window's title for a few seconds.
 void WindowShowTitleNote(const std::string& note);
+// The player's window options, as the options screen changes them. The largest scale whose
+// window fits the desktop (1 to 8); whether the window's size can be chosen at all (not in a
+// page, which fits the picture to itself); the scale (0 = the largest of 1 and 2 that fits),
+// which in fullscreen is the size the window comes back to.
+int32_t WindowLargestScale();
+bool WindowCanBeSized();
+void WindowSetScale(int32_t scale);
+bool WindowIsFullscreen();
+void WindowSetFullscreen(bool on);
+// Told of every change to or from fullscreen, by the player's key as well.
+using FullscreenWatcher = void (*)(bool fullscreen);
+void WindowOnFullscreenChange(FullscreenWatcher watcher);
+
 // Which presentation path runs (for --version).
 std::string WindowDescribe();
 void WindowClose();

@@ -30,6 +30,7 @@ const Target kTargets[] = {
     {"input_script", FuzzInputScript},
     {"options", FuzzOptions},
     {"bitmap", FuzzBitmap},
+    {"settings", FuzzSettings},
 };
 
 std::vector<fs::path> FilesIn(const fs::path& folder) {

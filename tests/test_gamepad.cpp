@@ -3,7 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/bindings.h"
 #include "platform/keys.h"
+#include "support/game_fixture.h"
 #include "platform/window.h"
 
 namespace {
@@ -14,7 +21,10 @@ protected:
         HeadlessOpen();
         ASSERT_TRUE(AttachVirtualGamePad());
     }
-    void TearDown() override { CloseGamePads(); }
+    void TearDown() override {
+        CloseGamePads();
+        UseBindings(DefaultBindings());
+    }
 };
 
 TEST_F(GamePadTest, StickLeansPastItsDeadZoneBeforeItCounts) {
@@ -53,6 +63,84 @@ TEST_F(GamePadTest, ButtonsAndDpadMapOntoTheKeys) {
         SetVirtualGamePad(c.control, 0);
         EXPECT_EQ(ReadGamePads(), 0);
     }
+}
+
+// The player's buttons reach the same poll: a button bound to fire is Shift, the one it
+// replaced is nothing; with confirm and back swapped the east face button is the south one.
+TEST_F(GamePadTest, BoundButtonsAndTheSwapReachThePoll) {
+    Bindings bindings = DefaultBindings();
+    BindButton(&bindings, Action::kFire, 2);  // X (Square)
+    const struct {
+        bool swap;
+        PadControl control;
+        uint8_t key;
+    } cases[] = {
+        {false, PadControl::A, 0},         {false, PadControl::X, kKeyShift},
+        {false, PadControl::B, 0},         {true, PadControl::X, kKeyShift},
+        {true, PadControl::Back, kKeyCtrl},
+    };
+    for (const auto& c : cases) {
+        bindings.swapConfirmBack = c.swap;
+        UseBindings(bindings);
+        SetVirtualGamePad(c.control, 1);
+        EXPECT_EQ(ReadGamePads(), c.key) << static_cast<int>(c.control) << " swap " << c.swap;
+        SetVirtualGamePad(c.control, 0);
+    }
+    UseBindings(Bindings{DefaultBindings().keys, DefaultBindings().buttons, true});
+    SetVirtualGamePad(PadControl::B, 1);
+    EXPECT_EQ(ReadGamePads(), kKeyShift) << "swapped, B does what A did";
+    SetVirtualGamePad(PadControl::B, 0);
+    SetVirtualGamePad(PadControl::A, 1);
+    EXPECT_EQ(ReadGamePads(), 0) << "and A what B did: nothing in the game";
+}
+
+// A button still held when the options screen closes does not reach the game until it is let
+// go and pressed again.
+TEST_F(GamePadTest, AButtonHeldAcrossTheOptionsScreenWaitsForItsRelease) {
+    SetVirtualGamePad(PadControl::A, 1);
+    IgnoreHeldKeysUntilReleased();
+    EXPECT_EQ(ReadKeyboard(), 0);
+    SetVirtualGamePad(PadControl::DpadUp, 1);
+    EXPECT_EQ(ReadKeyboard(), kKeyUp) << "a fresh press counts at once";
+    SetVirtualGamePad(PadControl::A, 0);
+    EXPECT_EQ(ReadKeyboard(), kKeyUp);
+    SetVirtualGamePad(PadControl::A, 1);
+    EXPECT_EQ(ReadKeyboard(), kKeyUp | kKeyShift);
+}
+
+// A pad missing from SDL's own list is described in gamecontrollerdb.txt beside the settings
+// file: read as the pads start. A file that is there but cannot be read is warned of.
+TEST(GamePadMappings, TheSettingsFoldersFileIsReadAsThePadsStart) {
+    constexpr char kGuid[] = "03000000aabbccddeeff001122330000";
+    const std::string path = TempPath("gamecontrollerdb.txt");
+    WriteFile(path, std::string(kGuid) + ",Nuinui Test Pad,a:b0,b:b1,start:b7,platform:" +
+                        SDL_GetPlatform() + ",\n");
+    HeadlessOpen();
+    CloseGamePads();
+    UseGamePadMappings(path);
+    OpenGamePads();
+    char* mapping = SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString(kGuid));
+    ASSERT_NE(mapping, nullptr);
+    EXPECT_NE(std::string(mapping).find("Nuinui Test Pad"), std::string::npos);
+    SDL_free(mapping);
+    CloseGamePads();
+
+    const std::string folder = TempPath("a-folder");
+    std::filesystem::create_directories(folder);
+    UseGamePadMappings(folder);
+    testing::internal::CaptureStderr();
+    OpenGamePads();
+    const std::string warned = testing::internal::GetCapturedStderr();
+    EXPECT_NE(warned.find("nuinui: warning: cannot read the pad mappings \"" + folder + "\": not a file"),
+              std::string::npos)
+        << warned;
+    CloseGamePads();
+    UseGamePadMappings(TempPath("none-here.txt"));
+    testing::internal::CaptureStderr();
+    OpenGamePads();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "no file, no word";
+    CloseGamePads();
+    UseGamePadMappings("");
 }
 
 TEST_F(GamePadTest, StickAndDpadTogether) {

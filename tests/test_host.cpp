@@ -114,9 +114,44 @@ TEST(Host, ARecordedRunReplaysToTheSameTrace) {
     const ProgramRun second =
         RunNuinui({"--headless", "--frames", "120", "--input", recording, "--trace", trace});
     ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(second.err, "") << "a record of this very version plays without a word";
     const std::vector<nlohmann::json> replayed = ReadTrace(trace);
     ASSERT_EQ(replayed.size(), first.trace.size());
     for (size_t n = 0; n < replayed.size(); ++n) ASSERT_EQ(replayed[n], first.trace[n]) << "tick " << n + 1;
+}
+
+// The record's first line names the program and its version; a script from another version
+// plays all the same, with a warning, and one without the line plays as it always has.
+TEST(Host, AScriptFromAnotherVersionPlaysWithAWarning) {
+    const std::string recording = TempPath("versioned.txt");
+    const Replay first = Play("1 -\n3 shift\n20 right\n", 60, {"--record", recording});
+    ASSERT_EQ(first.run.status, 0) << first.run.err;
+    std::ifstream in(recording);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string head = "# nuinui " NUI_VERSION "\n";
+    ASSERT_EQ(text.str().rfind(head, 0), 0u) << text.str();
+    const std::string body = text.str().substr(head.size());
+    const struct {
+        std::string script;
+        std::string warning;  // "" for none
+    } cases[] = {
+        {"# nuinui 0.0.1\n" + body,
+         "nuinui: warning: \"" + TempPath("other.txt") +
+             "\" was recorded by nuinui 0.0.1 and this is nuinui " NUI_VERSION
+             "; its trace may differ\n"},
+        {body, ""},
+        {"# played by hand\n# nuinui 0.0.1\n" + body, ""},
+    };
+    for (const auto& c : cases) {
+        WriteFile(TempPath("other.txt"), c.script);
+        const std::string trace = TempPath("other.jsonl");
+        const ProgramRun run = RunNuinui(
+            {"--headless", "--frames", "60", "--input", TempPath("other.txt"), "--trace", trace});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, c.warning);
+        EXPECT_EQ(ReadTrace(trace), first.trace) << c.script;
+    }
 }
 
 TEST(Host, BadInputEndsWithStatusTwoBeforeAnyTick) {

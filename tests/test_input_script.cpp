@@ -47,6 +47,30 @@ TEST(InputScript, NoKeyIsHeldBeforeTheFirstLineAndTheLastStaysHeld) {
     EXPECT_EQ(cursor.KeysAt(100000), kKeyCtrl);
 }
 
+TEST(InputScript, OnlyTheFirstCommentCanNameTheRecorder) {
+    const struct {
+        const char* text;
+        const char* recordedBy;
+    } cases[] = {
+        {"# nuinui 0.1.0\nseed 1\n1 -\n", "0.1.0"},
+        {"\xEF\xBB\xBF#nuinui\t2.0\r\nseed 1\n", "2.0"},
+        {"\n  # nuinui 9\n", "9"},
+        {"seed 1 # nuinui 3.1\n", "3.1"},
+        {"# a replay\n# nuinui 0.1.0\n", ""},
+        {"# nuinui\n", ""},
+        {"# nuinui 0.1.0 and more\n", ""},
+        {"# nuinui-fork 0.1.0\n", ""},
+        {"seed 1\n1 -\n", ""},
+    };
+    for (const auto& c : cases) {
+        InputScript script;
+        std::string error;
+        ASSERT_TRUE(ParseInputScript(c.text, "s", &script, &error)) << c.text << ": " << error;
+        EXPECT_EQ(script.recordedBy, c.recordedBy) << c.text;
+    }
+    EXPECT_EQ(RecorderLine("0.1.0"), "# nuinui 0.1.0\n");
+}
+
 TEST(InputScript, BadScriptsNameTheFileLineAndFault) {
     const struct {
         const char* text;

@@ -104,8 +104,9 @@ TEST(Outputs, AKilledRecordingReplaysToTheTickWhereItStopped) {
     const std::vector<std::string> played = WholeLines(trace);
     ASSERT_GE(played.size(), kTicksBeforeTheKill);
     const std::vector<std::string> recorded = WholeLines(record);
-    ASSERT_GT(recorded.size(), 2u);
-    EXPECT_EQ(recorded[0], "seed 3");
+    ASSERT_GT(recorded.size(), 3u);
+    EXPECT_EQ(recorded[0], "# nuinui " NUI_VERSION);
+    EXPECT_EQ(recorded[1], "seed 3");
     // A power cut may also leave half a line at the end: it is ignored with a warning.
     std::ofstream(record, std::ios::app) << "2000000 shi";
 

@@ -10,7 +10,7 @@ set -eu
 cd "$(dirname "$0")/.."
 build=${FUZZ_BUILD_DIR:-build-fuzz}
 seconds=${FUZZ_SECONDS:-60}
-targets=${FUZZ_TARGETS:-"input_script options bitmap"}
+targets=${FUZZ_TARGETS:-"input_script options bitmap settings"}
 
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER="${FUZZ_CXX:-clang++}" -DNUI_FUZZ=ON -DBUILD_TESTING=OFF -DNUI_BENCH=OFF \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

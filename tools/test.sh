@@ -5,7 +5,7 @@
 # FUZZ_SECONDS (default 60), the Debian package (built, checked with lintian, installed into a
 # fresh Debian bookworm, played there and removed), the Windows build, tested under Wine against
 # the native one, and the web build: its Node.js program against the native one, its page in
-# headless Chromium.
+# headless Chromium, and the player's settings kept in the page's local storage.
 #   QUICK=1 sh tools/test.sh      only the normal build's suite, without the soak
 # JOBS sets the parallel compile and test jobs (default 2).
 set -eu
@@ -25,3 +25,4 @@ NATIVE=build/nuinui sh tools/windows_test.sh
 sh tools/web.sh build
 sh tools/web_replays.sh build/nuinui
 sh tools/web_browser_test.sh
+sh tools/web_settings_test.sh

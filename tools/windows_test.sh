@@ -11,7 +11,10 @@
 #     record a first is writing;
 #   - nuinui_maths_check.exe finds the native maths;
 #   - a windowed run under Xvfb shows the title (its pink lettering) in a
-#     screenshot (its pixels against the native build's: a note only).
+#     screenshot (its pixels against the native build's: a note only);
+#   - the player's settings file under %APPDATA%\nuinui is read there, a broken
+#     one kept as settings.ini.bad and written anew, and the next start plays
+#     with what it keeps.
 # Prints one line per check; exits 1 when any failed.
 set -eu
 cd "$(dirname "$0")/.."
@@ -216,9 +219,9 @@ if command -v xvfb-run >/dev/null 2>&1; then
     # Wine's desktop was started without a display by the runs above: a fresh one is needed.
     "$WINESERVER" -k 2>/dev/null || true
     "$WINESERVER" -w 2>/dev/null || true
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$WINE" "$EXE" --frames 60 --seed 1 \
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$WINE" "$EXE" --frames 60 --seed 1 --no-config \
         --screenshot "50:$work/wine.png" >/dev/null 2>&1 || true
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$NATIVE" --frames 60 --seed 1 --data "$DATA" \
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$NATIVE" --frames 60 --seed 1 --data "$DATA" --no-config \
         --screenshot "50:$work/native.png" >/dev/null 2>&1 || true
     if [ -s "$work/wine.png" ]; then
         set -- $(shot_check "$work/wine.png")
@@ -235,6 +238,48 @@ if command -v xvfb-run >/dev/null 2>&1; then
     fi
 else
     fail "window: xvfb-run is missing (package xvfb)"
+fi
+
+# The player's settings under %APPDATA%, in windowed runs as a player makes them (CI unset):
+# a file with a bad line is named with the line, kept as settings.ini.bad and written anew
+# there, and the next start plays in the language it keeps (as --lang en shows it).
+# Each in a fresh Xvfb, so with a fresh Wine desktop (see the window check above).
+windowed() {
+    "$WINESERVER" -k 2>/dev/null || true
+    "$WINESERVER" -w 2>/dev/null || true
+    env -u CI xvfb-run -a -s "-screen 0 1280x1024x24" "$WINE" "$EXE" --frames 60 --seed 1 "$@"
+}
+settings_check() {
+    appdata=$("$WINE" cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')
+    folder=$("$WINE" winepath -u "$appdata" 2>/dev/null | tr -d '\r')/nuinui
+    case $appdata in
+        [A-Za-z]:\\*) ;;
+        *) fail "settings: no %APPDATA% folder (\"$appdata\")"; return ;;
+    esac
+    mkdir -p "$folder"
+    printf '[texts]\nlanguage = en\n[sound]\nvolume = 250\n' >"$folder/settings.ini"
+    cp "$folder/settings.ini" "$work/broken.ini"
+    windowed >/dev/null 2>"$work/settings.err" || true
+    if grep -qF "nuinui: warning: $appdata\\nuinui\\settings.ini:4: [sound] volume" "$work/settings.err" &&
+        cmp -s "$folder/settings.ini.bad" "$work/broken.ini" &&
+        grep -q '^language = en$' "$folder/settings.ini" && grep -q '^volume = 100$' "$folder/settings.ini"; then
+        pass "settings: the file under %APPDATA% read, kept as settings.ini.bad and written anew"
+    else
+        fail "settings: the broken file under %APPDATA%"
+        head -n 4 "$work/settings.err" || true
+    fi
+    windowed --screenshot "50:$work/kept-en.png" >/dev/null 2>"$work/settings.err" || true
+    windowed --no-config --lang en --screenshot "50:$work/asked-en.png" >/dev/null 2>&1 || true
+    kept=$(shot_check "$work/kept-en.png" 2>/dev/null | cut -d ' ' -f 2)
+    asked=$(shot_check "$work/asked-en.png" 2>/dev/null | cut -d ' ' -f 2)
+    if [ -n "$kept" ] && [ "$kept" = "$asked" ] && ! grep -q warning "$work/settings.err"; then
+        pass "settings: the next start reads them (the title in English)"
+    else
+        fail "settings: the next start did not play in the kept language"
+    fi
+}
+if command -v xvfb-run >/dev/null 2>&1; then
+    settings_check
 fi
 
 echo "$failures failed"

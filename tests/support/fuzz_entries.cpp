@@ -9,6 +9,7 @@
 
 #include "host/input_script.h"
 #include "host/options.h"
+#include "host/player_settings.h"
 #include "platform/bitmap.h"
 #include "render/display.h"
 
@@ -42,6 +43,27 @@ std::string CheckScript(const InputScript& s) {
         previous = c.tick;
     }
     return "";
+}
+
+// --- The player's settings ---
+
+std::string CheckNoneDoubled(const std::array<int32_t, kActionCount>& bound, int32_t none, const char* what) {
+    for (int a = 0; a < kActionCount; ++a) {
+        for (int b = a + 1; b < kActionCount; ++b) {
+            if (bound[a] != none && bound[a] == bound[b]) return std::string(what) + " doubled: " + std::to_string(bound[a]);
+        }
+    }
+    return "";
+}
+
+std::string CheckSettings(const PlayerSettings& s) {
+    if (s.scale < kAutoScale || s.scale > kLargestScale) return "scale out of range: " + std::to_string(s.scale);
+    if (s.volume < 0 || s.volume > kFullVolume) return "volume out of range: " + std::to_string(s.volume);
+    for (int a = 0; a < kActionCount; ++a) {
+        if (a != static_cast<int>(Action::kOptions) && IsEscapeKey(s.bindings.keys[a])) return "Esc bound to another action";
+    }
+    const std::string keys = CheckNoneDoubled(s.bindings.keys, kNoKey, "key");
+    return keys.empty() ? CheckNoneDoubled(s.bindings.buttons, kNoButton, "button") : keys;
 }
 
 // --- The command line ---
@@ -288,6 +310,25 @@ std::string FuzzInputScript(const uint8_t* data, size_t size) {
     }
     for (const KeyChange& c : script.changes) {
         if (cursor.KeysAt(c.tick) != c.keys) return "the cursor misses the change at " + std::to_string(c.tick);
+    }
+    return "";
+}
+
+std::string FuzzSettings(const uint8_t* data, size_t size) {
+    const std::string text = Text(data, size);
+    std::vector<SettingsProblem> problems;
+    const PlayerSettings settings = ParseSettingsText(text, &problems);
+    const std::string wrong = CheckSettings(settings);
+    if (!wrong.empty()) return wrong;
+    const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+    for (const SettingsProblem& p : problems) {
+        if (p.line < 1 || p.line > lines) return "a problem on line " + std::to_string(p.line) + " of " + std::to_string(lines);
+        const auto unsafe = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; };
+        if (std::any_of(p.what.begin(), p.what.end(), unsafe)) return "a control byte in a message, on line " + std::to_string(p.line);
+    }
+    std::vector<SettingsProblem> again;
+    if (!(ParseSettingsText(SettingsText(settings), &again) == settings) || !again.empty()) {
+        return "the settings written back do not read back the same";
     }
     return "";
 }

@@ -19,6 +19,12 @@ std::string FuzzInputScript(const uint8_t* data, size_t size);
 // the standard library's reading of it.
 std::string FuzzOptions(const uint8_t* data, size_t size);
 
+// The player's settings text. Whatever it holds, the settings read from it lie in their ranges,
+// no key or button does two things and Esc is the options' alone; written back and read again
+// they are the same, without a problem; each problem names a line the text has, and holds no
+// control byte of the text.
+std::string FuzzSettings(const uint8_t* data, size_t size);
+
 // The picture path: the bytes decoded as a bitmap file; when that succeeds the picture is made
 // into a surface and blitted, keyed and opaque, at places taken from the bytes, and every blit
 // must paint exactly the pixels a plain per-pixel copy would.

@@ -75,15 +75,12 @@ std::vector<int16_t> GameTest::LiveOfKind(int16_t kind) const {
     return found;
 }
 
-namespace {
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream buffer;
     buffer << in.rdbuf();
     return buffer.str();
 }
-
-}  // namespace
 
 std::string ShellQuoted(const std::string& text) {
     std::string quoted = "'";

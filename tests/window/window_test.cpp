@@ -4,20 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "platform/screenshot.h"
 #include "support/game_fixture.h"
+#include "window/window_driver.h"
 
 namespace {
 
@@ -27,131 +22,26 @@ using namespace std::chrono_literals;
 constexpr uint16_t kSkyBlue = 0x075F;
 constexpr uint16_t kWhite = 0xFFFF;
 
-std::string Shell(const std::string& command) { return ShellOutput(command); }
-
-void Xdotool(const std::string& arguments) { Shell("xdotool " + arguments + " 2>/dev/null"); }
-
-// Presses and releases a key the way a hand does: down, held a moment, up.
-void Press(const std::string& key, std::chrono::milliseconds held = 250ms) {
-    Xdotool("keydown " + key);
-    std::this_thread::sleep_for(held);
-    Xdotool("keyup " + key);
-}
+void Press(const std::string& key, std::chrono::milliseconds held = 250ms) { PressKey(key, held); }
 
 class WindowGame : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = TempPath("window");
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ + "/pictures");
-        trace_ = dir_ + "/trace.jsonl";
-        setenv("XDG_PICTURES_DIR", (dir_ + "/pictures").c_str(), 1);
-        pid_ = fork();
-        if (pid_ == 0) {
-            execl(NUI_BINARY, NUI_BINARY, "--seed", "4", "--trace", trace_.c_str(), "--scale", "1",
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        ASSERT_GT(pid_, 0);
+        const std::string dir = TempPath("window");
+        fs::remove_all(dir);
+        game_ = std::make_unique<GameWindow>(dir);
+        started_ = game_->Start({"--seed", "4", "--scale", "1"});
     }
 
-    void TearDown() override {
-        if (pid_ > 0 && !ended_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
+    bool WaitForScreen(int screen) { return game_->WaitForScreen(screen); }
+    std::vector<uint16_t> Photograph() { return game_->Photograph(); }
 
-    std::string FindWindow() {
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const std::string id = Shell("xdotool search --onlyvisible --class nuinui 2>/dev/null | head -1");
-            if (!id.empty()) return id.substr(0, id.find('\n'));
-            std::this_thread::sleep_for(100ms);
-        }
-        return "";
-    }
-
-    // The screen of the newest whole trace line, -1 before the first.
-    int LastScreen() {
-        std::ifstream in(trace_);
-        std::string line;
-        int screen = -1;
-        while (std::getline(in, line)) {
-            const nlohmann::json parsed = nlohmann::json::parse(line, nullptr, false);
-            if (!parsed.is_discarded()) screen = parsed["screen"].get<int>();
-        }
-        return screen;
-    }
-
-    bool WaitForScreen(int screen) {
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            if (LastScreen() == screen) return true;
-            std::this_thread::sleep_for(50ms);
-        }
-        return false;
-    }
-
-    // Presses F12 and reads the screenshot the game saves.
-    std::vector<uint16_t> Photograph() {
-        const size_t before = Count();
-        Press("F12", 100ms);
-        for (int attempt = 0; attempt < 100 && Count() == before; ++attempt) {
-            std::this_thread::sleep_for(50ms);
-        }
-        std::vector<uint16_t> pixels;
-        std::string newest;
-        for (const auto& entry : fs::directory_iterator(dir_ + "/pictures")) {
-            if (newest.empty() || fs::last_write_time(entry) > fs::last_write_time(newest)) {
-                newest = entry.path();
-            }
-        }
-        int32_t w = 0, h = 0;
-        std::string error;
-        std::this_thread::sleep_for(100ms);  // let the file be written out
-        EXPECT_TRUE(LoadPng(newest.c_str(), &pixels, &w, &h, &error)) << error;
-        EXPECT_EQ(w, 640);
-        EXPECT_EQ(h, 480);
-        return pixels;
-    }
-
-    size_t Count() {
-        size_t n = 0;
-        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir_ + "/pictures")) ++n;
-        return n;
-    }
-
-    bool WaitForExit(int* status) {
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            if (waitpid(pid_, status, WNOHANG) == pid_) {
-                ended_ = true;
-                return true;
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-        return false;
-    }
-
-    std::string dir_;
-    std::string trace_;
-    pid_t pid_ = -1;
-    bool ended_ = false;
+    std::unique_ptr<GameWindow> game_;
+    bool started_ = false;
 };
 
-// Share of the pixels in a rectangle that have the colour.
-double Share(const std::vector<uint16_t>& pixels, uint16_t colour, int x0, int y0, int x1, int y1) {
-    int hits = 0;
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) hits += pixels[y * 640 + x] == colour;
-    }
-    return static_cast<double>(hits) / ((x1 - x0) * (y1 - y0));
-}
-
 TEST_F(WindowGame, PlayedAsAPersonWould) {
-    const std::string window = FindWindow();
-    ASSERT_FALSE(window.empty()) << "no game window appeared";
-    // With no window manager the keyboard goes to the window under the pointer.
-    Xdotool("mousemove --window " + window + " 320 240");
-    Xdotool("windowfocus " + window);
+    ASSERT_TRUE(started_) << "no game window appeared";
     ASSERT_TRUE(WaitForScreen(0));
     std::this_thread::sleep_for(500ms);
 
@@ -180,10 +70,7 @@ TEST_F(WindowGame, PlayedAsAPersonWould) {
     EXPECT_EQ(Share(back, kSkyBlue, 0, 0, 640, 480), 0.0);
 
     Press("ctrl");
-    int status = -1;
-    ASSERT_TRUE(WaitForExit(&status)) << "Ctrl on the title did not end the program";
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(game_->WaitForExit(), 0) << "Ctrl on the title did not end the program";
 }
 
 }  // namespace

@@ -1,0 +1,153 @@
+#include "host/options_menu.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kFirstPageRows = 8;
+constexpr int kKeysPageRows = kActionCount + 1;     // the actions, back
+constexpr int kPadPageRows = kActionCount + 2;      // the actions, the swap, back
+
+// The window size row is left out where the window cannot be sized.
+int FirstRowOffset(const OptionsMenu& menu) { return menu.windowCanBeSized ? 0 : 1; }
+
+MenuResult Changed() { return MenuResult{true, false, false}; }
+MenuResult Nothing() { return MenuResult{}; }
+
+// The scale after this one, or before it: auto, 1, 2, ... up to the largest, round again.
+// A scale beyond what fits this desktop (from another machine's settings) steps back into it.
+int32_t NextScale(int32_t scale, int32_t largest, int step) {
+    if (scale > largest) return step > 0 ? kAutoScale : largest;
+    const int32_t count = largest + 1;  // auto and 1 to largest
+    return ((scale + step) % count + count) % count;
+}
+
+MenuResult ChangeVolume(PlayerSettings* s, int step) {
+    const int32_t volume = std::clamp(s->volume + step * kVolumeStep, 0, kFullVolume);
+    const bool changed = volume != s->volume;
+    s->volume = volume;
+    return MenuResult{changed, true, false};
+}
+
+// Left, Right or Choose on a row of the first page (step -1 for Left, 1 otherwise).
+MenuResult ChangeFirstRow(OptionsMenu* menu, PlayerSettings* s, int step, bool chosen) {
+    switch (FirstPageRow(*menu, menu->row)) {
+        case FirstRow::kWindowSize: s->scale = NextScale(s->scale, menu->largestScale, step); return Changed();
+        case FirstRow::kFullscreen: s->fullscreen = !s->fullscreen; return Changed();
+        case FirstRow::kLanguage:
+            s->language = s->language == Language::kEnglish ? Language::kJapanese : Language::kEnglish;
+            return Changed();
+        case FirstRow::kVolume: return chosen ? MenuResult{false, true, false} : ChangeVolume(s, step);
+        case FirstRow::kKeys:
+        case FirstRow::kPad:
+            if (!chosen) return Nothing();
+            menu->page = FirstPageRow(*menu, menu->row) == FirstRow::kKeys ? MenuPage::kKeys : MenuPage::kPad;
+            menu->row = 0;
+            return Nothing();
+        case FirstRow::kDefaults:
+            if (!chosen) return Nothing();
+            *s = PlayerSettings{};
+            return Changed();
+        case FirstRow::kClose: return chosen ? MenuResult{false, false, true} : Nothing();
+    }
+    return Nothing();
+}
+
+void BackToFirstPage(OptionsMenu* menu) {
+    const FirstRow from = menu->page == MenuPage::kKeys ? FirstRow::kKeys : FirstRow::kPad;
+    menu->page = MenuPage::kFirst;
+    menu->row = static_cast<int>(from) - FirstRowOffset(*menu);
+}
+
+MenuResult ChangeBindingRow(OptionsMenu* menu, PlayerSettings* s, bool chosen) {
+    if (IsSwapRow(*menu, menu->row)) {
+        s->bindings.swapConfirmBack = !s->bindings.swapConfirmBack;
+        return Changed();
+    }
+    if (!chosen) return Nothing();
+    if (ActionAtRow(*menu, menu->row) >= 0) {
+        menu->capturing = true;
+    } else {
+        BackToFirstPage(menu);
+    }
+    return Nothing();
+}
+
+MenuResult Back(OptionsMenu* menu) {
+    if (menu->page == MenuPage::kFirst) return MenuResult{false, false, true};
+    BackToFirstPage(menu);
+    return Nothing();
+}
+
+MenuResult Captured(OptionsMenu* menu) {
+    menu->capturing = false;
+    return Changed();
+}
+
+}  // namespace
+
+OptionsMenu OpenedMenu(bool windowCanBeSized, int32_t largestScale) {
+    OptionsMenu menu;
+    menu.windowCanBeSized = windowCanBeSized;
+    menu.largestScale = std::clamp(largestScale, 1, kLargestScale);
+    return menu;
+}
+
+int RowCount(const OptionsMenu& menu) {
+    switch (menu.page) {
+        case MenuPage::kFirst: return kFirstPageRows - FirstRowOffset(menu);
+        case MenuPage::kKeys: return kKeysPageRows;
+        case MenuPage::kPad: return kPadPageRows;
+    }
+    return 0;
+}
+
+FirstRow FirstPageRow(const OptionsMenu& menu, int row) {
+    return static_cast<FirstRow>(row + FirstRowOffset(menu));
+}
+
+int ActionAtRow(const OptionsMenu& menu, int row) {
+    return menu.page != MenuPage::kFirst && row < kActionCount ? row : -1;
+}
+
+bool IsSwapRow(const OptionsMenu& menu, int row) {
+    return menu.page == MenuPage::kPad && row == kActionCount;
+}
+
+MenuResult StepMenu(OptionsMenu* menu, PlayerSettings* settings, MenuInput input) {
+    if (menu->capturing) {
+        if (input == MenuInput::kBack || input == MenuInput::kClose) menu->capturing = false;
+        return Nothing();
+    }
+    const int rows = RowCount(*menu);
+    const bool first = menu->page == MenuPage::kFirst;
+    switch (input) {
+        case MenuInput::kUp: menu->row = (menu->row + rows - 1) % rows; return Nothing();
+        case MenuInput::kDown: menu->row = (menu->row + 1) % rows; return Nothing();
+        case MenuInput::kLeft:
+        case MenuInput::kRight: {
+            const int step = input == MenuInput::kLeft ? -1 : 1;
+            if (first) return ChangeFirstRow(menu, settings, step, false);
+            return IsSwapRow(*menu, menu->row) ? ChangeBindingRow(menu, settings, false) : Nothing();
+        }
+        case MenuInput::kChoose:
+            return first ? ChangeFirstRow(menu, settings, 1, true) : ChangeBindingRow(menu, settings, true);
+        case MenuInput::kBack: return Back(menu);
+        case MenuInput::kClose: return MenuResult{false, false, true};
+    }
+    return Nothing();
+}
+
+MenuResult TakeKey(OptionsMenu* menu, PlayerSettings* settings, int32_t scancode) {
+    const int action = ActionAtRow(*menu, menu->row);
+    if (!menu->capturing || menu->page != MenuPage::kKeys || action < 0) return Nothing();
+    if (!BindKey(&settings->bindings, static_cast<Action>(action), scancode)) return Nothing();
+    return Captured(menu);
+}
+
+MenuResult TakeButton(OptionsMenu* menu, PlayerSettings* settings, int32_t button) {
+    const int action = ActionAtRow(*menu, menu->row);
+    if (!menu->capturing || menu->page != MenuPage::kPad || action < 0) return Nothing();
+    BindButton(&settings->bindings, static_cast<Action>(action), button);
+    return Captured(menu);
+}

@@ -1,0 +1,55 @@
+#pragma once
+// What the options screen shows and how the player moves through it: the first page (window
+// size, fullscreen, language, volume, keys, pad buttons, back to defaults, close), a page of
+// keys and a page of pad buttons, each action of which is rebound by choosing it and pressing
+// the new key or button. Plain rules over the player's settings: the screen around them draws
+// the menu and applies what changed.
+
+#include <cstdint>
+
+#include "host/player_settings.h"
+
+enum class MenuPage : uint8_t { kFirst, kKeys, kPad };
+
+// The rows of the first page, from the top.
+enum class FirstRow : uint8_t {
+    kWindowSize, kFullscreen, kLanguage, kVolume, kKeys, kPad, kDefaults, kClose
+};
+
+struct OptionsMenu {
+    MenuPage page = MenuPage::kFirst;
+    int row = 0;             // of the page, from 0 at the top
+    bool capturing = false;  // waiting for the new key or button of the action at the row
+    // What the window allows: a window size to choose (none in a page), up to this scale.
+    bool windowCanBeSized = true;
+    int32_t largestScale = 2;
+};
+
+enum class MenuInput : uint8_t { kUp, kDown, kLeft, kRight, kChoose, kBack, kClose };
+
+struct MenuResult {
+    bool settingsChanged = false;
+    bool playSample = false;  // the volume changed: let it be heard
+    bool closed = false;
+};
+
+constexpr int kVolumeStep = 10;
+
+// The menu as it opens.
+OptionsMenu OpenedMenu(bool windowCanBeSized, int32_t largestScale);
+
+// The rows of the menu's page, and what the row at a place is.
+int RowCount(const OptionsMenu& menu);
+FirstRow FirstPageRow(const OptionsMenu& menu, int row);
+// On the pages of keys and buttons: the action at the row, or -1 for the rows below them
+// (the swap of confirm and back, back to the first page).
+int ActionAtRow(const OptionsMenu& menu, int row);
+bool IsSwapRow(const OptionsMenu& menu, int row);
+
+// One step of the menu. While it waits for a key or button, kBack and kClose stop waiting and
+// nothing else does anything.
+MenuResult StepMenu(OptionsMenu* menu, PlayerSettings* settings, MenuInput input);
+// The key or (bound) button the player pressed while the menu waited for one: bound to the
+// action at the row, in exchange for the action's old one where another action had it.
+MenuResult TakeKey(OptionsMenu* menu, PlayerSettings* settings, int32_t scancode);
+MenuResult TakeButton(OptionsMenu* menu, PlayerSettings* settings, int32_t button);

@@ -1,0 +1,148 @@
+#include "host/options_screen.h"
+
+#include <optional>
+
+#include "host/data_files.h"
+#include "host/options_picture.h"
+#include "platform/frame_size.h"
+#include "platform/keys.h"
+#include "platform/overlay.h"
+#include "platform/sound.h"
+#include "platform/window.h"
+
+namespace {
+
+constexpr char kPadMappingsFile[] = "gamecontrollerdb.txt";
+// The volume's sample: the bright chime of a heart's hit.
+constexpr const char* kSampleSound = kDataSounds[1];
+
+struct Screen {
+    KeptSettings* kept = nullptr;
+    PlayerSettings inEffect;
+    OptionsMenu menu;
+    const uint16_t* gameFrame = nullptr;
+    uint16_t picture[kFrameWidth * kFrameHeight] = {};
+};
+
+Screen screen;
+
+void Redraw() {
+    DrawOptionsPicture(screen.menu, screen.inEffect, screen.gameFrame, screen.kept->saveFailed, screen.picture);
+    OverlayShow(screen.picture);
+}
+
+// What changed between two settings goes to the platform and the texts...
+void ApplyChanges(const PlayerSettings& before, const PlayerSettings& after) {
+    if (after.language != before.language) SetLanguage(after.language);
+    if (!(after.bindings == before.bindings)) UseBindings(after.bindings);
+    if (after.volume != before.volume) SoundSetVolume(after.volume);
+    if (after.scale != before.scale) WindowSetScale(after.scale);
+    if (after.fullscreen != before.fullscreen) WindowSetFullscreen(after.fullscreen);
+}
+
+// ...and into the kept settings; what the command line set for this run and the player left
+// alone stays as the file has it.
+void KeepChanges(const PlayerSettings& before, const PlayerSettings& after, PlayerSettings* kept) {
+    if (after.scale != before.scale) kept->scale = after.scale;
+    if (after.fullscreen != before.fullscreen) kept->fullscreen = after.fullscreen;
+    if (after.language != before.language) kept->language = after.language;
+    if (after.volume != before.volume) kept->volume = after.volume;
+    if (!(after.bindings == before.bindings)) kept->bindings = after.bindings;
+}
+
+void Finish(const MenuResult& result, const PlayerSettings& before) {
+    if (result.settingsChanged) {
+        ApplyChanges(before, screen.inEffect);
+        KeepChanges(before, screen.inEffect, &screen.kept->kept);
+        SaveKeptSettings(screen.kept);
+    }
+    if (result.playSample) SoundPlay(kSampleSound);
+    if (result.closed) {
+        OverlayClose();
+    } else {
+        Redraw();
+    }
+}
+
+void Step(MenuInput input) {
+    const PlayerSettings before = screen.inEffect;
+    Finish(StepMenu(&screen.menu, &screen.inEffect, input), before);
+}
+
+std::optional<MenuInput> InputOf(PressMeaning meaning) {
+    switch (meaning) {
+        case PressMeaning::kUp: return MenuInput::kUp;
+        case PressMeaning::kDown: return MenuInput::kDown;
+        case PressMeaning::kLeft: return MenuInput::kLeft;
+        case PressMeaning::kRight: return MenuInput::kRight;
+        case PressMeaning::kChoose: return MenuInput::kChoose;
+        case PressMeaning::kBack: return MenuInput::kBack;
+        case PressMeaning::kClose: return MenuInput::kClose;
+        default: return std::nullopt;
+    }
+}
+
+// While the screen waits for a key: Esc stops waiting; on the page of keys any other key is the
+// new one.
+void CaptureKey(const OverlayPress& press) {
+    if (press.repeat) return;
+    if (press.escape) return Step(MenuInput::kBack);
+    if (screen.menu.page != MenuPage::kKeys) return;
+    const PlayerSettings before = screen.inEffect;
+    Finish(TakeKey(&screen.menu, &screen.inEffect, press.code), before);
+}
+
+// While it waits for a button: on the page of buttons any button is the new one, but the
+// action's present one leaves it as it is; on the page of keys a button that means back stops
+// waiting.
+void CaptureButton(const OverlayPress& press) {
+    if (screen.menu.page != MenuPage::kPad) {
+        if (press.meaning == PressMeaning::kBack) Step(MenuInput::kBack);
+        return;
+    }
+    const int action = ActionAtRow(screen.menu, screen.menu.row);
+    if (action >= 0 && screen.inEffect.bindings.buttons[action] == press.code) return Step(MenuInput::kBack);
+    const PlayerSettings before = screen.inEffect;
+    Finish(TakeButton(&screen.menu, &screen.inEffect, press.code), before);
+}
+
+void Pressed(const OverlayPress& press) {
+    if (screen.menu.capturing) {
+        if (press.from == OverlayPress::From::Key) CaptureKey(press);
+        if (press.from == OverlayPress::From::Button) CaptureButton(press);
+        return;
+    }
+    if (const std::optional<MenuInput> input = InputOf(press.meaning)) Step(*input);
+}
+
+void Opened(const uint16_t* frameOnShow) {
+    screen.gameFrame = frameOnShow;
+    screen.menu = OpenedMenu(WindowCanBeSized(), WindowLargestScale());
+    Redraw();
+}
+
+// F11 and Alt+Enter change fullscreen outside the screen as well; the change is kept.
+void FullscreenChanged(bool on) {
+    if (screen.inEffect.fullscreen == on) return;  // the screen's own change, kept already
+    screen.inEffect.fullscreen = on;
+    screen.kept->kept.fullscreen = on;
+    SaveKeptSettings(screen.kept);
+    if (OverlayIsOpen()) Redraw();
+}
+
+}  // namespace
+
+void ApplyPlayerSettings(const PlayerSettings& inEffect, const SettingsPlace& place) {
+    SetLanguage(inEffect.language);
+    UseBindings(inEffect.bindings);
+    SoundSetVolume(inEffect.volume);
+    const std::string folder = SettingsFolder(place);
+    if (!folder.empty()) UseGamePadMappings(folder + "/" + kPadMappingsFile);
+}
+
+void InstallOptionsScreen(KeptSettings* kept, const PlayerSettings& inEffect) {
+    screen.kept = kept;
+    screen.inEffect = inEffect;
+    WindowOnFullscreenChange(FullscreenChanged);
+    OverlayInstall(OverlayHandlers{Opened, Pressed});
+}

@@ -1,0 +1,68 @@
+#include "host/options_texts.h"
+
+#include <array>
+#include <cstddef>
+
+namespace {
+
+struct Line {
+    OptionsText id;
+    const char* ja;
+    const char* en;
+};
+
+// In OptionsText order.
+constexpr std::array<Line, static_cast<size_t>(OptionsText::kCount)> kLines = {{
+    {OptionsText::kTitle, "オプション", "Options"},
+    {OptionsText::kKeysTitle, "キーの割り当て", "Keys"},
+    {OptionsText::kPadTitle, "パッドのボタン", "Pad buttons"},
+    {OptionsText::kWindowSize, "ウィンドウの大きさ", "Window size"},
+    {OptionsText::kFullscreen, "全画面", "Fullscreen"},
+    {OptionsText::kLanguage, "言語", "Language"},
+    {OptionsText::kVolume, "音量", "Volume"},
+    {OptionsText::kKeys, "キーの割り当て", "Keys"},
+    {OptionsText::kPad, "パッドのボタン", "Pad buttons"},
+    {OptionsText::kDefaults, "初期設定に戻す", "Back to defaults"},
+    {OptionsText::kClose, "閉じる", "Close"},
+    {OptionsText::kUp, "上", "Up"},
+    {OptionsText::kDown, "下", "Down"},
+    {OptionsText::kLeft, "左", "Left"},
+    {OptionsText::kRight, "右", "Right"},
+    {OptionsText::kFire, "発射・決定", "Fire, choose"},
+    {OptionsText::kBack, "戻る・終了", "Back, quit"},
+    {OptionsText::kPause, "一時停止", "Pause"},
+    {OptionsText::kFullscreenKey, "全画面", "Fullscreen"},
+    {OptionsText::kScreenshot, "画面の保存", "Screenshot"},
+    {OptionsText::kOptions, "オプション", "Options"},
+    {OptionsText::kSwapConfirmBack, "決定と戻るを入れ替え", "Swap confirm and back"},
+    {OptionsText::kReturn, "戻る", "Back"},
+    {OptionsText::kOn, "あり", "on"},
+    {OptionsText::kOff, "なし", "off"},
+    {OptionsText::kAuto, "自動", "auto"},
+    {OptionsText::kHelpFirstPage, "↑↓ 選ぶ　←→ 変える　Enter 決定　Esc 閉じる",
+     "↑↓ choose   ←→ change   Enter select   Esc close"},
+    {OptionsText::kHelpBindings, "↑↓ 選ぶ　Enter 割り当てる　Esc 戻る",
+     "↑↓ choose   Enter rebind   Esc back"},
+    {OptionsText::kHelpPad, "パッド：%s 決定　%s 戻る　Start 閉じる",
+     "Pad: %s select   %s back   Start close"},
+    {OptionsText::kPressKey, "新しいキーを押してください（Esc でやめる）",
+     "Press the new key (Esc cancels)"},
+    {OptionsText::kPressButton, "新しいボタンを押してください（今のボタンか Esc でやめる）",
+     "Press the new button (its present one or Esc cancels)"},
+    {OptionsText::kCannotSave, "設定を保存できません", "The settings cannot be saved"},
+}};
+
+constexpr bool InOrder() {
+    for (size_t n = 0; n < kLines.size(); ++n) {
+        if (static_cast<size_t>(kLines[n].id) != n) return false;
+    }
+    return true;
+}
+static_assert(InOrder(), "the lines are in OptionsText order");
+
+}  // namespace
+
+const char* OptionsLine(OptionsText text, Language language) {
+    const Line& line = kLines[static_cast<size_t>(text)];
+    return language == Language::kEnglish ? line.en : line.ja;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Every text of the options screen, in Japanese and in English beside it.
+
+#include "presentation/texts.h"
+
+enum class OptionsText : uint8_t {
+    kTitle, kKeysTitle, kPadTitle,
+    // The rows of the first page.
+    kWindowSize, kFullscreen, kLanguage, kVolume, kKeys, kPad, kDefaults, kClose,
+    // The actions, in Action order, then the rows that end the pages of keys and buttons.
+    kUp, kDown, kLeft, kRight, kFire, kBack, kPause, kFullscreenKey, kScreenshot, kOptions,
+    kSwapConfirmBack, kReturn,
+    // The values.
+    kOn, kOff, kAuto,
+    // What can be done, at the foot of the screen.
+    kHelpFirstPage, kHelpBindings, kHelpPad, kPressKey, kPressButton, kCannotSave,
+    kCount
+};
+
+const char* OptionsLine(OptionsText text, Language language);

@@ -1,0 +1,40 @@
+#pragma once
+// Where the player's settings are kept, and reading and writing them whole: a file on the
+// desktop, the page's local storage in a browser.
+
+#include <cstdint>
+#include <string>
+
+struct SettingsPlace {
+    enum class Kind : uint8_t { None, File, PageStorage };
+    Kind kind = Kind::None;
+    std::string path;  // the file's, for Kind::File
+};
+
+// Settings files are small; anything larger is no settings file.
+constexpr size_t kLargestSettingsText = 64 * 1024;
+
+// $XDG_CONFIG_HOME/nuinui/settings.ini (an absolute XDG_CONFIG_HOME, as the XDG rules ask; else
+// ~/.config) on Linux, %APPDATA%\nuinui\settings.ini on Windows, the page's local storage in a
+// browser; none where there is no such folder, and under Node.js.
+SettingsPlace DefaultSettingsPlace();
+
+enum class SettingsRead : uint8_t {
+    Read,      // the text is there
+    Missing,   // nothing kept yet
+    Failed,    // a file that could not be read, or is too large (why in the reason)
+    NotAFile,  // a folder, a FIFO or a device under the file's name, never read nor replaced
+};
+SettingsRead ReadSettingsText(const SettingsPlace& place, std::string* text, std::string* reason);
+
+// Writes the text whole: into a new file beside the old one, flushed to the disk and renamed
+// over it, so that a crash or a full disk never leaves half a file; the folder is made first.
+// A file that is a symbolic link is written where the link points. False with the reason.
+bool WriteSettingsText(const SettingsPlace& place, const std::string& text, std::string* reason);
+
+// Puts a broken settings file aside under its name with ".bad" added (an older one of that
+// name is replaced), so that a new one can be written. False with the reason.
+bool KeepBrokenSettings(const SettingsPlace& place, std::string* reason);
+
+// The folder of the settings file, where a gamecontrollerdb.txt may be; "" for none.
+std::string SettingsFolder(const SettingsPlace& place);

@@ -1,0 +1,328 @@
+// The player's settings on disk: where a run looks for them, a broken file kept aside as .bad
+// before a new one is written, a folder that cannot be written warned of once, and nothing of a
+// player's machine read by a run that nobody watches.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <sys/mount.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/kept_settings.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+SettingsPlace FileAt(const std::string& path) { return SettingsPlace{SettingsPlace::Kind::File, path}; }
+
+// A fresh folder of the test's own.
+std::string Folder(const std::string& name) {
+    const std::string dir = TempPath(name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+struct Loaded {
+    KeptSettings settings;
+    std::string warnings;
+};
+
+Loaded Load(const SettingsPlace& place, bool named = false) {
+    testing::internal::CaptureStderr();
+    Loaded loaded{LoadKeptSettings(place, named), ""};
+    loaded.warnings = testing::internal::GetCapturedStderr();
+    return loaded;
+}
+
+TEST(KeptSettings, AMissingFileGivesTheDefaultsAndIsWrittenOnlyOnAChange) {
+    const std::string path = Folder("missing") + "/deeper/settings.ini";
+    Loaded loaded = Load(FileAt(path));
+    EXPECT_EQ(loaded.warnings, "");
+    EXPECT_EQ(loaded.settings.kept, PlayerSettings{});
+    EXPECT_FALSE(fs::exists(path));
+    loaded.settings.kept.volume = 70;
+    EXPECT_TRUE(SaveKeptSettings(&loaded.settings));
+    std::vector<SettingsProblem> problems;
+    EXPECT_EQ(ParseSettingsText(ReadAll(path), &problems).volume, 70) << "its folder is made too";
+    EXPECT_TRUE(problems.empty());
+    EXPECT_FALSE(fs::exists(path + ".new")) << "the new file is renamed into place";
+}
+
+TEST(KeptSettings, ABrokenFileIsNamedKeptAsBadAndWrittenAnew) {
+    const std::string path = Folder("broken") + "/settings.ini";
+    const std::string broken = "[window]\nscale = 2\nscale = 3\n[sound]\nvolume = loud\n[keys]\nfire = Z\n";
+    WriteFile(path, broken);
+    const Loaded loaded = Load(FileAt(path));
+    EXPECT_NE(loaded.warnings.find("nuinui: warning: " + path + ":3: [window] scale: set again"),
+              std::string::npos)
+        << loaded.warnings;
+    EXPECT_NE(loaded.warnings.find(path + ":5: [sound] volume: \"loud\" is not a whole number from 0 to 100; the default is used"),
+              std::string::npos)
+        << loaded.warnings;
+    EXPECT_NE(loaded.warnings.find("\"" + path + "\" is kept as \"" + path + ".bad\" and written anew"),
+              std::string::npos)
+        << loaded.warnings;
+    EXPECT_EQ(ReadAll(path + ".bad"), broken) << "never a silent loss";
+    PlayerSettings expected;
+    expected.scale = 2;
+    BindKey(&expected.bindings, Action::kFire, SDL_SCANCODE_Z);
+    EXPECT_EQ(loaded.settings.kept, expected) << "what was good stands";
+    EXPECT_EQ(ReadAll(path), SettingsText(expected));
+    EXPECT_EQ(Load(FileAt(path)).warnings, "") << "the new file reads without a word";
+}
+
+TEST(KeptSettings, WhatCannotBeReadIsKeptAsideAndWhatIsNoFileIsLeftAlone) {
+    const std::string dir = Folder("unreadable");
+    const std::string large = dir + "/large.ini";
+    WriteFile(large, std::string(kLargestSettingsText + 1, '#'));
+    const Loaded tooLarge = Load(FileAt(large));
+    EXPECT_NE(tooLarge.warnings.find("cannot read \"" + large + "\": larger than 64 KiB; the defaults are used"),
+              std::string::npos)
+        << tooLarge.warnings;
+    EXPECT_EQ(fs::file_size(large + ".bad"), kLargestSettingsText + 1);
+    EXPECT_EQ(ReadAll(large), SettingsText(PlayerSettings{}));
+
+    const std::string folder = dir + "/folder.ini";
+    fs::create_directories(folder);
+    Loaded notAFile = Load(FileAt(folder));
+    EXPECT_NE(notAFile.warnings.find("\"" + folder + "\" is not a file; the defaults are used"), std::string::npos)
+        << notAFile.warnings;
+    notAFile.settings.kept.volume = 10;
+    EXPECT_TRUE(SaveKeptSettings(&notAFile.settings)) << "nothing to do, nothing failed";
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_FALSE(fs::exists(folder + ".bad"));
+}
+
+// --config names a file: one that is no settings file at all (a slip of the hand) is never put
+// aside nor written over; a settings file with a bad line is mended as usual.
+TEST(KeptSettings, AFileNamedOnTheCommandLineThatIsNoSettingsFileIsLeftAlone) {
+    const std::string dir = Folder("named");
+    const std::string other = dir + "/notes.txt";
+    WriteFile(other, "remember the milk\nvolume = 3\n");
+    Loaded loaded = Load(FileAt(other), true);
+    EXPECT_NE(loaded.warnings.find("\"" + other + "\" does not read as a settings file and is left as it is"),
+              std::string::npos)
+        << loaded.warnings;
+    loaded.settings.kept.volume = 10;
+    EXPECT_TRUE(SaveKeptSettings(&loaded.settings));
+    EXPECT_EQ(ReadAll(other), "remember the milk\nvolume = 3\n");
+    EXPECT_FALSE(fs::exists(other + ".bad"));
+
+    const std::string large = dir + "/large.bin";
+    WriteFile(large, std::string(kLargestSettingsText + 1, 'x'));
+    EXPECT_NE(Load(FileAt(large), true).warnings.find("left as it is"), std::string::npos);
+    EXPECT_EQ(fs::file_size(large), kLargestSettingsText + 1);
+
+    const std::string mine = dir + "/mine.ini";
+    WriteFile(mine, "[sound]\nvolume = 3000\n");
+    Load(FileAt(mine), true);
+    EXPECT_EQ(ReadAll(mine + ".bad"), "[sound]\nvolume = 3000\n");
+    EXPECT_EQ(ReadAll(mine), SettingsText(PlayerSettings{}));
+}
+
+TEST(KeptSettings, AFileThatIsALinkIsWrittenWhereTheLinkPoints) {
+    const std::string dir = Folder("linked");
+    const std::string target = dir + "/mine.ini";
+    const std::string link = dir + "/settings.ini";
+    WriteFile(target, "[sound]\nvolume = 30\n");
+    fs::create_symlink("mine.ini", link);
+    Loaded loaded = Load(FileAt(link));
+    EXPECT_EQ(loaded.settings.kept.volume, 30);
+    loaded.settings.kept.volume = 60;
+    ASSERT_TRUE(SaveKeptSettings(&loaded.settings));
+    EXPECT_TRUE(fs::is_symlink(link));
+    std::vector<SettingsProblem> problems;
+    EXPECT_EQ(ParseSettingsText(ReadAll(target), &problems).volume, 60);
+    EXPECT_EQ(SettingsFolder(FileAt(link)), dir);
+}
+
+// A small file system of the test's own, made read-only after the settings are in it; skipped
+// where it cannot be mounted.
+struct ReadOnlyFolder {
+    std::string dir;
+    bool mounted = false;
+    explicit ReadOnlyFolder(const std::string& contents) : dir(TempPath("read-only")) {
+        fs::create_directories(dir);
+        mounted = mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=64k") == 0;
+        if (!mounted) return;
+        if (!contents.empty()) WriteFile(dir + "/settings.ini", contents);
+        mounted = mount("tmpfs", dir.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k") == 0;
+    }
+    ~ReadOnlyFolder() {
+        if (mounted) umount(dir.c_str());
+    }
+};
+
+TEST(KeptSettings, AReadOnlyFolderIsWarnedOfOnceAndTheGamePlaysOn) {
+    {
+        ReadOnlyFolder folder("[sound]\nvolume = 20\n");
+        if (!folder.mounted) GTEST_SKIP() << "cannot mount a small tmpfs here";
+        const std::string path = folder.dir + "/settings.ini";
+        Loaded loaded = Load(FileAt(path));
+        EXPECT_EQ(loaded.warnings, "");
+        EXPECT_EQ(loaded.settings.kept.volume, 20);
+        loaded.settings.kept.volume = 90;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(SaveKeptSettings(&loaded.settings));
+        EXPECT_FALSE(SaveKeptSettings(&loaded.settings));
+        const std::string warnings = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(warnings, "nuinui: warning: cannot save the settings in \"" + path +
+                                "\": Read-only file system; they last until the program ends\n");
+        EXPECT_TRUE(loaded.settings.saveFailed);
+        EXPECT_EQ(ReadAll(path), "[sound]\nvolume = 20\n");
+    }
+    {
+        ReadOnlyFolder folder("volume = 20\n");
+        const std::string path = folder.dir + "/settings.ini";
+        const Loaded loaded = Load(FileAt(path));
+        EXPECT_NE(loaded.warnings.find("cannot keep \"" + path + "\" as \"" + path +
+                                       ".bad\": Read-only file system; the settings are not saved this run"),
+                  std::string::npos)
+            << loaded.warnings;
+        EXPECT_FALSE(loaded.settings.writable) << "a broken file that cannot go aside is never written over";
+    }
+}
+
+// Where a run looks: the command line first; a run nobody watches reads nothing of the
+// player's machine.
+TEST(KeptSettings, PlaceOfTheSettingsByTheCommandLineAndTheEnvironment) {
+    const std::string config = Folder("config-home");
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    const char* ci = std::getenv("CI");
+    const std::string savedCi = ci ? ci : "";
+    const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    unsetenv("CI");
+    const auto placeOf = [](std::vector<std::string> args) {
+        std::vector<const char*> argv = {"nuinui"};
+        for (const std::string& a : args) argv.push_back(a.c_str());
+        Options options;
+        std::string error;
+        EXPECT_TRUE(ParseOptions(static_cast<int>(argv.size()), argv.data(), &options, &error)) << error;
+        return PlaceOfSettings(options);
+    };
+    EXPECT_EQ(placeOf({}).path, config + "/nuinui/settings.ini");
+    EXPECT_EQ(placeOf({"--scale", "2"}).kind, SettingsPlace::Kind::File);
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--headless", "--frames", "1"}, {"--input", "x.txt"}, {"--autopilot"}, {"--no-config"}}) {
+        EXPECT_EQ(placeOf(args).kind, SettingsPlace::Kind::None) << args[0];
+    }
+    EXPECT_EQ(placeOf({"--headless", "--frames", "1", "--config", "/tmp/s.ini"}).path, "/tmp/s.ini");
+    EXPECT_EQ(placeOf({"--config=s.ini"}).path, fs::current_path().string() + "/s.ini");
+    setenv("CI", "true", 1);
+    EXPECT_EQ(placeOf({}).kind, SettingsPlace::Kind::None);
+    unsetenv("CI");
+    setenv("XDG_CONFIG_HOME", "relative/config", 1);
+    setenv("HOME", config.c_str(), 1);
+    EXPECT_EQ(placeOf({}).path, config + "/.config/nuinui/settings.ini")
+        << "a relative XDG_CONFIG_HOME is no folder";
+    unsetenv("XDG_CONFIG_HOME");
+    setenv("HOME", savedHome.c_str(), 1);
+    if (!savedCi.empty()) setenv("CI", savedCi.c_str(), 1);
+}
+
+TEST(KeptSettings, TheCommandLineWinsForTheRunOnly) {
+    PlayerSettings kept;
+    kept.scale = 3;
+    kept.language = Language::kEnglish;
+    kept.volume = 50;
+    Options options;
+    EXPECT_EQ(SettingsInEffect(kept, options), kept);
+    options.scale = 1;
+    options.fullscreen = true;
+    options.language = Language::kJapanese;
+    options.languageGiven = true;
+    const PlayerSettings s = SettingsInEffect(kept, options);
+    EXPECT_EQ(s.scale, 1);
+    EXPECT_TRUE(s.fullscreen);
+    EXPECT_EQ(s.language, Language::kJapanese);
+    EXPECT_EQ(s.volume, 50);
+}
+
+// Bindings map the player's keys to the game's before the key poll, and the language, the
+// window and the volume are no part of the game: a replay plays to the same trace byte for byte
+// whatever the settings file says, and a headless run reads no settings file unless told to.
+TEST(KeptSettingsRuns, TracesAreTheSameWithAndWithoutASettingsFile) {
+    const std::string dir = Folder("runs");
+    const std::string config = dir + "/settings.ini";
+    WriteFile(config,
+              "[window]\nscale = 3\nfullscreen = yes\n[texts]\nlanguage = en\n[sound]\nvolume = 0\n"
+              "[keys]\nfire = Z\nup = W\nback = Left Shift\n[pad]\nfire = b\nswap_confirm_back = yes\n");
+    const std::string before = ReadAll(config);
+    const std::string replay = std::string(NUI_TEST_DATA_DIR) + "/replays/won_normal.txt";
+    const auto trace = [&](const std::vector<std::string>& extra) {
+        std::vector<std::string> args = {"--headless", "--frames", "1500", "--input", replay,
+                                         "--trace", dir + "/trace.jsonl"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const ProgramRun run = RunNuinui(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        return ReadAll(dir + "/trace.jsonl");
+    };
+    const std::string plain = trace({"--no-config"});
+    ASSERT_GT(plain.size(), 100000u);
+    EXPECT_EQ(trace({"--config", config}), plain);
+    setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+    fs::create_directories(dir + "/nuinui");
+    WriteFile(dir + "/nuinui/settings.ini", "not a settings file at all\n");
+    EXPECT_EQ(trace({}), plain) << "a headless run reads no settings file of its own accord";
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(ReadAll(dir + "/nuinui/settings.ini"), "not a settings file at all\n");
+    EXPECT_EQ(ReadAll(config), before) << "a run that changes nothing writes nothing";
+}
+
+TEST(KeptSettingsRuns, ABrokenFileGivenOnTheCommandLineWarnsAndThePlayGoesOn) {
+    const std::string dir = Folder("broken-run");
+    const std::string config = dir + "/mine.ini";
+    WriteFile(config, "[sound]\nvolume = 300\n");
+    const ProgramRun run = RunNuinui({"--headless", "--frames", "20", "--seed", "1", "--config", config});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.err.find(config + ":2: [sound] volume: \"300\" is not a whole number from 0 to 100"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(ReadAll(config + ".bad"), "[sound]\nvolume = 300\n");
+    EXPECT_EQ(ReadAll(config), SettingsText(PlayerSettings{}));
+}
+
+TEST(KeptSettingsRuns, AReadOnlySettingsFolderGivesAWarningAndTheGamePlaysOn) {
+    ReadOnlyFolder folder("[sound]\nvolume = loud\n");
+    if (!folder.mounted) GTEST_SKIP() << "cannot mount a small tmpfs here";
+    const std::string config = folder.dir + "/settings.ini";
+    const std::string trace = TempPath("read-only.jsonl");
+    const ProgramRun run =
+        RunNuinui({"--headless", "--frames", "30", "--seed", "1", "--config", config, "--trace", trace});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("cannot keep \"" + config + "\" as"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadTrace(trace).size(), 30u);
+    EXPECT_EQ(ReadAll(config), "[sound]\nvolume = loud\n");
+}
+
+TEST(KeptSettingsRuns, TheSettingsFileIsNoOtherFileOfTheRun) {
+    const std::string dir = Folder("shared-run");
+    const std::string config = dir + "/s.ini";
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--config", config, "--no-config"}, "--no-config: cannot be used with --config"},
+        {{"--config", config, "--trace", config}, "--config \"" + config + "\": the same file as --trace"},
+        {{"--config", config, "--record", config}, "--config \"" + config + "\": the same file as --record"},
+        {{"--config", ""}, "--config: the name is empty"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--headless", "--frames", "5"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ProgramRun run = RunNuinui(args);
+        EXPECT_EQ(run.status, 2) << c.message;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(config));
+    }
+}
+
+}  // namespace

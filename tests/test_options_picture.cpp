@@ -1,0 +1,89 @@
+// The options screen's picture: drawn over the game's frame into a picture of its own, it leaves
+// the game's world, its back buffer and its text canvas exactly as they were, and it shows the
+// cursor on the chosen row, the language chosen and the note when nothing can be saved.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <type_traits>
+#include <vector>
+
+#include "entities/world.h"
+#include "host/options_picture.h"
+#include "platform/keys.h"
+#include "platform/text_canvas.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+constexpr int kPixels = 640 * 480;
+constexpr uint16_t kHeart = 0xFA71;  // (255, 79, 139)
+
+using Picture = std::vector<uint16_t>;
+
+Picture Draw(const OptionsMenu& menu, const PlayerSettings& settings, bool cannotSave = false) {
+    Picture picture(kPixels, 0x1234);
+    DrawOptionsPicture(menu, settings, ddBackBuffer(), cannotSave, picture.data());
+    return picture;
+}
+
+int Count(const Picture& p, uint16_t colour, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) n += p[y * 640 + x] == colour;
+    }
+    return n;
+}
+
+class OptionsPicture : public GameTest {};
+
+TEST_F(OptionsPicture, DrawingItLeavesTheGameExactlyAsItWas) {
+    static_assert(std::is_trivially_copyable_v<World>);
+    StartUp(5);
+    Ticks(3);
+    Ticks(40, kKeyShift);  // into a game, with hearts in flight
+    const World before = world;
+    const std::vector<uint16_t> screen(ddBackBuffer(), ddBackBuffer() + kPixels);
+    const std::vector<uint16_t> canvas(CanvasPixels(), CanvasPixels() + kCanvasWidth * kCanvasHeight);
+    OptionsMenu menu = OpenedMenu(true, 2);
+    PlayerSettings settings;
+    for (MenuPage page : {MenuPage::kFirst, MenuPage::kKeys, MenuPage::kPad}) {
+        for (Language language : {Language::kJapanese, Language::kEnglish}) {
+            menu.page = page;
+            menu.capturing = page != MenuPage::kFirst;
+            settings.language = language;
+            Draw(menu, settings, true);
+        }
+    }
+    EXPECT_EQ(std::memcmp(&before, &world, sizeof world), 0) << "the world is untouched";
+    EXPECT_EQ(std::vector<uint16_t>(ddBackBuffer(), ddBackBuffer() + kPixels), screen);
+    EXPECT_EQ(std::vector<uint16_t>(CanvasPixels(), CanvasPixels() + kCanvasWidth * kCanvasHeight), canvas)
+        << "the game's text canvas is untouched";
+}
+
+TEST_F(OptionsPicture, TheCursorTheLanguageAndTheNote) {
+    StartUp(5);
+    Ticks(3);
+    OptionsMenu menu = OpenedMenu(true, 2);
+    PlayerSettings settings;
+    const Picture top = Draw(menu, settings);
+    EXPECT_GT(Count(top, kHeart, 60, 90, 96, 120), 50) << "the heart beside the first row";
+    EXPECT_EQ(Count(top, kHeart, 60, 130, 96, 400), 0);
+    menu.row = 3;
+    const Picture fourth = Draw(menu, settings);
+    EXPECT_GT(Count(fourth, kHeart, 60, 204, 96, 234), 50) << "and beside the fourth";
+    EXPECT_EQ(Count(top, 0x1234, 0, 0, 640, 480), 0) << "every pixel is drawn";
+
+    settings.language = Language::kEnglish;
+    EXPECT_NE(Draw(menu, settings), fourth);
+    const Picture note = Draw(menu, settings, true);
+    EXPECT_NE(note, Draw(menu, settings)) << "a note that the settings cannot be saved";
+
+    // Where the window cannot be sized the row is not there: the same rows, one up.
+    const Picture sized = Draw(OpenedMenu(true, 2), settings);
+    OptionsMenu page = OpenedMenu(false, 2);
+    const Picture unsized = Draw(page, settings);
+    EXPECT_NE(sized, unsized);
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+// The player's settings as text: what the game writes reads back as the same settings, and
+// every line it cannot take is named with its number while the rest is kept.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "host/ini_text.h"
+#include "host/player_settings.h"
+
+namespace {
+
+int Index(Action a) { return static_cast<int>(a); }
+
+TEST(IniText, SectionsEntriesAndCommentsLineByLine) {
+    const IniText ini = ParseIniText(
+        "\xEF\xBB\xBF# a comment\r\n"
+        "top = 1\n"
+        "  [ window ]  \n"
+        "\tscale =  2 \r\n"
+        "; another comment\n"
+        "empty =\n"
+        "[keys]\n"
+        "fire = #\n"
+        "back = ;\n"
+        "pause = = \n"
+        "odd line\n"
+        "= value\n"
+        "[]\n"
+        "[unclosed\n"
+        "last = x");
+    ASSERT_EQ(ini.entries.size(), 7u);
+    const struct {
+        int line;
+        const char* section;
+        const char* name;
+        const char* value;
+    } expected[] = {{2, "", "top", "1"},        {4, "window", "scale", "2"},
+                    {6, "window", "empty", ""}, {8, "keys", "fire", "#"},
+                    {9, "keys", "back", ";"},   {10, "keys", "pause", "="},
+                    {15, "keys", "last", "x"}};
+    for (size_t n = 0; n < 7; ++n) {
+        EXPECT_EQ(ini.entries[n].line, expected[n].line);
+        EXPECT_EQ(ini.entries[n].section, expected[n].section);
+        EXPECT_EQ(ini.entries[n].name, expected[n].name);
+        EXPECT_EQ(ini.entries[n].value, expected[n].value);
+    }
+    ASSERT_EQ(ini.problems.size(), 4u);
+    EXPECT_EQ(ini.problems[0].line, 11);
+    EXPECT_EQ(ini.problems[1].line, 12);
+    EXPECT_EQ(ini.problems[2].line, 13);
+    EXPECT_EQ(ini.problems[3].line, 14);
+    EXPECT_EQ(ini.problems[0].what, "the line is neither \"name = value\", a [section] nor a comment");
+    EXPECT_EQ(ParseIniText("after = heading\n[ok]\nlast = x").entries.back().section, "ok");
+    EXPECT_EQ(ParseIniText(std::string("a = 1\nb \0= 2\n", 13)).problems.at(0).line, 2);
+}
+
+PlayerSettings Changed() {
+    PlayerSettings s;
+    s.scale = 3;
+    s.fullscreen = true;
+    s.language = Language::kEnglish;
+    s.volume = 40;
+    BindKey(&s.bindings, Action::kFire, SDL_SCANCODE_Z);
+    BindKey(&s.bindings, Action::kBack, SDL_SCANCODE_RETURN2);  // written by its number
+    BindKey(&s.bindings, Action::kPause, SDL_SCANCODE_SEMICOLON);
+    s.bindings.keys[Index(Action::kScreenshot)] = kNoKey;
+    BindButton(&s.bindings, Action::kFire, SDL_CONTROLLER_BUTTON_X);
+    BindButton(&s.bindings, Action::kPause, SDL_CONTROLLER_BUTTON_Y);
+    s.bindings.swapConfirmBack = true;
+    return s;
+}
+
+TEST(PlayerSettingsText, WhatIsWrittenReadsBackTheSame) {
+    for (const PlayerSettings& s : {PlayerSettings{}, Changed()}) {
+        const std::string text = SettingsText(s);
+        std::vector<SettingsProblem> problems;
+        EXPECT_EQ(ParseSettingsText(text, &problems), s) << text;
+        EXPECT_TRUE(problems.empty()) << problems.at(0).line << ": " << problems.at(0).what;
+        EXPECT_EQ(text.rfind("# ヌイヌイルミポ", 0), 0u) << "a comment at the top says what it is";
+    }
+    std::vector<SettingsProblem> problems;
+    EXPECT_EQ(ParseSettingsText("", &problems), PlayerSettings{});
+    EXPECT_TRUE(problems.empty());
+}
+
+TEST(PlayerSettingsText, EachBadLineIsNamedAndGetsItsDefault) {
+    const struct {
+        const char* text;
+        int line;
+        const char* what;
+    } cases[] = {
+        {"[window]\nscale = huge\n", 2, "[window] scale: \"huge\" is not auto or a whole number from 1 to 8"},
+        {"[window]\nscale = 9\n", 2, "[window] scale: \"9\" is not auto or a whole number from 1 to 8"},
+        {"[window]\nscale = 0\n", 2, "[window] scale: \"0\" is not auto or a whole number from 1 to 8"},
+        {"[window]\nfullscreen = maybe\n", 2, "[window] fullscreen: \"maybe\" is not yes or no"},
+        {"[window]\nsize = 3\n", 2, "[window] size: no such setting (the window has scale and fullscreen)"},
+        {"[texts]\nlanguage = fr\n", 2, "[texts] language: \"fr\" is not ja or en"},
+        {"[sound]\nvolume = 101\n", 2, "[sound] volume: \"101\" is not a whole number from 0 to 100"},
+        {"[sound]\nvolume = -1\n", 2, "[sound] volume: \"-1\" is not a whole number from 0 to 100"},
+        {"[keys]\nfire = Nonesuch\n", 2,
+         "[keys] fire: \"Nonesuch\" is no key's name (the names are SDL's, such as \"Left Shift\", "
+         "\"Z\" or \"Return\")"},
+        {"[keys]\nfire = Escape\n", 2,
+         "[keys] fire: Escape opens the options screen and is bound to nothing else"},
+        {"[keys]\njump = Z\n", 2,
+         "[keys] jump: no such action (up, down, left, right, fire, back, pause, fullscreen, "
+         "screenshot, options)"},
+        {"[keys]\nfire = Z\nback = Z\n", 3, "[keys] back: \"Z\" is bound to fire already, on line 2"},
+        {"[keys]\nfire = Z\nfire = X\n", 3, "[keys] fire: set again (first on line 2); the first stands"},
+        {"[pad]\nfire = jump\n", 2,
+         "[pad] fire: \"jump\" is no button's name (a, b, x, y, back, start, dpup, ... or none)"},
+        {"[pad]\nswap_confirm_back = 2\n", 2, "[pad] swap_confirm_back: \"2\" is not yes or no"},
+        {"[pad]\nfire = x\nback = x\n", 3, "[pad] back: \"x\" is bound to fire already, on line 2"},
+        {"[colours]\nsky = blue\n", 2,
+         "[colours] sky: no such setting (the sections are [window], [texts], [sound], [keys] and "
+         "[pad])"},
+        {"volume = 5\n", 1,
+         "volume: no such setting (the sections are [window], [texts], [sound], [keys] and [pad])"},
+        {"[sound]\nvolume 50\n", 2, "the line is neither \"name = value\", a [section] nor a comment"},
+        {"[sound]\nvolume = 50 ; quieter\n", 2,
+         "[sound] volume: \"50 ; quieter\" is not a whole number from 0 to 100"},
+    };
+    for (const auto& c : cases) {
+        std::vector<SettingsProblem> problems;
+        const PlayerSettings s = ParseSettingsText(c.text, &problems);
+        ASSERT_EQ(problems.size(), 1u) << c.text;
+        EXPECT_EQ(problems[0].line, c.line) << c.text;
+        EXPECT_EQ(problems[0].what, c.what) << c.text;
+        PlayerSettings expected;
+        if (std::string(c.text).find("fire = Z\n") != std::string::npos) {
+            BindKey(&expected.bindings, Action::kFire, SDL_SCANCODE_Z);
+        }
+        if (std::string(c.text).find("fire = x\n") != std::string::npos) {
+            BindButton(&expected.bindings, Action::kFire, SDL_CONTROLLER_BUTTON_X);
+        }
+        EXPECT_EQ(s, expected) << "the bad line has its default, the good ones stand: " << c.text;
+    }
+}
+
+// A line may take a key that another action has only by default: that action gets the old key
+// of the one that took it, as when the player rebinds on the options screen.
+TEST(PlayerSettingsText, AKeyTakenFromADefaultIsExchanged) {
+    std::vector<SettingsProblem> problems;
+    const PlayerSettings s = ParseSettingsText(
+        "[keys]\nfire = Left Ctrl\npause = Right Shift\n[pad]\nback = a\nfire = none\n", &problems);
+    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(s.bindings.keys[Index(Action::kFire)], SDL_SCANCODE_LCTRL);
+    EXPECT_EQ(s.bindings.keys[Index(Action::kPause)], SDL_SCANCODE_LSHIFT);
+    EXPECT_EQ(s.bindings.keys[Index(Action::kBack)], SDL_SCANCODE_P);
+    EXPECT_EQ(s.bindings.buttons[Index(Action::kBack)], SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(s.bindings.buttons[Index(Action::kFire)], kNoButton);
+}
+
+TEST(PlayerSettingsText, ProblemsComeInTheOrderOfTheirLines) {
+    std::vector<SettingsProblem> problems;
+    ParseSettingsText("[window]\nscale = 0\nnonsense\n[sound]\nvolume = x\n", &problems);
+    ASSERT_EQ(problems.size(), 3u);
+    EXPECT_EQ(problems[0].line, 2);
+    EXPECT_EQ(problems[1].line, 3);
+    EXPECT_EQ(problems[2].line, 5);
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+// The player's settings in the browser: kept in the page's local storage under
+// "nuinui-settings". A broken text is warned of on the console, kept as "nuinui-settings.bad"
+// and written anew; a key rebound on the options screen (Esc) is stored and plays at the next
+// visit.
+//   npm ci && node settings_test.mjs [BUILD_FOLDER]     (default ../../build-web)
+// CHROMIUM names the browser (default /usr/bin/chromium).
+import { spawn } from "node:child_process";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import puppeteer from "puppeteer-core";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, "../..");
+const buildFolder = path.resolve(process.argv[2] || path.join(root, "build-web"));
+const port = 8000 + (process.pid % 1000) + 200;
+const base = `http://127.0.0.1:${port}/`;
+const kKey = "nuinui-settings";
+const kBroken = "[texts]\nlanguage = en\n[sound]\nvolume = 300\n";
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+function startServer() {
+  const server = spawn(process.execPath, [path.join(root, "tools/serve.mjs"), buildFolder,
+                                          String(port)], { stdio: ["ignore", "pipe", "inherit"] });
+  return new Promise((resolve, reject) => {
+    server.stdout.once("data", () => resolve(server));
+    server.once("exit", (code) => reject(new Error(`the server ended (${code})`)));
+  });
+}
+
+const checks = [];
+function check(name, ok, detail = "") {
+  checks.push(ok);
+  console.log(`${ok ? "ok  " : "FAIL"} ${name}${detail ? " (" + detail + ")" : ""}`);
+}
+
+async function ticks(page) {
+  return page.evaluate(() => (window.Module && window.Module.nuinuiTicks) || 0);
+}
+
+async function waitForTicks(page, count) {
+  const end = Date.now() + 10000;
+  while ((await ticks(page)) < count) {
+    if (Date.now() > end) throw new Error(`the game did not reach tick ${count}`);
+    await sleep(20);
+  }
+}
+
+async function press(page, key, holdMs = 80) {
+  await page.keyboard.down(key);
+  await sleep(holdMs);
+  await page.keyboard.up(key);
+  await sleep(80);
+}
+
+// Whether the stage's sky (about (0, 235, 255)) fills a fifth of the page's picture.
+async function stageShown(page) {
+  const png = await page.screenshot({ encoding: "base64", clip: { x: 0, y: 0, width: 640, height: 480 } });
+  return page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = "data:image/png;base64," + data;
+    await image.decode();
+    const c = document.createElement("canvas");
+    c.width = image.width;
+    c.height = image.height;
+    c.getContext("2d").drawImage(image, 0, 0);
+    const pixels = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+    let sky = 0;
+    for (let i = 0; i < pixels.length; i += 4) {
+      if (pixels[i] <= 16 && Math.abs(pixels[i + 1] - 235) <= 12 && pixels[i + 2] >= 240) ++sky;
+    }
+    return sky > pixels.length / 4 / 5;
+  }, png);
+}
+
+// Holds the key until the stage shows; false when it never does.
+async function startsTheGame(page, key) {
+  await page.keyboard.down(key);
+  let shown = false;
+  for (let n = 0; n < 30 && !shown; ++n) {
+    await sleep(100);
+    shown = await stageShown(page);
+  }
+  await page.keyboard.up(key);
+  return shown;
+}
+
+async function open(page, messages) {
+  await page.goto(base, { waitUntil: "load" });
+  await waitForTicks(page, 5);
+  return messages;
+}
+
+const stored = (page, key) => page.evaluate((k) => localStorage.getItem(k), key);
+
+async function main() {
+  const server = await startServer();
+  const args = ["--headless=new", "--disable-gpu", "--no-first-run", "--window-size=640,480"];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+                                           headless: "new", args });
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 640, height: 480, deviceScaleFactor: 1 });
+    const messages = [];
+    page.on("console", (message) => messages.push(message.text()));
+
+    await open(page, messages);
+    check("a first visit stores nothing", (await stored(page, kKey)) === null);
+    await page.evaluate((k, text) => localStorage.setItem(k, text), kKey, kBroken);
+    messages.length = 0;
+    await open(page, messages);
+    const warned = messages.some((m) => m.includes(
+      "nuinui: warning: local storage nuinui-settings:4: [sound] volume: \"300\" is not a whole number"));
+    check("a broken text is warned of with its line", warned, messages.join(" | "));
+    check("it is kept as nuinui-settings.bad", (await stored(page, kKey + ".bad")) === kBroken);
+    const anew = (await stored(page, kKey)) || "";
+    check("and written anew with what was good", anew.includes("\nlanguage = en\n") &&
+          anew.includes("\nvolume = 100\n"));
+
+    // Esc, the keys' page, the fire row, X; back and closed.
+    await page.evaluate(() => window.focus());
+    for (const key of ["Escape", "ArrowDown", "ArrowDown", "ArrowDown", "Enter", "ArrowDown",
+                       "ArrowDown", "ArrowDown", "ArrowDown", "Enter", "KeyX", "Escape", "Escape"]) {
+      await press(page, key);
+    }
+    check("a key rebound on the options screen is stored",
+          ((await stored(page, kKey)) || "").includes("\nfire = X\n"));
+    await open(page, messages);
+    check("and plays at the next visit", await startsTheGame(page, "KeyX"));
+  } finally {
+    await browser.close();
+    server.kill();
+  }
+  const failed = checks.filter((ok) => !ok).length;
+  console.log(`${checks.length - failed} passed, ${failed} failed`);
+  process.exit(failed ? 1 : 0);
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});

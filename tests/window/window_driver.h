@@ -1,0 +1,57 @@
+#pragma once
+// The game in a real X window, driven as a person would: started with its own folders for
+// pictures and settings, found on the screen, sent real key presses with xdotool, followed
+// through its trace and photographed with its own F12 screenshots.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+void Xdotool(const std::string& arguments);
+// Presses and releases a key the way a hand does: down, held a moment, up.
+void PressKey(const std::string& key, std::chrono::milliseconds held = std::chrono::milliseconds(250));
+
+class GameWindow {
+public:
+    // dir holds pictures/ (F12), config/ (XDG_CONFIG_HOME) and trace.jsonl.
+    explicit GameWindow(std::string dir);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    // Starts the game with --trace and the arguments; false when no window appears. The
+    // pointer is put in the window, which takes the keyboard. As a person would, without CI in
+    // the environment: the game then reads and writes its settings under config/.
+    bool Start(const std::vector<std::string>& args, bool asAPerson = false);
+    const std::string& Id() const { return window_; }
+    std::string ConfigFile() const { return dir_ + "/config/nuinui/settings.ini"; }
+
+    // The trace's whole lines so far, and the screen of the newest (-1 before the first).
+    size_t TracedTicks() const;
+    int LastScreen() const;
+    // The keys of the newest whole trace line.
+    std::vector<std::string> LastKeys() const;
+    bool WaitForScreen(int screen) const;
+    // Presses F12 and reads the picture the game saves (640 x 480 RGB565).
+    std::vector<uint16_t> Photograph();
+    // The window's size on the screen.
+    std::pair<int, int> Size() const;
+    // Waits for the program to end; its exit status, or -1 when it did not end in time.
+    int WaitForExit();
+    // Ends the program (SIGTERM) and waits for it.
+    int Stop();
+
+private:
+    size_t PictureCount() const;
+
+    std::string dir_;
+    std::string trace_;
+    std::string window_;
+    pid_t pid_ = -1;
+};
+
+// Share of the pixels in a rectangle of a 640 x 480 picture that have the colour.
+double Share(const std::vector<uint16_t>& pixels, uint16_t colour, int x0, int y0, int x1, int y1);
