@@ -6,6 +6,7 @@
   const kWidth = 640;
   const kHeight = 480;
   const kLangKey = "nuinui-lang";
+  const kSettingsKey = "nuinui-settings";  // the game's kept settings (platform/settings_store.cpp)
   const kPilots = ["easy", "normal", "hard"];
   const kSoundCheckMs = 250;
   // With the touch controls a whole multiple is kept only while it fills at least this share of
@@ -34,14 +35,61 @@
     held: 0,  // the key bits the game was last told
   };
 
-  // ?lang=en or ?lang=ja is remembered for the next visit.
+  // The language is the player's kept option, the one the options screen changes: the game
+  // keeps it in the text of its settings (kSettingsKey, [texts] language = ...). ?lang=en or
+  // ?lang=ja changes it there, so that it is remembered the way the options screen's choice is,
+  // and the page and the game always speak the same language.
   function chooseLanguage() {
     const asked = params.get("lang");
     if (asked === "en" || asked === "ja") {
-      try { localStorage.setItem(kLangKey, asked); } catch (e) { /* private mode */ }
+      keepLanguage(asked);
       return asked;
     }
+    const kept = keptLanguage();
+    if (kept) return kept;
     try { return localStorage.getItem(kLangKey) === "en" ? "en" : "ja"; } catch (e) { return "ja"; }
+  }
+
+  // The settings text's lines, and where its [texts] section starts and ends.
+  function textsSection(lines) {
+    const start = lines.findIndex((line) => /^\s*\[texts\]\s*$/.test(line));
+    if (start < 0) return null;
+    let end = start + 1;
+    while (end < lines.length && !/^\s*\[/.test(lines[end])) end++;
+    return { start, end };
+  }
+  const kLanguageLine = /^\s*language\s*=\s*(\S*)\s*$/;
+
+  function keptLanguage() {
+    let text = null;
+    try { text = localStorage.getItem(kSettingsKey); } catch (e) { return null; }
+    if (!text) return null;
+    const lines = text.split("\n");
+    const section = textsSection(lines);
+    if (!section) return null;
+    for (let n = section.start + 1; n < section.end; n++) {
+      const m = kLanguageLine.exec(lines[n]);
+      if (m && (m[1] === "en" || m[1] === "ja")) return m[1];
+    }
+    return null;
+  }
+
+  function keepLanguage(lang) {
+    try {
+      localStorage.setItem(kLangKey, lang);
+      const lines = (localStorage.getItem(kSettingsKey) || "").split("\n");
+      const section = textsSection(lines);
+      const line = "language = " + lang;
+      if (!section) {
+        if (lines[lines.length - 1] === "") lines.pop();
+        lines.push("", "[texts]", line, "");
+      } else {
+        const at = lines.slice(section.start + 1, section.end).findIndex((l) => kLanguageLine.test(l));
+        if (at < 0) lines.splice(section.start + 1, 0, line);
+        else lines[section.start + 1 + at] = line;
+      }
+      localStorage.setItem(kSettingsKey, lines.join("\n"));
+    } catch (e) { /* private mode: the language lasts for this visit */ }
   }
 
   function gameArguments(lang) {

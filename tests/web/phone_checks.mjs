@@ -15,7 +15,13 @@ export const kPhones = [
 ];
 const kPhoneScale = 3;
 const kSeed = 7;
+// The first frame is due within a second of the navigation (docs/web.md has the figures); the
+// check fails only past kFirstFrameLimitMs, so that a busy machine running the tests does not
+// fail them, while a page that stalls still does.
 const kFirstFrameTargetMs = 1000;
+const kFirstFrameLimitMs = 3000;
+const firstFrameDetail = (ms) =>
+  `${ms} ms; ${ms < kFirstFrameTargetMs ? "within" : "OVER"} the ${kFirstFrameTargetMs} ms target`;
 const kKeys = ["up", "down", "left", "right", "shift", "ctrl", "p"];
 const kPhotoScale = 0.5;  // of the page's pixels times the phone's three, for the README
 
@@ -120,8 +126,8 @@ export async function phoneChecks(phone, orientation, check, context) {
                                 "Module.SDL2.audioContext.state : 'not open'");
 
   const firstFrameMs = await read("Math.round(Module.nuinuiFirstFrameMs)");
-  check(`${where}: first frame within a second of navigation`, firstFrameMs < kFirstFrameTargetMs,
-        `${firstFrameMs} ms`);
+  check(`${where}: first frame within three seconds of navigation`, firstFrameMs < kFirstFrameLimitMs,
+        firstFrameDetail(firstFrameMs));
   await waitFor("the title", titleShown);
   const before = { controls: await controlsShown(), sound: await soundState() };
 

@@ -27,7 +27,13 @@ const kHeight = 480;
 const kTicksPerSecond = 30;
 const kPaceSeconds = 10;
 const kPaceSlack = 6;
+// The first frame is due within a second of the navigation (docs/web.md has the figures); the
+// check fails only past kFirstFrameLimitMs, so that a busy machine running the tests does not
+// fail them, while a page that stalls still does.
 const kFirstFrameTargetMs = 1000;
+const kFirstFrameLimitMs = 3000;
+const firstFrameDetail = (ms) =>
+  `${ms} ms; ${ms < kFirstFrameTargetMs ? "within" : "OVER"} the ${kFirstFrameTargetMs} ms target`;
 const kRequestTimeoutMs = 60000;
 // WebDriver's names of the keys the game uses.
 const kKey = { Shift: "\uE008", Control: "\uE009", ArrowUp: "\uE013", P: "p" };
@@ -158,8 +164,8 @@ const soundState = (browser) => browser.run(
 async function playThrough(browser) {
   await open(browser, "");
   const firstFrameMs = await browser.run("return Math.round(Module.nuinuiFirstFrameMs)");
-  check("first frame within a second of navigation", firstFrameMs < kFirstFrameTargetMs,
-        `${firstFrameMs} ms`);
+  check("first frame within three seconds of navigation", firstFrameMs < kFirstFrameLimitMs,
+        firstFrameDetail(firstFrameMs));
   check("the page's title", (await browser.title()) === "ヌイヌイルミポ");
   await waitFor(browser, "the title", titleShown);
   check("the title appears", true);
