@@ -389,6 +389,34 @@ int32_t ChooseFreeEntry(int32_t bitmap, size_t count) {
     return fitting >= 0 ? fitting : largest;
 }
 
+// --- A surface made once ---
+// A picture is made into a surface again and again: every spawn of a kind whose last entity
+// went, every trial tick of the autopilot's look-ahead. A freed entry keeps its pixels, runs
+// and listed windows, so when it is chosen again for the very picture it held (the same bitmap,
+// size and pixels: a bitmap of the text canvas's capture may since hold another text), all of
+// that is taken as it is instead of being copied and worked out afresh.
+
+bool HoldsPicture(const Surface& surface, int32_t bitmap, const BitmapPixels& image) {
+    if (surface.lastBitmap != bitmap || surface.width != image.width ||
+        surface.height != image.height) {
+        return false;
+    }
+    const size_t count = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
+    return surface.pixels.size() == count &&
+           std::memcmp(surface.pixels.data(), image.pixels, count * sizeof(uint16_t)) == 0;
+}
+
+// Copies the picture into the entry and records its runs; its old windows no longer apply.
+void FillSurface(Surface& surface, int32_t bitmap, const BitmapPixels& image) {
+    const size_t count = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
+    surface.pixels.assign(image.pixels, image.pixels + count);
+    surface.width = image.width;
+    surface.height = image.height;
+    surface.windowCount = 0;
+    surface.lastBitmap = bitmap;
+    RecordRuns(surface);
+}
+
 void ReleaseAllSurfaces() {
     for (Surface& surface : surfaces) surface.inUse = false;
     ForgetAllWindows();
@@ -432,13 +460,8 @@ int32_t ddCreateSurfaceFromBitmap(int32_t bitmap) {
     const int32_t i = ChooseFreeEntry(bitmap, count);
     if (i < 0) return 0;
     Surface& surface = surfaces[i];
-    surface.pixels.assign(image.pixels, image.pixels + count);
-    surface.width = image.width;
-    surface.height = image.height;
+    if (!HoldsPicture(surface, bitmap, image)) FillSurface(surface, bitmap, image);
     surface.label = kNoLabel;
-    surface.windowCount = 0;
-    surface.lastBitmap = bitmap;
-    RecordRuns(surface);
     surface.inUse = true;
     return i + 1;
 }
@@ -458,8 +481,9 @@ int32_t ddGetHeight(int32_t surface) {
 int32_t ddReleaseSurface(int32_t surface) {
     Surface* found = FindSurface(surface);
     if (found == nullptr) return 0;
-    found->inUse = false;  // the buffers keep their capacity for the next surface
-    found->windowCount = 0;  // its stretches stay listed, unused, until the lists are emptied
+    // The entry keeps its pixels, runs and windows for the next surface of the same picture,
+    // and its buffers' capacity for any other.
+    found->inUse = false;
     return 1;
 }
 
