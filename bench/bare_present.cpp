@@ -100,7 +100,8 @@ void KeepTimeOnly(const Settings& settings) {
     ReportBegan(PacedTicks(settings, [](uint64_t) {}), settings);
 }
 
-// A picture that changes every frame, so that every upload is a real one.
+// A new picture every frame, each row of its own colour: every pixel is written each tick, as
+// the game's clear writes every pixel of its back buffer, so every frame shown is a new one.
 void DrawFrame(std::vector<uint16_t>& pixels, int frame) {
     for (int y = 0; y < kHeight; ++y) {
         const uint16_t colour = static_cast<uint16_t>((y + frame) * 0x0841);

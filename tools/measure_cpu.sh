@@ -5,19 +5,20 @@
 #   autopilot  the game playing itself (--autopilot --seed 5), with its look-ahead
 #   bare       bench/bare_present.cpp: a 640 x 480 RGB565 frame converted and scaled into the
 #              window's surface by the game's scaler, paced by the game's sleep
-# all at 30 ticks a second for SECONDS seconds and at the same scale, pinned to the same cores,
+# all at 30 ticks a second for the same number of seconds and at the same scale, pinned to the same cores,
 # then does the same at the other scale. A program's CPU is its whole process's user and system
-# time (every thread, start-up included) over its whole run, from GNU time, in percent of one
-# core. Prints every round, then for each scale the median of the rounds and each program's
-# median ratio to the bare loop, with the least and most of the rounds' ratios.
+# time (every thread, start-up included) over its whole run, as the kernel counts it for a child
+# that has ended (bench/cpu_time.cpp), in percent of one core. Prints every round, then for each
+# scale the median of the rounds and each program's median ratio to the bare loop, with the
+# least and most of the rounds' ratios.
 #
 #   sh tools/measure_cpu.sh [BUILD_DIR]     (default: build; needs -DNUI_BENCH=ON)
 #
-# ROUNDS (default 5) and MEASURE_SECONDS (default 10) set the rounds and their length; CPUS the cores
-# the programs are pinned to (a taskset list, default the last two); SCALES the scales (default
-# "1 2"). OTHER=PATH runs a second build of the game beside the first in every round, on the
+# ROUNDS (default 5) and MEASURE_SECONDS (default 10) set the rounds and their length; CPUS the
+# cores the programs are pinned to (a taskset list, default the last two); SCALES the scales
+# (default "1 2"). OTHER=PATH runs a second build of the game beside the first in every round, on the
 # same data, as replay/other and autopilot/other: a change set beside the code before it.
-# Installs Xvfb and GNU time when they are missing.
+# Installs Xvfb when it is missing.
 set -eu
 
 cd "$(dirname "$0")/.."
@@ -32,15 +33,16 @@ FPS=30
 REPLAY=tests/replays/won_normal.txt
 GAME=$BUILD/nuinui
 BARE=$BUILD/nuinui_bare_present
+CPU_TIME=$BUILD/nuinui_cpu_time
 DATA=$BUILD/assets
 
-for program in "$GAME" "$BARE" ${OTHER:+"$OTHER"}; do
+for program in "$GAME" "$BARE" "$CPU_TIME" ${OTHER:+"$OTHER"}; do
     if [ ! -x "$program" ]; then
         echo "measure_cpu: $program is missing (cmake -DNUI_BENCH=ON, then build)" >&2
         exit 1
     fi
 done
-sh tools/install_packages.sh xvfb time
+sh tools/install_packages.sh xvfb
 
 work=$(mktemp -d)
 servers=""
@@ -61,13 +63,13 @@ start_server() {
     cat "$work/$name.display"
 }
 
-# Runs a program in the background on the display, pinned, timed by GNU time.
+# Runs a program in the background on the display, pinned, its CPU time written down.
 launch() {
     name=$1
     shift
     display=$(start_server "$name")
     servers="$servers $(cat "$work/$name.server")"
-    DISPLAY=:$display /usr/bin/time -f "%e %U %S" -o "$work/$name.time" \
+    DISPLAY=:$display "$CPU_TIME" "$work/$name.time" \
         taskset -c "$CPUS" "$@" >/dev/null 2>"$work/$name.err" &
     echo $! >"$work/$name.pid"
 }
