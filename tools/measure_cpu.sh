@@ -51,54 +51,22 @@ done
 sh tools/install_packages.sh xvfb
 
 work=$(mktemp -d)
-servers=""
-cleanup() {
-    for server in $servers; do kill "$server" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-
-# Starts an X server on a free display of its own; prints the display's number.
-start_server() {
-    name=$1
-    rm -f "$work/$name.display"
-    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/$name.display" \
-        >/dev/null 2>&1 &
-    echo $! >"$work/$name.server"
-    while [ ! -s "$work/$name.display" ]; do sleep 0.05; done
-    cat "$work/$name.display"
-}
+# shellcheck source=tools/side_by_side.sh
+. tools/side_by_side.sh
+trap 'stop_servers; rm -rf "$work"' EXIT INT TERM
 
 steady_to=$(awk -v s="$SECONDS_RUN" 'BEGIN { print s - 0.5 }')
 
-# Runs a program in the background on the display, pinned, its CPU time written down.
-launch() {
-    name=$1
-    shift
-    display=$(start_server "$name")
-    servers="$servers $(cat "$work/$name.server")"
-    DISPLAY=:$display "$CPU_TIME" "$work/$name.time" --between "$STEADY_FROM" "$steady_to" \
-        taskset -c "$CPUS" "$@" >/dev/null 2>"$work/$name.err" &
-    echo $! >"$work/$name.pid"
-}
-
 # The two figures of a program's run: (user + system) / elapsed over the whole run, and the CPU
-# of the steady stretch over its length.
+# of the steady stretch.
 cpu_percents() {
-    awk '{ printf "%.2f %.2f", ($2 + $3) * 100 / $1, ($5 > 0 ? $4 * 100 / $5 : -1) }' \
-        "$work/$1.time"
+    awk '{ printf "%.2f ", ($2 + $3) * 100 / $1 }' "$work/$1.time"
+    stretch_percent "$1"
 }
 
 # Prints a line of the table and keeps it for the summary.
 say() {
     printf '%-6s %-5s %-16s %-7s %s\n' "$@" | tee -a "$work/rounds"
-}
-
-# Stops the round's X servers.
-stop_servers() {
-    for server in $servers; do kill "$server" 2>/dev/null || true; done
-    for server in $servers; do wait "$server" 2>/dev/null || true; done
-    servers=""
 }
 
 frames=$((FPS * SECONDS_RUN))
@@ -113,25 +81,26 @@ round=1
 while [ "$round" -le "$ROUNDS" ]; do
     for scale in $SCALES; do
         names="replay autopilot bare"
-        # shellcheck disable=SC2086  # the options are words
-        launch replay "$GAME" $game_options --scale "$scale" --input "$REPLAY"
+        stretch="$STEADY_FROM $steady_to"
+        # shellcheck disable=SC2086  # the stretch and the options are words
+        launch replay $stretch "$GAME" $game_options --scale "$scale" --input "$REPLAY"
         # shellcheck disable=SC2086
-        launch autopilot "$GAME" $game_options --scale "$scale" --autopilot --seed 5
-        launch bare "$BARE" --fps "$FPS" --scale "$scale" --seconds "$SECONDS_RUN" --skip 1
+        launch autopilot $stretch "$GAME" $game_options --scale "$scale" --autopilot --seed 5
+        # shellcheck disable=SC2086
+        launch bare $stretch "$BARE" --fps "$FPS" --scale "$scale" --seconds "$SECONDS_RUN" \
+            --skip 1
         if [ -n "$OTHER" ]; then
             names="$names replay/other autopilot/other"
             # shellcheck disable=SC2086
-            launch replay_other "$OTHER" $game_options --scale "$scale" --input "$REPLAY"
+            launch replay_other $stretch "$OTHER" $game_options --scale "$scale" \
+                --input "$REPLAY"
             # shellcheck disable=SC2086
-            launch autopilot_other "$OTHER" $game_options --scale "$scale" --autopilot --seed 5
+            launch autopilot_other $stretch "$OTHER" $game_options --scale "$scale" \
+                --autopilot --seed 5
         fi
         for name in $names; do
             file=$(echo "$name" | tr / _)
-            if ! wait "$(cat "$work/$file.pid")"; then
-                echo "measure_cpu: $name failed:" >&2
-                cat "$work/$file.err" >&2
-                exit 1
-            fi
+            await "$file"
             # shellcheck disable=SC2046  # two figures, two fields
             say "$round" "$scale" "$name" $(cpu_percents "$file")
         done
