@@ -42,18 +42,9 @@ if [ "$SECONDS_RUN" -le "$STEADY_FROM" ]; then
     echo "measure_cpu: MEASURE_SECONDS must be more than $STEADY_FROM" >&2
     exit 2
 fi
-for program in "$GAME" "$BARE" "$CPU_TIME" ${OTHER:+"$OTHER"}; do
-    if [ ! -x "$program" ]; then
-        echo "measure_cpu: $program is missing (cmake -DNUI_BENCH=ON, then build)" >&2
-        exit 1
-    fi
-done
-sh tools/install_packages.sh xvfb
-
-work=$(mktemp -d)
 # shellcheck source=tools/side_by_side.sh
 . tools/side_by_side.sh
-trap 'stop_servers; rm -rf "$work"' EXIT INT TERM
+begin "$GAME" "$BARE" "$CPU_TIME" ${OTHER:+"$OTHER"}
 
 steady_to=$(awk -v s="$SECONDS_RUN" 'BEGIN { print s - 0.5 }')
 

@@ -33,19 +33,10 @@ CPU_TIME=$BUILD/nuinui_cpu_time
 WARMUP=2
 REPLAY=tests/replays/won_normal.txt
 
-for program in "$BUILD/nuinui_pacing_probe" "$BUILD/nuinui_bare_present" "$CPU_TIME" \
-    ${OTHER:+"$OTHER/nuinui_pacing_probe"}; do
-    if [ ! -x "$program" ]; then
-        echo "measure_pacing: $program is missing (cmake -DNUI_BENCH=ON, then build)" >&2
-        exit 1
-    fi
-done
-sh tools/install_packages.sh xvfb
-
-work=$(mktemp -d)
 # shellcheck source=tools/side_by_side.sh
 . tools/side_by_side.sh
-trap 'stop_servers; rm -rf "$work"' EXIT INT TERM
+begin "$BUILD/nuinui_pacing_probe" "$BUILD/nuinui_bare_present" "$CPU_TIME" \
+    ${OTHER:+"$OTHER/nuinui_pacing_probe"}
 
 # One field of a report line ("began: ... key value ...") of the program NAME.
 field() {

@@ -1,7 +1,21 @@
 # For the measuring scripts, sourced: programs run side by side, at the same moment, each in a
 # window on an X server (Xvfb) of its own, pinned to the same cores, so that whatever else the
-# machine does weighs on all of them alike. Needs $work (a folder of the script's own) and $CPUS
-# (a taskset list); the programs' CPU clocks are read by nuinui_cpu_time in $CPU_TIME.
+# machine does weighs on all of them alike. Needs $CPUS (a taskset list) and $CPU_TIME (the
+# path of nuinui_cpu_time, which reads the programs' CPU clocks).
+
+# begin PROGRAM...: ends the script unless every program is built; installs Xvfb when it is
+# missing; makes the script's own folder $work, emptied with the X servers at the end.
+begin() {
+    for program in "$@"; do
+        if [ ! -x "$program" ]; then
+            echo "$(basename "$0"): $program is missing (cmake -DNUI_BENCH=ON, then build)" >&2
+            exit 1
+        fi
+    done
+    sh tools/install_packages.sh xvfb
+    work=$(mktemp -d)
+    trap 'stop_servers; rm -rf "$work"' EXIT INT TERM
+}
 
 # Starts an X server on a free display for the program NAME; prints the display's number.
 start_server() {
