@@ -3,8 +3,8 @@
 // BATTLE_FROM to BATTLE_FROM + 300: the battleship and its captain stand before the angel all
 // that time), while a bare page (bench/web/bare_page.html) puts a new 640 x 480 picture on a
 // canvas 30 times a second, each in a browser of its own started at the same moment. Over the
-// same ten seconds of the battle, the main thread's time (the DevTools protocol's TaskDuration:
-// every task the page's main thread ran, script, style, layout and painting) is read from both,
+// same ten seconds of the battle, the main thread's busy time (the DevTools protocol's
+// TaskDuration: script, WebAssembly, style, layout and painting) is read from both,
 // ROUNDS times (default 3). Prints each round, then the medians in milliseconds a second and
 // their ratio.
 //   npm ci && node measure_page.mjs [BUILD_FOLDER]     (default ../../build-web)
@@ -66,16 +66,16 @@ async function waitForTick(page, tick) {
   }
 }
 
-// The main thread's task time so far and the moment it was read, in seconds, and the ticks.
+// The main thread's busy time so far and the moment it was read, in seconds, and the ticks.
 async function reading(page, ticks) {
   const metrics = await page.metrics();
-  return { task: metrics.TaskDuration, at: metrics.Timestamp, ticks: await ticks(page) };
+  return { busy: metrics.TaskDuration, at: metrics.Timestamp, ticks: await ticks(page) };
 }
 
 // Milliseconds of main-thread time a second between two readings, and ticks a second.
 function rate(first, last) {
   const seconds = last.at - first.at;
-  return { ms: ((last.task - first.task) * 1000) / seconds, tps: (last.ticks - first.ticks) / seconds };
+  return { ms: ((last.busy - first.busy) * 1000) / seconds, tps: (last.ticks - first.ticks) / seconds };
 }
 
 async function round(n) {
