@@ -147,8 +147,9 @@ void PacerAskForPunctualWakeUps() {
 #endif
 }
 
-// Straight to the deadline on the pacer's own clock: the kernel wakes us some tens of
-// microseconds after it, about the same every tick, so the ticks stay evenly spaced.
+// Straight to the deadline on the pacer's own clock, with nothing spent waiting: the kernel wakes
+// us shortly after it (some tens of microseconds on a quiet machine, later when the processor is
+// busy), and the deadlines themselves never drift.
 bool PacerSleepUntil(uint64_t deadline, PacerStopCheck stopRequested) {
     const timespec when = AsTimespec(deadline);
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &when, nullptr) == EINTR) {

@@ -469,7 +469,9 @@ int32_t ddCreateSurfaceFromBitmap(int32_t bitmap) {
     if (i < 0) return 0;
     Surface& surface = surfaces[i];
     const uint64_t version = BitmapVersion(bitmap);
-    if (!HoldsPicture(surface, bitmap, image, version)) FillSurface(surface, bitmap, image, version);
+    if (!HoldsPicture(surface, bitmap, image, version)) {
+        FillSurface(surface, bitmap, image, version);
+    }
     surface.label = kNoLabel;
     surface.inUse = true;
     return i + 1;
