@@ -1,13 +1,14 @@
-// The least a program can do to show a 640 x 480 RGB565 picture at a steady rate: upload it to a
-// streaming texture and present it through SDL's renderer, scaled by whole pixels, paced by the
-// game's own pacer (sleep to the nanosecond until shortly before the deadline, then wait out the
-// rest on the clock). The frame-pacing script compares the game's CPU use with this program's.
+// The least a program can do to show a 640 x 480 RGB565 picture at a steady rate the way the
+// game shows it on a machine without graphics hardware: convert and scale it by whole pixels
+// into the window's own surface with the game's scaler, send only the picture to the display,
+// and sleep to each deadline with the game's pacer. The measuring scripts set the game's CPU
+// use beside this program's.
 //
 //   nuinui_bare_present [--fps N] [--scale N] [--seconds N] [--skip N] [--clock-only 1]
 //
-// Prints its renderer, then how evenly its ticks began after the first --skip seconds (default
-// 2), in the pacing probe's words. With --clock-only it opens no window and only keeps time:
-// what the machine's clock and scheduler allow any program.
+// Prints the window surface's pixel format, then how evenly its ticks began after the first
+// --skip seconds (default 2), in the pacing probe's words. With --clock-only it opens no window
+// and only keeps time: what the machine's clock and scheduler allow any program.
 
 #include <SDL.h>
 
@@ -15,17 +16,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "bench/pacing_report.h"
+#include "platform/frame_size.h"
 #include "platform/pacer.h"
+#include "platform/scaler.h"
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
+constexpr int kWidth = kFrameWidth;
+constexpr int kHeight = kFrameHeight;
 
 struct Settings {
     int fps = 30;
@@ -65,7 +67,7 @@ void WaitForTick(Pacer* pacer) {
         }
         uint64_t deadline = 0;
         if (PacerTickDue(pacer, PacerNow(), &deadline)) return;
-        PacerWaitToward(deadline);
+        PacerSleepUntil(deadline, nullptr);
     }
 }
 
@@ -98,7 +100,8 @@ void KeepTimeOnly(const Settings& settings) {
     ReportBegan(PacedTicks(settings, [](uint64_t) {}), settings);
 }
 
-// A picture that changes every frame, so that every upload is a real one.
+// A new picture every frame, each row of its own colour: every pixel is written each tick, as
+// the game's clear writes every pixel of its back buffer, so every frame shown is a new one.
 void DrawFrame(std::vector<uint16_t>& pixels, int frame) {
     for (int y = 0; y < kHeight; ++y) {
         const uint16_t colour = static_cast<uint16_t>((y + frame) * 0x0841);
@@ -118,8 +121,8 @@ int main(int argc, char** argv) {
         KeepTimeOnly(settings);
         return 0;
     }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    // As the game asks: a window surface of its own, not one SDL backs with a renderer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "nuinui_bare_present: %s\n", SDL_GetError());
         return 1;
@@ -127,43 +130,34 @@ int main(int argc, char** argv) {
     SDL_Window* window =
         SDL_CreateWindow("bare present", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          kWidth * settings.scale, kHeight * settings.scale, SDL_WINDOW_SHOWN);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-    SDL_Texture* texture =
-        renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
-                                     kWidth, kHeight)
-                 : nullptr;
-    if (texture == nullptr) {
-        std::fprintf(stderr, "nuinui_bare_present: %s\n", SDL_GetError());
+    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    const int bytesPerPixel = surface ? surface->format->BytesPerPixel : 0;
+    if (bytesPerPixel != 2 && bytesPerPixel != 4) {
+        std::fprintf(stderr, "nuinui_bare_present: no window surface of 16 or 32 bits: %s\n",
+                     SDL_GetError());
         return 1;
     }
-    SDL_RenderSetLogicalSize(renderer, kWidth, kHeight);
-    SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer, &info);
-    std::printf("renderer %s, scale %d, %d ticks per second\n", info.name, settings.scale,
-                settings.fps);
+    const SDL_PixelFormat* format = surface->format;
+    UseColourLayout(PixelLayout{format->Rmask, format->Gmask, format->Bmask, format->Amask});
+    const Placement placement = PlaceIn(surface->w, surface->h);
+    const SDL_Rect picture{placement.x, placement.y, placement.width, placement.height};
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    SDL_UpdateWindowSurface(window);
+    std::printf("window surface %s, scale %d, %d ticks per second\n",
+                SDL_GetPixelFormatName(format->format), settings.scale, settings.fps);
     std::fflush(stdout);
 
     std::vector<uint16_t> pixels(kWidth * kHeight);
     const std::vector<uint64_t> began = PacedTicks(settings, [&](uint64_t tick) {
         DrawFrame(pixels, static_cast<int>(tick));
-        void* target = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(texture, nullptr, &target, &pitch) == 0) {
-            for (int y = 0; y < kHeight; ++y) {
-                std::memcpy(static_cast<uint8_t*>(target) + y * pitch, &pixels[y * kWidth],
-                            kWidth * sizeof(uint16_t));
-            }
-            SDL_UnlockTexture(texture);
-        }
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-        SDL_RenderPresent(renderer);
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+        const PixelTarget target{static_cast<uint8_t*>(surface->pixels), surface->pitch,
+                                 bytesPerPixel};
+        ScaleFrameInto(pixels.data(), target, placement);
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        SDL_UpdateWindowSurfaceRects(window, &picture, 1);
     });
     ReportBegan(began, settings);
-    SDL_DestroyTexture(texture);
-    SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
     return 0;

@@ -52,6 +52,7 @@ struct FileBitmap {
 std::array<FileBitmap, kFileBitmapCapacity> fileBitmaps;
 int32_t fileBitmapCount = 0;
 std::array<BitmapImage, kStoredSlotCount> storedBitmaps;
+std::array<uint64_t, kStoredSlotCount> storedVersions{};  // stores so far, slot by slot
 std::vector<uint8_t> fileBytes;  // the file being loaded; keeps its capacity
 std::string loadError;
 std::string loadReason;
@@ -359,6 +360,7 @@ int32_t StoreBitmap(int32_t slot, const uint16_t* pixels, int32_t width, int32_t
     image.pixels.assign(pixels, pixels + static_cast<size_t>(width) * height);
     image.width = width;
     image.height = height;
+    ++storedVersions[static_cast<size_t>(slot)];
     return kFirstStoredHandle + slot;
 }
 
@@ -371,4 +373,11 @@ BitmapPixels GetBitmap(int32_t bitmap) {
     }
     if (image == nullptr || image->width == 0) return {};
     return BitmapPixels{image->width, image->height, image->pixels.data()};
+}
+
+uint64_t BitmapVersion(int32_t bitmap) {
+    if (bitmap >= kFirstStoredHandle && bitmap < kFirstStoredHandle + kStoredSlotCount) {
+        return storedVersions[static_cast<size_t>(bitmap - kFirstStoredHandle)];
+    }
+    return 0;  // a picture read from a file keeps its pixels for the whole run
 }

@@ -44,3 +44,8 @@ int32_t StoreBitmap(int32_t slot, const uint16_t* pixels, int32_t width, int32_t
 
 // The pixels behind a handle; width 0 for an unknown handle.
 BitmapPixels GetBitmap(int32_t bitmap);
+
+// A number that changes whenever the pixels behind the handle may have changed: the same
+// number twice means the same pixels. A picture read from a file never changes; an image the
+// game stores changes with every store into its slot.
+uint64_t BitmapVersion(int32_t bitmap);

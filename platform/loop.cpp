@@ -14,9 +14,9 @@ namespace {
 
 constexpr uint64_t kPausedSleepNanoseconds = 10000000;
 
-// Waits for the next tick's deadline, pumping events all the while; false when the window has
-// been closed or a stop signal came (also while paused). Resuming from a pause starts a fresh
-// run of deadlines.
+// Waits for the next tick's deadline, pumping the events before the sleep and after it; false
+// when the window has been closed or a stop signal came (also while paused). Resuming from a
+// pause starts a fresh run of deadlines.
 bool WaitForTick(Pacer* pacer) {
     for (;;) {
         const WindowEvents events = WindowPumpEvents();
@@ -28,7 +28,7 @@ bool WaitForTick(Pacer* pacer) {
         }
         uint64_t deadline = 0;
         if (PacerTickDue(pacer, PacerNow(), &deadline)) return true;
-        PacerWaitToward(deadline);  // events are pumped again before the last stretch
+        if (!PacerSleepUntil(deadline, StopRequested)) return false;
     }
 }
 

@@ -11,16 +11,11 @@
 #ifndef __EMSCRIPTEN__
 #include <sys/prctl.h>
 #endif
+#include <cerrno>
 #include <time.h>
 #endif
 
 namespace {
-
-// Sleep until this close to a deadline, then wait out the rest on the clock: waking from a sleep
-// takes some tens of microseconds, and on a busy machine now and then much longer.
-constexpr uint64_t kSpinMarginNanoseconds = 1000000;
-// How late the kernel may wake a sleep of ours to save power (50 microseconds unless told).
-[[maybe_unused]] constexpr unsigned long kTimerSlackNanoseconds = 1000;
 
 void Anchor(Pacer* pacer, uint64_t now) {
     pacer->start = now;
@@ -62,8 +57,38 @@ bool PacerTickDue(Pacer* pacer, uint64_t now, uint64_t* deadline) {
 }
 
 #ifdef _WIN32
+#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
+#endif
+
+namespace {
+
 constexpr uint64_t kNanosecondsPerMillisecond = 1000000;
+constexpr uint64_t kNanosecondsPerTimerUnit = 100;  // a waitable timer's due time counts 100 ns
 constexpr UINT kTimerPeriodMilliseconds = 1;
+// Without a precise timer, Sleep wakes up to a millisecond late: it sleeps until this close to
+// the deadline and the rest is waited out on the clock.
+constexpr uint64_t kSpinMarginNanoseconds = kNanosecondsPerMillisecond;
+
+// A timer that wakes its waiter to a fraction of a millisecond, made on first use; null where
+// the system has none (before Windows 10 version 1803).
+HANDLE PreciseTimer() {
+    static const HANDLE timer = CreateWaitableTimerExW(
+        nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
+    return timer;
+}
+
+// Waits on the timer for at least the nanoseconds given; false when the timer cannot be used.
+bool WaitOnTimer(HANDLE timer, uint64_t nanoseconds) {
+    LARGE_INTEGER due{};
+    // Negative: relative to now. Rounded up, so the wait never ends before the deadline.
+    due.QuadPart = -static_cast<LONGLONG>((nanoseconds + kNanosecondsPerTimerUnit - 1) /
+                                          kNanosecondsPerTimerUnit);
+    return SetWaitableTimerEx(timer, &due, 0, nullptr, nullptr, nullptr, 0) &&
+           WaitForSingleObject(timer, INFINITE) == WAIT_OBJECT_0;
+}
+
+}  // namespace
 
 uint64_t PacerNow() {
     LARGE_INTEGER count{}, frequency{};
@@ -78,11 +103,37 @@ uint64_t PacerNow() {
 // Windows' sleeps wake on its timer, every 15.6 ms unless asked for a finer one.
 void PacerAskForPunctualWakeUps() { timeBeginPeriod(kTimerPeriodMilliseconds); }
 
-// In whole milliseconds, all Windows offers; the part left over is waited out on the clock.
+// A stop signal's handler runs on a thread of its own and wakes no sleep: the caller looks at
+// the request once the deadline has come.
+bool PacerSleepUntil(uint64_t deadline, PacerStopCheck /*stopRequested*/) {
+    for (uint64_t now = PacerNow(); now < deadline; now = PacerNow()) {
+        const uint64_t left = deadline - now;
+        const HANDLE timer = PreciseTimer();
+        if (timer != nullptr && WaitOnTimer(timer, left)) continue;
+        if (left > kSpinMarginNanoseconds) {
+            Sleep(static_cast<DWORD>((left - kSpinMarginNanoseconds) / kNanosecondsPerMillisecond));
+        }
+    }
+    return true;
+}
+
+// In whole milliseconds, all Sleep offers.
 void SleepNanoseconds(uint64_t nanoseconds) {
     Sleep(static_cast<DWORD>(nanoseconds / kNanosecondsPerMillisecond));
 }
 #else
+namespace {
+
+// How late the kernel may wake a sleep of ours to save power (50 microseconds unless told).
+[[maybe_unused]] constexpr unsigned long kTimerSlackNanoseconds = 1000;
+
+timespec AsTimespec(uint64_t nanoseconds) {
+    return timespec{static_cast<time_t>(nanoseconds / kPacerClockFrequency),
+                    static_cast<long>(nanoseconds % kPacerClockFrequency)};
+}
+
+}  // namespace
+
 uint64_t PacerNow() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -96,22 +147,19 @@ void PacerAskForPunctualWakeUps() {
 #endif
 }
 
-// To the nanosecond: a sleep in whole milliseconds would leave up to a millisecond more to spin.
+// Straight to the deadline on the pacer's own clock, with nothing spent waiting: the kernel wakes
+// us shortly after it (some tens of microseconds on a quiet machine, later when the processor is
+// busy), and the deadlines themselves never drift.
+bool PacerSleepUntil(uint64_t deadline, PacerStopCheck stopRequested) {
+    const timespec when = AsTimespec(deadline);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &when, nullptr) == EINTR) {
+        if (stopRequested != nullptr && stopRequested()) return false;
+    }
+    return true;
+}
+
 void SleepNanoseconds(uint64_t nanoseconds) {
-    timespec span{static_cast<time_t>(nanoseconds / kPacerClockFrequency),
-                  static_cast<long>(nanoseconds % kPacerClockFrequency)};
+    const timespec span = AsTimespec(nanoseconds);
     nanosleep(&span, nullptr);
 }
 #endif
-
-void PacerWaitToward(uint64_t deadline) {
-    const uint64_t now = PacerNow();
-    if (now >= deadline) return;
-    const uint64_t left = deadline - now;
-    if (left > kSpinMarginNanoseconds) {
-        SleepNanoseconds(left - kSpinMarginNanoseconds);
-        return;
-    }
-    while (PacerNow() < deadline) {
-    }
-}

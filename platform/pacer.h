@@ -32,7 +32,10 @@ bool PacerTickDue(Pacer* pacer, uint64_t now, uint64_t* deadline);
 uint64_t PacerNow();
 // Lets the kernel wake our sleeps punctually (it may otherwise wake them late to save power).
 void PacerAskForPunctualWakeUps();
-// Waits toward a deadline on the pacer's clock: sleeps until shortly before it and returns (so
-// the caller can look at its events once more), or, that close, waits out the rest on the clock.
-void PacerWaitToward(uint64_t deadline);
+// Asked while a sleep is woken by a signal: true ends the sleep there.
+using PacerStopCheck = bool (*)();
+// Sleeps until the deadline on the pacer's clock, without spinning where the system can wake a
+// sleep at a given moment. A signal that wakes the sleep early ends it only when stopRequested
+// (may be null) then says so; otherwise it sleeps on. True when the deadline has passed.
+bool PacerSleepUntil(uint64_t deadline, PacerStopCheck stopRequested);
 void SleepNanoseconds(uint64_t nanoseconds);

@@ -65,6 +65,7 @@ struct Surface {
     int32_t height = 0;
     int32_t label = kNoLabel;
     int32_t lastBitmap = 0;  // the bitmap this entry was last made from, 0 = none
+    uint64_t lastVersion = 0;  // that bitmap's version when its pixels were last copied or compared
     std::vector<uint16_t> pixels;
     std::vector<Run> runs;             // every row's runs, row after row
     std::vector<int32_t> rowFirstRun;  // height + 1 entries; row y owns [rowFirstRun[y], [y + 1])
@@ -389,6 +390,41 @@ int32_t ChooseFreeEntry(int32_t bitmap, size_t count) {
     return fitting >= 0 ? fitting : largest;
 }
 
+// --- A surface made once ---
+// A picture is made into a surface again and again: every spawn of a kind whose last entity
+// went, every trial tick of the autopilot's look-ahead. A freed entry keeps its pixels, runs
+// and listed windows, so when it is chosen again for the very picture it held (the same bitmap
+// and size, unchanged since, or stored again with the same pixels: a bitmap of the text
+// canvas's capture may since hold another text), all of that is taken as it is instead of
+// being copied and worked out afresh.
+
+bool HoldsPicture(Surface& surface, int32_t bitmap, const BitmapPixels& image, uint64_t version) {
+    if (surface.lastBitmap != bitmap || surface.width != image.width ||
+        surface.height != image.height) {
+        return false;
+    }
+    if (surface.lastVersion == version) return true;
+    const size_t count = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
+    if (surface.pixels.size() != count ||
+        std::memcmp(surface.pixels.data(), image.pixels, count * sizeof(uint16_t)) != 0) {
+        return false;
+    }
+    surface.lastVersion = version;
+    return true;
+}
+
+// Copies the picture into the entry and records its runs; its old windows no longer apply.
+void FillSurface(Surface& surface, int32_t bitmap, const BitmapPixels& image, uint64_t version) {
+    const size_t count = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
+    surface.pixels.assign(image.pixels, image.pixels + count);
+    surface.width = image.width;
+    surface.height = image.height;
+    surface.windowCount = 0;
+    surface.lastBitmap = bitmap;
+    surface.lastVersion = version;
+    RecordRuns(surface);
+}
+
 void ReleaseAllSurfaces() {
     for (Surface& surface : surfaces) surface.inUse = false;
     ForgetAllWindows();
@@ -432,13 +468,11 @@ int32_t ddCreateSurfaceFromBitmap(int32_t bitmap) {
     const int32_t i = ChooseFreeEntry(bitmap, count);
     if (i < 0) return 0;
     Surface& surface = surfaces[i];
-    surface.pixels.assign(image.pixels, image.pixels + count);
-    surface.width = image.width;
-    surface.height = image.height;
+    const uint64_t version = BitmapVersion(bitmap);
+    if (!HoldsPicture(surface, bitmap, image, version)) {
+        FillSurface(surface, bitmap, image, version);
+    }
     surface.label = kNoLabel;
-    surface.windowCount = 0;
-    surface.lastBitmap = bitmap;
-    RecordRuns(surface);
     surface.inUse = true;
     return i + 1;
 }
@@ -458,8 +492,9 @@ int32_t ddGetHeight(int32_t surface) {
 int32_t ddReleaseSurface(int32_t surface) {
     Surface* found = FindSurface(surface);
     if (found == nullptr) return 0;
-    found->inUse = false;  // the buffers keep their capacity for the next surface
-    found->windowCount = 0;  // its stretches stay listed, unused, until the lists are emptied
+    // The entry keeps its pixels, runs and windows for the next surface of the same picture,
+    // and its buffers' capacity for any other.
+    found->inUse = false;
     return 1;
 }
 

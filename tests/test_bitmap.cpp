@@ -305,6 +305,29 @@ TEST(StoreBitmap, RefusesBadSlotsAndSizes) {
     EXPECT_EQ(StoreBitmap(0, nullptr, 1, 1), 0);
 }
 
+// The display takes a surface's pixels as they are while the bitmap's version stays the same,
+// so every store must move its slot's version on, and nothing else may.
+TEST(BitmapVersion, MovesOnWithEveryStoreIntoTheSlotAndNeverForAFile) {
+    InFolder folder(kBitmapDir);
+    const int32_t file = LoadBitmapFile("good_24bit.bmp");
+    ASSERT_NE(file, 0) << BitmapLoadError();
+    const uint16_t pixel[] = {1};
+    const int32_t slot0 = StoreBitmap(0, pixel, 1, 1);
+    const uint64_t fileVersion = BitmapVersion(file);
+    const uint64_t first = BitmapVersion(slot0);
+
+    EXPECT_EQ(StoreBitmap(0, pixel, 1, 1), slot0);  // the same pixels again: may have changed
+    const uint64_t second = BitmapVersion(slot0);
+    EXPECT_NE(second, first);
+    StoreBitmap(1, pixel, 1, 1);
+    EXPECT_EQ(StoreBitmap(0, nullptr, 1, 1), 0);
+    EXPECT_EQ(StoreBitmap(0, pixel, 0, 1), 0);
+    EXPECT_EQ(BitmapVersion(slot0), second) << "another slot's store and refused stores";
+    LoadBitmapFile("good_24bit.bmp");
+    LoadBitmapFile("good_8bit.bmp");
+    EXPECT_EQ(BitmapVersion(file), fileVersion);
+}
+
 TEST(GetBitmap, UnknownHandlesHaveNoPixels) {
     for (const int32_t handle : {0, -1, 1000, 1005, INT32_MAX, INT32_MIN}) {
         EXPECT_EQ(GetBitmap(handle).width, 0) << handle;

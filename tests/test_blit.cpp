@@ -579,6 +579,55 @@ TEST_F(RepeatedBlitTest, ASurfaceMadeAgainDrawsItsNewPicture) {
     ExpectScreen();
 }
 
+// A freed surface keeps its pixels, runs and windows, and a surface made again of the very same
+// picture takes them as they are: they must still draw it, also after everything kept of the
+// windows has been emptied and filled with other pictures' runs while the surface was free.
+TEST_F(RepeatedBlitTest, ASurfaceMadeAgainOfTheSamePictureDrawsItAsBefore) {
+    constexpr int32_t kFrame = 48;
+    constexpr int32_t kFrames = 5;
+    constexpr int32_t kHugeSlot = 2;
+    constexpr int32_t kDenseSlot = 1;
+    const Picture strip = Strip(kFrame * kFrames, 60);
+    // Runs of one pixel: the first has more than are ever kept at once, the second about half.
+    const Picture huge = MakePicture(kScreenWidth, kScreenHeight, 0x2000,
+                                     [](int32_t x, int32_t) { return x % 2 == 1; });
+    const Picture dense =
+        MakePicture(40, 820, 0x4000, [](int32_t x, int32_t) { return x % 2 == 0; });
+    // Made before the strip, so that they never take its entry.
+    const int32_t sh = ddCreateSurfaceFromBitmap(
+        StoreBitmap(kHugeSlot, huge.pixels.data(), huge.width, huge.height));
+    const int32_t sd = ddCreateSurfaceFromBitmap(
+        StoreBitmap(kDenseSlot, dense.pixels.data(), dense.width, dense.height));
+    ASSERT_NE(sh, 0);
+    ASSERT_NE(sd, 0);
+    made_.push_back(sh);
+    made_.push_back(sd);
+    auto drawFrames = [&](int32_t surface) {
+        for (int32_t frame = 0; frame < kFrames; ++frame) {
+            Draw(surface, strip, {100 + frame * 50, 100, kFrame, 60, frame * kFrame, 0});
+            Draw(surface, strip, {-20, 200 + frame * 50, kFrame, 60, frame * kFrame, 0});
+        }
+    };
+    for (const bool emptiedBetween : {false, true}) {
+        SCOPED_TRACE(emptiedBetween ? "what is kept emptied and filled again between"
+                                    : "nothing between");
+        ClearBoth();
+        const int32_t surface = MakeSurface(strip);
+        drawFrames(surface);
+        ExpectScreen();
+        Release(surface);
+        ClearBoth();
+        if (emptiedBetween) {
+            Draw(sh, huge, {0, 0, kScreenWidth, kScreenHeight, 0, 0});
+            Draw(sd, dense, {50, 0, 40, 480, 0, 0});
+            Draw(sd, dense, {100, 0, 40, 480, 0, 300});
+        }
+        ASSERT_EQ(MakeSurface(strip), surface) << "the freed entry is handed out again";
+        drawFrames(surface);
+        ExpectScreen();
+    }
+}
+
 TEST_F(RepeatedBlitTest, ManyColumnsAndPicturesWithMoreRunsThanAreKept) {
     // Runs of one pixel everywhere: each of these pictures alone holds about half of what is
     // kept of all windows, so drawing them in turn keeps filling what is kept. Their runs lie

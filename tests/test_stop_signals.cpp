@@ -31,8 +31,9 @@ std::string ReadText(const std::string& path) {
 }
 
 // Starts the program with its output going to the descriptor given, or nowhere; returns its
-// process id.
-pid_t Start(const std::vector<std::string>& args, int output = -1) {
+// process id. In a window it draws through SDL's dummy video and sound drivers, named as a
+// player may name them, so that the window's paced loop runs without a display.
+pid_t Start(const std::vector<std::string>& args, int output = -1, bool inAWindow = false) {
     std::vector<const char*> argv = {NUI_BINARY};
     for (const std::string& a : args) argv.push_back(a.c_str());
     argv.push_back(nullptr);
@@ -42,6 +43,10 @@ pid_t Start(const std::vector<std::string>& args, int output = -1) {
         dup2(nowhere, STDIN_FILENO);
         dup2(output >= 0 ? output : nowhere, STDOUT_FILENO);
         dup2(nowhere, STDERR_FILENO);
+        if (inAWindow) {
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+        }
         execv(NUI_BINARY, const_cast<char* const*>(argv.data()));
         _exit(127);
     }
@@ -91,12 +96,16 @@ std::string Drain(int readEnd) {
     return text;
 }
 
+size_t CountLines(const std::string& path) {
+    const std::string text = ReadText(path);
+    return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
 // Waits until the file holds some whole lines, so that the game is well into its ticks.
 bool WaitForLines(const std::string& path, size_t lines) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < deadline) {
-        const std::string text = ReadText(path);
-        if (static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) >= lines) return true;
+        if (CountLines(path) >= lines) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;
@@ -195,6 +204,29 @@ TEST(StopSignals, AWaitForAFifoEndsWithStatusZeroLeavingEveryFileAsItWas) {
             EXPECT_EQ(ReadText(kept), "yesterday's file\n");
         }
     }
+}
+
+// In a window the loop sleeps to each tick's deadline. A stop signal must wake that sleep, not
+// wait it out: at one tick a second, the signal comes just after a tick has begun, so a sleep
+// that slept on would end the run about a second later.
+TEST(StopSignals, EndTheWindowsSleepAtOnce) {
+    const std::string trace = TempPath("stopped_window.jsonl");
+    std::remove(trace.c_str());
+    const pid_t pid = Start({"--fps", "1", "--seed", "5", "--autopilot", "--trace", trace},
+                            /*output=*/-1, /*inAWindow=*/true);
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(WaitForLines(trace, 2)) << "the game did not start";
+    const size_t ticks = CountLines(trace);
+    ASSERT_TRUE(WaitForLines(trace, ticks + 1)) << "the next tick did not come";
+    const auto signalled = std::chrono::steady_clock::now();
+    kill(pid, SIGTERM);
+    EXPECT_EQ(Wait(pid), 0);
+    const auto took = std::chrono::steady_clock::now() - signalled;
+    constexpr auto kWellWithinATick = std::chrono::milliseconds(500);
+    EXPECT_LT(took, kWellWithinATick);
+    const std::string text = ReadText(trace);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n') << "the trace ends in the middle of a line";
 }
 
 }  // namespace
