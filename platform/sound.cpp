@@ -1,14 +1,16 @@
-// Sound effects through SDL_mixer: each wave file of the data folder is read and checked once at
-// start-up and kept in memory for the run; all play on one channel so a new effect cuts off the
-// one still sounding.
+// Sound effects through SDL's own audio: each wave file of the data folder is read and checked
+// once at start-up and kept in memory for the run, converted to the device's format once the
+// device is open; an effect is played by putting its samples in the device's queue, emptied
+// first, so that a new effect cuts off the one still sounding.
 
 #include "platform/sound.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -18,9 +20,8 @@
 
 namespace {
 
-constexpr int kEffectChannel = 0;
-constexpr int kChannelCount = 1;
-constexpr int kChunkBytes = 1024;  // small, so an effect starts with little delay
+constexpr Uint16 kDeviceSamples = 1024;  // small, so an effect starts with little delay
+constexpr int32_t kFullVolume = 100;     // per cent
 constexpr int kSoundCapacity = 64;
 constexpr int64_t kBitsPerByte = 8;
 constexpr int64_t kMillisecondsPerSecond = 1000;
@@ -36,18 +37,18 @@ constexpr std::array<AudioFormat, 2> kFormats{{{44100, 2}, {22050, 1}}};
 struct Sound {
     std::string folder;
     std::string name;
-    std::vector<uint8_t> bytes;  // the whole wave file
-    Mix_Chunk* chunk = nullptr;  // made from the bytes once the device is open
+    std::vector<uint8_t> bytes;    // the whole wave file
+    std::vector<uint8_t> samples;  // in the device's format, once the device is open
 };
 
 std::array<Sound, kSoundCapacity> sounds;
 int soundCount = 0;
-bool audioOpen = false;
-int32_t volumePercent = 100;
-
-void ApplyVolume() {
-    if (audioOpen) Mix_Volume(-1, MIX_MAX_VOLUME * volumePercent / 100);
-}
+SDL_AudioDeviceID device = 0;
+SDL_AudioSpec deviceSpec{};
+int32_t volumePercent = kFullVolume;
+// An effect at less than full volume is scaled into this, as large as the longest effect, so
+// that playing one takes no memory.
+std::vector<uint8_t> scaled;
 
 bool OpenDevice(std::string* reason) {
     // ALSA reports every device it fails to open, many lines for a machine without sound.
@@ -57,10 +58,14 @@ bool OpenDevice(std::string* reason) {
         return false;
     }
     for (const AudioFormat& format : kFormats) {
-        if (Mix_OpenAudio(format.frequency, AUDIO_S16SYS, format.channels, kChunkBytes) == 0) {
-            return true;
-        }
-        *reason = Mix_GetError();
+        SDL_AudioSpec wanted{};
+        wanted.freq = format.frequency;
+        wanted.format = AUDIO_S16SYS;
+        wanted.channels = static_cast<Uint8>(format.channels);
+        wanted.samples = kDeviceSamples;
+        device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &deviceSpec, 0);
+        if (device != 0) return true;
+        *reason = SDL_GetError();
     }
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
@@ -127,9 +132,43 @@ bool CheckDecodes(const std::vector<uint8_t>& bytes, std::string* reason) {
     return true;
 }
 
-void MakeChunk(Sound& sound) {
+// The sound's samples in the device's format; none when they cannot be made (the effect is
+// then silent).
+void ConvertForDevice(Sound& sound) {
+    sound.samples.clear();
     SDL_RWops* stream = SDL_RWFromConstMem(sound.bytes.data(), static_cast<int>(sound.bytes.size()));
-    sound.chunk = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
+    SDL_AudioSpec spec{};
+    Uint8* wave = nullptr;
+    Uint32 length = 0;
+    if (stream == nullptr || SDL_LoadWAV_RW(stream, 1, &spec, &wave, &length) == nullptr) return;
+    SDL_AudioCVT cvt{};
+    const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq,
+                                        deviceSpec.format, deviceSpec.channels, deviceSpec.freq);
+    if (built >= 0) {
+        cvt.len = static_cast<int>(length);
+        sound.samples.resize(static_cast<size_t>(cvt.len) * static_cast<size_t>(cvt.len_mult));
+        std::memcpy(sound.samples.data(), wave, length);
+        cvt.buf = sound.samples.data();
+        if (built == 0 || SDL_ConvertAudio(&cvt) == 0) {
+            sound.samples.resize(static_cast<size_t>(built == 0 ? cvt.len : cvt.len_cvt));
+        } else {
+            sound.samples.clear();
+        }
+    }
+    SDL_FreeWAV(wave);
+    if (scaled.size() < sound.samples.size()) scaled.resize(sound.samples.size());
+}
+
+// The effect's samples at the volume set: as they are at full volume, else scaled by SDL's
+// mixer into the buffer kept for it.
+const uint8_t* AtVolume(const Sound& sound) {
+    if (volumePercent >= kFullVolume) return sound.samples.data();
+    std::fill(scaled.begin(), scaled.begin() + static_cast<std::ptrdiff_t>(sound.samples.size()),
+              static_cast<uint8_t>(deviceSpec.silence));
+    const int volume = SDL_MIX_MAXVOLUME * volumePercent / kFullVolume;
+    SDL_MixAudioFormat(scaled.data(), sound.samples.data(), deviceSpec.format,
+                       static_cast<Uint32>(sound.samples.size()), volume);
+    return scaled.data();
 }
 
 }  // namespace
@@ -154,41 +193,35 @@ bool SoundLoadEffect(const char* utf8Name, std::string* reason) {
     }
     sound.folder = DataFolder();
     sound.name = utf8Name;
-    if (audioOpen) MakeChunk(sound);
+    if (device != 0) ConvertForDevice(sound);
     ++soundCount;
     return true;
 }
 
 bool SoundOpen(std::string* reason) {
-    if (audioOpen) return true;
+    if (device != 0) return true;
     if (!OpenDevice(reason)) return false;
-    Mix_AllocateChannels(kChannelCount);
-    audioOpen = true;
-    for (int i = 0; i < soundCount; ++i) MakeChunk(sounds[i]);
-    ApplyVolume();
+    for (int i = 0; i < soundCount; ++i) ConvertForDevice(sounds[i]);
+    SDL_PauseAudioDevice(device, 0);
     return true;
 }
 
 void SoundPlay(const char* utf8Name) {
-    if (!audioOpen || utf8Name == nullptr) return;
+    if (device == 0 || utf8Name == nullptr) return;
     const Sound* sound = Find(utf8Name);
-    if (sound == nullptr || sound->chunk == nullptr) return;
-    Mix_PlayChannel(kEffectChannel, sound->chunk, 0);
+    if (sound == nullptr || sound->samples.empty()) return;
+    SDL_ClearQueuedAudio(device);
+    SDL_QueueAudio(device, AtVolume(*sound), static_cast<Uint32>(sound->samples.size()));
 }
 
 void SoundClose() {
-    if (!audioOpen) return;
-    Mix_HaltChannel(-1);
-    for (int i = 0; i < soundCount; ++i) {
-        if (sounds[i].chunk) Mix_FreeChunk(sounds[i].chunk);
-        sounds[i].chunk = nullptr;
-    }
-    Mix_CloseAudio();
+    if (device == 0) return;
+    SDL_CloseAudioDevice(device);
+    device = 0;
+    for (int i = 0; i < soundCount; ++i) sounds[i].samples = {};
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    audioOpen = false;
 }
 
 void SoundSetVolume(int32_t percent) {
-    volumePercent = percent < 0 ? 0 : (percent > 100 ? 100 : percent);
-    ApplyVolume();
+    volumePercent = std::clamp(percent, 0, kFullVolume);
 }

@@ -17,7 +17,6 @@ pkg-config
 libsdl2-dev
 libsdl2-image-dev
 libsdl2-ttf-dev
-libsdl2-mixer-dev
 libfontconfig-dev
 fonts-noto-cjk
 libcairo2-dev
