@@ -35,5 +35,5 @@ void FlapAndDrawAngelCursor(int16_t i, int32_t x, int32_t top, int32_t rowHeight
     Entity& e = entities[i];
     const int16_t kind = e.kind;
     AdvanceTickWithin(e, kAngelFrames);
-    BitBltStripFrame(kind, kAngelFrames, Mod(e.tick, kAngelFrames), x, top + rowHeight * e.y);
+    DrawStripFrame(kind, kAngelFrames, Mod(e.tick, kAngelFrames), x, top + rowHeight * e.y);
 }

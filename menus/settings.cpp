@@ -83,7 +83,7 @@ constexpr int16_t kLeftStep = 2;
 // The angel's collision values; nothing ever tests the cursor against them.
 
 void Copy(const SheetCopy& c) {
-    BitBlt(Kind::SettingsSheet, c.dx, c.dy, c.w, kBand, c.sx, c.sy);
+    Blit(Kind::SettingsSheet, c.dx, c.dy, c.w, kBand, c.sx, c.sy);
 }
 
 

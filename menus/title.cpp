@@ -23,7 +23,6 @@ constexpr int16_t kMenuY = 300;
 
 // The title picture: centred across the screen, its top at y 30, drawn opaque.
 constexpr int32_t kLogoTop = 30;
-constexpr int32_t kOpaque = 0;
 
 // Sparkles over the title: one in 20 frames, somewhere in x 100 to 539, y 20 to 319.
 constexpr int32_t kSparkleChance = 20;
@@ -72,7 +71,7 @@ void UpdateTitleLogo(int16_t i) {
     (void)i;
     const SpriteSlot& logo = sprites[Kind::TitleLogo];
     const int32_t left = RoundHalfEven((kScreenWidth - logo.width) / 2.0);
-    BitBlt(Kind::TitleLogo, left, kLogoTop, logo.width, logo.height, 0, 0, kOpaque);
+    Blit(Kind::TitleLogo, left, kLogoTop, logo.width, logo.height, 0, 0, kOpaque);
 
     const bool sparkle = OneIn(kSparkleChance);
     if (!sparkle) return;
@@ -106,9 +105,9 @@ void UpdateTitlePrompt(int16_t i) {
     if (prompt.refs == 0 || Mod(c, 2) != 1) return;
     const int32_t d = RoundHalfEven(e.tick / kLineTicks);
     if (Mod(d, 2) == 0) {
-        BitBlt(Kind::TitlePrompt, kPromptFirstX, kPromptScreenY, prompt.width, kPromptBand, 0, 0);
+        Blit(Kind::TitlePrompt, kPromptFirstX, kPromptScreenY, prompt.width, kPromptBand, 0, 0);
     } else {
-        BitBlt(Kind::TitlePrompt, kPromptSecondX, kPromptScreenY, prompt.width, kPromptBand, 0,
+        Blit(Kind::TitlePrompt, kPromptSecondX, kPromptScreenY, prompt.width, kPromptBand, 0,
                kPromptSecondLineY);
     }
 }

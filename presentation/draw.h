@@ -10,18 +10,13 @@
 #include "render/display.h"
 #include "presentation/sprites.h"
 
-// A keyed blit from the slot's surface to the back buffer, through ddSafeBltFast.
-inline void BltFast(int16_t slot, int32_t dx, int32_t dy, int32_t w, int32_t h, int32_t sx,
-                    int32_t sy) {
-    ddSafeBltFast(0, dx, dy, w, h, kScreenWidth, kScreenHeight, sprites[slot].surface, sx, sy, 0,
-                  0, 1);
-}
+constexpr int32_t kKeyed = 1;   // black pixels are skipped
+constexpr int32_t kOpaque = 0;  // every pixel is copied
 
-// A blit from the slot's surface to the back buffer, through ddSafeBitBlt; key 0 is opaque.
-inline void BitBlt(int16_t slot, int32_t dx, int32_t dy, int32_t w, int32_t h, int32_t sx,
-                   int32_t sy, int32_t key = 1) {
-    ddSafeBitBlt(0, dx, dy, w, h, kScreenWidth, kScreenHeight, sprites[slot].surface, sx, sy, 0,
-                 0, key);
+// A blit from the slot's surface to the back buffer, keyed unless asked otherwise.
+inline void Blit(int16_t slot, int32_t dx, int32_t dy, int32_t w, int32_t h, int32_t sx,
+                 int32_t sy, int32_t key = kKeyed) {
+    ddSafeBlt(0, dx, dy, w, h, kScreenWidth, kScreenHeight, sprites[slot].surface, sx, sy, key);
 }
 
 // Width of one frame of an n-frame strip in the slot: W / n rounded.
@@ -36,19 +31,13 @@ inline int32_t StripFrameX(int16_t slot, int32_t n, int32_t k) {
 
 // Frame k of the slot's n-frame strip, keyed, its top left at (dx, dy).
 inline void DrawStripFrame(int16_t slot, int32_t n, int32_t k, int32_t dx, int32_t dy) {
-    BltFast(slot, dx, dy, StripFrameWidth(slot, n), sprites[slot].height,
-            StripFrameX(slot, n, k), 0);
-}
-
-// The same through BitBlt, as the angel is drawn.
-inline void BitBltStripFrame(int16_t slot, int32_t n, int32_t k, int32_t dx, int32_t dy) {
-    BitBlt(slot, dx, dy, StripFrameWidth(slot, n), sprites[slot].height,
-           StripFrameX(slot, n, k), 0);
+    Blit(slot, dx, dy, StripFrameWidth(slot, n), sprites[slot].height, StripFrameX(slot, n, k),
+         0);
 }
 
 // Frame k of the kind's strip, keyed, cut at k times the frame width of the kind's picture as
 // laid out (entities/pictures.h) rather than W / n of the picture loaded, but W / n wide.
 inline void DrawLaidOutFrame(int16_t kind, int32_t k, int32_t dx, int32_t dy) {
-    BltFast(kind, dx, dy, StripFrameWidth(kind, StripFramesOf(kind)), sprites[kind].height,
+    Blit(kind, dx, dy, StripFrameWidth(kind, StripFramesOf(kind)), sprites[kind].height,
             k * FrameWidthOf(kind), 0);
 }

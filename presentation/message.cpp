@@ -49,5 +49,5 @@ int16_t SpawnMessage(int16_t x, int16_t y) {
 void UpdateMessage(int16_t i) {
     const SpriteSlot& slot = sprites[kMessageSlot];
     if (slot.refs == 0) return;
-    BitBlt(kMessageSlot, entities[i].x, entities[i].y, slot.width, slot.height, 0, 0);
+    Blit(kMessageSlot, entities[i].x, entities[i].y, slot.width, slot.height, 0, 0);
 }

@@ -28,10 +28,10 @@ void UpdateScoreBoard(int16_t i) {
     int32_t n = score;
     for (int32_t p = kMaxDigitPosition; p >= 0; --p) {
         const int32_t d = n % 10;
-        BitBlt(kSlot, e.x + kDigitSpacing * p, e.y, kDigitCells.w, h, kDigitCells.CellX(d),
+        Blit(kSlot, e.x + kDigitSpacing * p, e.y, kDigitCells.w, h, kDigitCells.CellX(d),
                kDigitCells.y);
         n /= 10;
         if (n == 0) break;
     }
-    BitBlt(kSlot, e.x - kScoreLabel.w, e.y, kScoreLabel.w, h, kScoreLabel.x, kScoreLabel.y);
+    Blit(kSlot, e.x - kScoreLabel.w, e.y, kScoreLabel.w, h, kScoreLabel.x, kScoreLabel.y);
 }

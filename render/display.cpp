@@ -463,15 +463,8 @@ int32_t ddReleaseSurface(int32_t surface) {
     return 1;
 }
 
-int32_t ddSafeBltFast(int32_t dest, int32_t dx, int32_t dy, int32_t w, int32_t h, int32_t destW,
-                      int32_t destH, int32_t surface, int32_t sx, int32_t sy, int32_t /*unused1*/,
-                      int32_t /*unused2*/, int32_t key) {
-    return Blit(dest, dx, dy, w, h, destW, destH, surface, sx, sy, key);
-}
-
-int32_t ddSafeBitBlt(int32_t dest, int32_t dx, int32_t dy, int32_t w, int32_t h, int32_t destW,
-                     int32_t destH, int32_t surface, int32_t sx, int32_t sy, int32_t /*unused1*/,
-                     int32_t /*unused2*/, int32_t key) {
+int32_t ddSafeBlt(int32_t dest, int32_t dx, int32_t dy, int32_t w, int32_t h, int32_t destW,
+                  int32_t destH, int32_t surface, int32_t sx, int32_t sy, int32_t key) {
     return Blit(dest, dx, dy, w, h, destW, destH, surface, sx, sy, key);
 }
 

@@ -27,14 +27,11 @@ int32_t ddGetHeight(int32_t surface);
 // Frees the surface; its handle may be handed out again later.
 int32_t ddReleaseSurface(int32_t surface);
 // Copies the w x h rectangle at (sx, sy) of the surface to (dx, dy) of the back buffer, clipped
-// to the source surface and to the destDw x destDh destination. key 1 skips black pixels, key 0
+// to the source surface and to the destW x destH destination. key 1 skips black pixels, key 0
 // copies the rectangle opaque. Any rectangle is safe: nothing outside either image is touched.
-int32_t ddSafeBltFast(int32_t dest, int32_t dx, int32_t dy, int32_t w, int32_t h, int32_t destW,
-                      int32_t destH, int32_t surface, int32_t sx, int32_t sy, int32_t unused1,
-                      int32_t unused2, int32_t key);
-int32_t ddSafeBitBlt(int32_t dest, int32_t dx, int32_t dy, int32_t w, int32_t h, int32_t destW,
-                     int32_t destH, int32_t surface, int32_t sx, int32_t sy, int32_t unused1,
-                     int32_t unused2, int32_t key);
+// The one blit of the display: the original's two routines (BltFast and BitBlt) drew the same.
+int32_t ddSafeBlt(int32_t dest, int32_t dx, int32_t dy, int32_t w, int32_t h, int32_t destW,
+                  int32_t destH, int32_t surface, int32_t sx, int32_t sy, int32_t key);
 // Closes the display; safe to call more than once.
 int32_t ddQuit();
 

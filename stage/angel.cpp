@@ -92,7 +92,7 @@ void Strike(Entity& e) {
 }
 
 void DrawAngel(const Entity& e) {
-    BitBltStripFrame(Kind::Angel, kFrames, Mod(e.tick, kFrames), e.x, e.y);
+    DrawStripFrame(Kind::Angel, kFrames, Mod(e.tick, kFrames), e.x, e.y);
 }
 
 }  // namespace

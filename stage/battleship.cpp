@@ -139,10 +139,10 @@ bool ShipOffScreen(const Entity& e) { return e.x < kLeftExit || e.y > kBottomEdg
 
 void DrawShip(const Entity& e) {
     const int32_t w = sprites[Kind::Battleship].width;
-    BltFast(Kind::Battleship, e.x, e.y, w, kHull.h, kHull.x, kHull.y);
+    Blit(Kind::Battleship, e.x, e.y, w, kHull.h, kHull.x, kHull.y);
     // The waterline strips cycle every frame, drawn just under the hull.
     const int32_t strip = Mod(e.tick, kWaterline.count);
-    BltFast(Kind::Battleship, e.x, e.y + kHull.h, w, kWaterline.h, kWaterline.x,
+    Blit(Kind::Battleship, e.x, e.y + kHull.h, w, kWaterline.h, kWaterline.x,
             kWaterline.CellY(strip));
 }
 
@@ -341,7 +341,7 @@ int16_t UpdateCannonball(int16_t i) {
     e.x = static_cast<int16_t>(e.x + e.vx);
     e.y = static_cast<int16_t>(e.y + e.vy);
     e.vy = static_cast<int16_t>(e.vy + kGravity);
-    BltFast(Kind::Cannonball, e.x - kCannonballDrawOffset, e.y - kCannonballDrawOffset,
+    Blit(Kind::Cannonball, e.x - kCannonballDrawOffset, e.y - kCannonballDrawOffset,
             sprites[Kind::Cannonball].width, sprites[Kind::Cannonball].height, 0, 0);
     AdvanceTick(e);
     if (e.x < kCannonballLeftExit || e.x > kCannonballRightExit || e.tick == kCannonballLife ||

@@ -58,7 +58,7 @@ constexpr int16_t kTickCycle = 30000;
 const Entity& Angel() { return entities[focusIndex]; }
 
 void DrawCompanion(const Entity& e) {
-    BltFast(Kind::Companion, e.x, e.y, kFrameSize, sprites[Kind::Companion].height,
+    Blit(Kind::Companion, e.x, e.y, kFrameSize, sprites[Kind::Companion].height,
             Mod(e.tick, kFrames) * kFrameSize, 0);
 }
 

@@ -93,9 +93,9 @@ int16_t UpdateIsland(int16_t i) {
     Scroll(e);
     const int32_t width = sprites[Kind::Island].width;
     if (e.tick == 0) {
-        BltFast(Kind::Island, e.x, e.y, width, kTallIsland.h, kTallIsland.x, kTallIsland.y);
+        Blit(Kind::Island, e.x, e.y, width, kTallIsland.h, kTallIsland.x, kTallIsland.y);
     } else {
-        BltFast(Kind::Island, e.x, e.y + kLowIslandDrop, width, kLowIsland.h, kLowIsland.x,
+        Blit(Kind::Island, e.x, e.y + kLowIslandDrop, width, kLowIsland.h, kLowIsland.x,
                 kLowIsland.y);
     }
     if (e.x < kIslandGoneX || e.y < kIslandGoneY) return Vanish(i, Kind::Island);
@@ -109,7 +109,7 @@ int16_t UpdateWaves(int16_t i) {
     e.y = Round16(e.y + scrollY + bob);
     AdvanceTickWithin(e, kWaveTicks);
     const SpriteSlot& slot = sprites[Kind::Waves];
-    BltFast(Kind::Waves, e.x, e.y, slot.width, slot.height, 0, 0);
+    Blit(Kind::Waves, e.x, e.y, slot.width, slot.height, 0, 0);
     if (e.x < kIslandGoneX || e.y < kIslandGoneY) return Vanish(i, Kind::Waves);
     return i;
 }

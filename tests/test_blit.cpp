@@ -129,7 +129,7 @@ protected:
         return surface;
     }
     static void Blit(int32_t surface, const BlitArgs& a, int32_t key) {
-        ddSafeBltFast(0, a.dx, a.dy, a.w, a.h, a.destW, a.destH, surface, a.sx, a.sy, 0, 0, key);
+        ddSafeBlt(0, a.dx, a.dy, a.w, a.h, a.destW, a.destH, surface, a.sx, a.sy, key);
     }
     std::vector<int32_t> made_;
 };
@@ -265,25 +265,15 @@ TEST_F(BlitTest, KeyedAndOpaqueBlitsMatchThePlainMeaning) {
 
 TEST_F(BlitTest, KeyedSkipsBlackWhileOpaqueCopiesIt) {
     const int32_t surface = MakeSurface(Picture{4, 1, {0x1111, 0, 0, 0x2222}});
-    ddSafeBitBlt(0, 10, 10, 4, 1, 640, 480, surface, 0, 0, 0, 0, 1);
+    ddSafeBlt(0, 10, 10, 4, 1, 640, 480, surface, 0, 0, 1);
     const uint16_t* row = ddBackBuffer() + 10 * kScreenWidth;
     EXPECT_EQ(row[10], 0x1111);
     EXPECT_EQ(row[11], kBackground);
     EXPECT_EQ(row[12], kBackground);
     EXPECT_EQ(row[13], 0x2222);
-    ddSafeBitBlt(0, 10, 10, 4, 1, 640, 480, surface, 0, 0, 0, 0, 0);
+    ddSafeBlt(0, 10, 10, 4, 1, 640, 480, surface, 0, 0, 0);
     EXPECT_EQ(row[11], 0);
     EXPECT_EQ(row[12], 0);
-}
-
-TEST_F(BlitTest, BothBlitRoutinesDrawTheSame) {
-    const Picture picture = HolePicture(9, 7);
-    const int32_t surface = MakeSurface(picture);
-    ddSafeBltFast(0, -2, 3, 9, 7, 640, 480, surface, 1, 0, 0, 0, 1);
-    const std::vector<uint16_t> fast = Screen();
-    ddClear(0, kBackground);
-    ddSafeBitBlt(0, -2, 3, 9, 7, 640, 480, surface, 1, 0, 0, 0, 1);
-    EXPECT_EQ(Screen(), fast);
 }
 
 TEST_F(BlitTest, ABlitLeavesItsSourceAlone) {
@@ -301,7 +291,7 @@ TEST_F(BlitTest, OnlyTheBackBufferIsADestination) {
     const int32_t surface = MakeSurface(SolidPicture(6, 5));
     const std::vector<uint16_t> untouched(kScreenArea, kBackground);
     for (const int32_t dest : {surface, 1, -1, 999}) {
-        ddSafeBltFast(dest, 0, 0, 6, 5, 640, 480, surface, 0, 0, 0, 0, 0);
+        ddSafeBlt(dest, 0, 0, 6, 5, 640, 480, surface, 0, 0, 0);
         EXPECT_EQ(Screen(), untouched) << "dest " << dest;
     }
 }
@@ -312,7 +302,7 @@ TEST_F(BlitTest, MissingSourcesDrawNothing) {
     made_.clear();
     const std::vector<uint16_t> untouched(kScreenArea, kBackground);
     for (const int32_t source : {0, released, -1, 999, INT32_MAX, INT32_MIN}) {
-        ddSafeBltFast(0, 0, 0, 6, 5, 640, 480, source, 0, 0, 0, 0, 0);
+        ddSafeBlt(0, 0, 0, 6, 5, 640, 480, source, 0, 0, 0);
         EXPECT_EQ(Screen(), untouched) << "source " << source;
     }
     EXPECT_EQ(ddReleaseSurface(released), 0);
@@ -324,10 +314,10 @@ TEST_F(BlitTest, TheLogKeepsTheArgumentsAsAskedWithTheLabel) {
     ddSetSurfaceLabel(labelled, 17);
     ddEnableBlitLog(true);
     ddClearBlitLog();
-    ddSafeBltFast(0, -7, 500, INT32_MAX, 3, 640, 480, labelled, -2, 9, 0, 0, 1);
-    ddSafeBitBlt(0, 1, 2, 3, 4, 640, 480, unlabelled, 5, 6, 0, 0, 0);
-    ddSafeBltFast(0, 8, 9, -1, 0, 640, 480, 999, 0, 0, 0, 0, 1);    // unknown source
-    ddSafeBltFast(5, 10, 11, 6, 5, 640, 480, labelled, 0, 0, 0, 0, 0);  // not the back buffer
+    ddSafeBlt(0, -7, 500, INT32_MAX, 3, 640, 480, labelled, -2, 9, 1);
+    ddSafeBlt(0, 1, 2, 3, 4, 640, 480, unlabelled, 5, 6, 0);
+    ddSafeBlt(0, 8, 9, -1, 0, 640, 480, 999, 0, 0, 1);    // unknown source
+    ddSafeBlt(5, 10, 11, 6, 5, 640, 480, labelled, 0, 0, 0);  // not the back buffer
     ASSERT_EQ(ddBlitLogCount(), 4);
     const BlitRecord* log = ddBlitLog();
     const BlitRecord expected[] = {
