@@ -42,7 +42,7 @@ struct Replay {
 // text; unlike one it lets the tick draw, which is what is measured.
 class SavedScene {
 public:
-    SavedScene() : game_(world) {
+    SavedScene() : game_(theWorld) {
         BeginSpriteLookAhead();
         SetCanvasDryRun(true);
     }
@@ -55,7 +55,7 @@ public:
     SavedScene& operator=(const SavedScene&) = delete;
 
     void Rewind() {
-        world = game_;
+        theWorld = game_;
         SettleLookAheadSurfaces();
     }
 

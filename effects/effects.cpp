@@ -132,7 +132,7 @@ int16_t UpdateSplash(int16_t i) {
 int16_t UpdateMuzzle(int16_t i) {
     Entity& e = entities[i];
     Drift(e);
-    const int32_t frame = RandomBelow(kMuzzleFrames);
+    const int32_t frame = RandomBelow(theWorld.random, kMuzzleFrames);
     DrawStripFrame(Kind::Muzzle, kMuzzleFrames, frame, e.x - kMuzzleOffset, e.y - kMuzzleOffset);
     return CountShown(i, kMuzzleLife);
 }
@@ -160,8 +160,8 @@ int16_t UpdateSpirit(int16_t i) {
     Drift(e);
     e.vy = static_cast<int16_t>(e.vy - kSpiritLift);
     AdvanceTick(e);
-    const double r = Random();
+    const double r = Random(theWorld.random);
     if (Floor(r * e.tick / kSpiritTrail) == 0) SpawnSparkle(e.x, e.y);
-    if (e.y < kSpiritGoneY) return RemoveEntity(i);
+    if (e.y < kSpiritGoneY) return RemoveEntity(theWorld, i);
     return i;
 }

@@ -5,6 +5,8 @@
 
 #include <string>
 
+struct World;
+
 // True when everything holds:
 //   - the display list from entry 0 ends within 180 steps (no cycle), every entry on it has a
 //     kind 1 to 29, and the sentinel is entry 0 with kind 0;
@@ -18,4 +20,4 @@
 //     others at least one per live entity; the message board holds at most one text; the
 //     slots of the kinds that draw nothing hold none.
 // Otherwise false, and *problem (when not null) says what is wrong, naming the entry or slot.
-bool CheckPoolInvariants(std::string* problem);
+bool CheckPoolInvariants(const World& world, std::string* problem);

@@ -1,3 +1,3 @@
 #include "entities/world.h"
 
-World world;
+World theWorld;

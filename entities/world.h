@@ -10,8 +10,7 @@
 
 #include "entities/entity.h"
 #include "entities/kinds.h"
-#include "entities/world.h"
-#include "entities/random_state.h"
+#include "entities/random.h"
 
 namespace Screen {
 enum : int16_t { Title = 0, Game = 1, Settings = 2 };
@@ -96,17 +95,16 @@ struct World {
     EffectLog effects;
 };
 
-extern World world;
+extern World theWorld;
 
 // The parts of the world by their own names.
-inline Entity (&entities)[kPoolSize] = world.entities;
-inline int16_t& listHead = world.listHead;
-inline int16_t& freeHead = world.freeHead;
-inline int16_t (&layerTail)[kLayerCount] = world.layerTail;
-inline SpriteSlot (&sprites)[kSpriteSlotCount] = world.sprites;
-inline int16_t& screen = world.screen;
-inline int32_t& backColour = world.backColour;
-#define NUI_GLOBAL_ALIAS(type, name) inline type& name = world.name;
+inline Entity (&entities)[kPoolSize] = theWorld.entities;
+inline int16_t& listHead = theWorld.listHead;
+inline int16_t& freeHead = theWorld.freeHead;
+inline int16_t (&layerTail)[kLayerCount] = theWorld.layerTail;
+inline SpriteSlot (&sprites)[kSpriteSlotCount] = theWorld.sprites;
+inline int16_t& screen = theWorld.screen;
+inline int32_t& backColour = theWorld.backColour;
+#define NUI_GLOBAL_ALIAS(type, name) inline type& name = theWorld.name;
 NUI_TRACED_GLOBALS(NUI_GLOBAL_ALIAS)
 #undef NUI_GLOBAL_ALIAS
-inline RandomState& randomState = world.random;

@@ -29,11 +29,11 @@ void BackToTitle() {
 }
 
 TickResult TitleTests(bool ctrlDown) {
-    if (ctrlDown && !world.ctrlWasDown) {
+    if (ctrlDown && !theWorld.ctrlWasDown) {
         ddQuit();
         return TickResult::Quit;
     }
-    if (!KeyHeld(kVkShift)) return TickResult::Continue;
+    if (!KeyHeld(theWorld, kVkShift)) return TickResult::Continue;
     if (entities[focusIndex].y == 0) {
         StartGame();
         SpawnStageScript();
@@ -57,7 +57,7 @@ void SettingsTests(bool ctrlDown) {
 }  // namespace
 
 bool Startup(uint64_t seed, int32_t window) {
-    SeedRandom(seed);
+    SeedRandom(theWorld.random, seed);
     ddSetBitDepth(kBitDepth);
     if (ddInit(window, kScreenWidth, kScreenHeight, kDisplayModeFlags) == 0) return false;
     // The window's queued messages are handled by the run loop before the first tick.
@@ -78,7 +78,7 @@ TickResult FrameTick() {
     ddFlip();
     if (afterFlip) afterFlip();
 
-    const bool ctrlDown = KeyHeld(kVkControl);
+    const bool ctrlDown = KeyHeld(theWorld, kVkControl);
     TickResult result = TickResult::Continue;
     switch (screen) {
         case Screen::Title: result = TitleTests(ctrlDown); break;
@@ -86,12 +86,12 @@ TickResult FrameTick() {
         case Screen::Settings: SettingsTests(ctrlDown); break;
         default: break;
     }
-    world.ctrlWasDown = ctrlDown;
+    theWorld.ctrlWasDown = ctrlDown;
     return result;
 }
 
 TickResult RunTick(uint8_t keys) {
-    world.tickKeys = keys;
+    theWorld.tickKeys = keys;
     ddClearBlitLog();
     ClearEffectLog();
     return FrameTick();
@@ -100,7 +100,7 @@ TickResult RunTick(uint8_t keys) {
 void StartGame() {
     shipGone = 0;
     ReleaseAllSprites();
-    ResetEntities();
+    ResetEntities(theWorld);
     ResetSprites();
 }
 
@@ -109,13 +109,13 @@ void ResetToTitle() {
     shipGone = 0;
     angelGone = 0;
     ReleaseAllSprites();
-    ResetEntities();
+    ResetEntities(theWorld);
     ResetSprites();
     score = 0;
 }
 
 void ResetGameMemory() {
     ReleaseAllSprites();
-    world = World{};
+    theWorld = World{};
     afterFlip = nullptr;
 }

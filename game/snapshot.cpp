@@ -5,7 +5,7 @@
 #include "presentation/sprites.h"
 #include "render/display.h"
 
-LookAhead::LookAhead() : saved_(world) {
+LookAhead::LookAhead() : saved_(theWorld) {
     BeginSpriteLookAhead();
     SetCanvasDryRun(true);
     ddSuspendDrawing(true);
@@ -19,11 +19,11 @@ LookAhead::~LookAhead() {
 }
 
 void LookAhead::Walk(uint8_t keys) {
-    world.tickKeys = keys;
+    theWorld.tickKeys = keys;
     UpdateEntities();
 }
 
 void LookAhead::Rewind() {
-    world = saved_;
+    theWorld = saved_;
     SettleLookAheadSurfaces();
 }

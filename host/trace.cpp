@@ -26,7 +26,7 @@ void WriteGlobals(std::FILE* out) {
     std::fputs("\"globals\":{", out);
     const char* separator = "";
 #define NUI_WRITE_GLOBAL(type, name)                                                        \
-    std::fprintf(out, "%s\"" #name "\":%ld", separator, static_cast<long>(world.name)); \
+    std::fprintf(out, "%s\"" #name "\":%ld", separator, static_cast<long>(theWorld.name)); \
     separator = ",";
     NUI_TRACED_GLOBALS(NUI_WRITE_GLOBAL)
 #undef NUI_WRITE_GLOBAL
@@ -88,9 +88,9 @@ void WriteJsonString(std::FILE* out, const char* text) {
 
 void WriteSounds(std::FILE* out) {
     std::fputs("\"sounds\":[", out);
-    for (int n = 0; n < world.effects.count; ++n) {
+    for (int n = 0; n < theWorld.effects.count; ++n) {
         if (n) std::fputc(',', out);
-        WriteJsonString(out, world.effects.names[n]);
+        WriteJsonString(out, theWorld.effects.names[n]);
     }
     std::fputs("]", out);
 }
@@ -100,7 +100,7 @@ void WriteSounds(std::FILE* out) {
 void WriteTraceLine(std::FILE* out, int64_t tick, uint8_t keys) {
     std::fprintf(out, "{\"tick\":%lld,\"screen\":%d,", static_cast<long long>(tick), screen);
     WriteKeys(out, keys);
-    std::fprintf(out, ",\"rng\":%lld,", static_cast<long long>(randomState.drawn));
+    std::fprintf(out, ",\"rng\":%lld,", static_cast<long long>(theWorld.random.drawn));
     WriteGlobals(out);
     std::fputc(',', out);
     WriteEntities(out);

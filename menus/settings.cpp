@@ -138,13 +138,13 @@ void UpdateSettingsCursor(int16_t i) {
     Entity& e = entities[i];
     // Only the first arrow found held acts, once per press: the latch holds until all four are
     // released.
-    if (KeyHeld(kVkUp)) {
+    if (KeyHeld(theWorld, kVkUp)) {
         if (TakeLatch(i)) e.y = static_cast<int16_t>(e.y - 1);
-    } else if (KeyHeld(kVkDown)) {
+    } else if (KeyHeld(theWorld, kVkDown)) {
         if (TakeLatch(i)) e.y = static_cast<int16_t>(e.y + 1);
-    } else if (KeyHeld(kVkLeft)) {
+    } else if (KeyHeld(theWorld, kVkLeft)) {
         if (TakeLatch(i)) ChangeSetting(e.y, kLeftStep);
-    } else if (KeyHeld(kVkRight)) {
+    } else if (KeyHeld(theWorld, kVkRight)) {
         if (TakeLatch(i)) ChangeSetting(e.y, kRightStep);
     } else {
         e.latch = 0;

@@ -73,10 +73,10 @@ void UpdateTitleLogo(int16_t i) {
     const int32_t left = RoundHalfEven((kScreenWidth - logo.width) / 2.0);
     Blit(Kind::TitleLogo, left, kLogoTop, logo.width, logo.height, 0, 0, kOpaque);
 
-    const bool sparkle = OneIn(kSparkleChance);
+    const bool sparkle = OneIn(theWorld.random, kSparkleChance);
     if (!sparkle) return;
-    const int32_t x = RandomBelow(kSparkleSpanX) + kSparkleLeft;
-    const int32_t y = RandomBelow(kSparkleSpanY) + kSparkleTop;
+    const int32_t x = RandomBelow(theWorld.random, kSparkleSpanX) + kSparkleLeft;
+    const int32_t y = RandomBelow(theWorld.random, kSparkleSpanY) + kSparkleTop;
     SpawnSparkle(static_cast<int16_t>(x), static_cast<int16_t>(y));
 }
 
@@ -117,9 +117,9 @@ int16_t SpawnTitleCursor() { return SpawnAngelCursor(Kind::TitleCursor); }
 void UpdateTitleCursor(int16_t i) {
     Entity& e = entities[i];
     // One row per press: the latch holds until neither Up nor Down is down.
-    if (KeyHeld(kVkUp)) {
+    if (KeyHeld(theWorld, kVkUp)) {
         if (TakeLatch(i)) e.y = static_cast<int16_t>(e.y - 1);
-    } else if (KeyHeld(kVkDown)) {
+    } else if (KeyHeld(theWorld, kVkDown)) {
         if (TakeLatch(i)) e.y = static_cast<int16_t>(e.y + 1);
     } else {
         e.latch = 0;

@@ -9,20 +9,20 @@ bool dryRun = false;
 
 void ClearCanvas() {
     if (!dryRun) CanvasClear();
-    world.canvas.cursorX = 0;
-    world.canvas.cursorY = 0;
+    theWorld.canvas.cursorX = 0;
+    theWorld.canvas.cursorY = 0;
 }
 
-void SetCanvasColour(Rgb c) { world.canvas.colour = c; }
-void SetCanvasFontSize(int16_t p) { world.canvas.points = p; }
+void SetCanvasColour(Rgb c) { theWorld.canvas.colour = c; }
+void SetCanvasFontSize(int16_t p) { theWorld.canvas.points = p; }
 
 void SetCanvasCursor(int16_t x, int16_t y) {
-    world.canvas.cursorX = x;
-    world.canvas.cursorY = y;
+    theWorld.canvas.cursorX = x;
+    theWorld.canvas.cursorY = y;
 }
 
 void PrintLine(const char* text) {
-    CanvasState& c = world.canvas;
+    CanvasState& c = theWorld.canvas;
     const int32_t lineHeight = dryRun ? CanvasLineHeight(c.points)
                                       : CanvasPrint(c.cursorX, c.cursorY, c.points, c.colour.r,
                                                     c.colour.g, c.colour.b, text);

@@ -5,7 +5,7 @@
 #include "presentation/sprites.h"
 
 int16_t SpawnKind(int16_t kind, int16_t layer) {
-    const int16_t i = SpawnEntity(kind, layer);
+    const int16_t i = SpawnEntity(theWorld, kind, layer);
     if (i == kNone) return kNone;
     if (const char* picture = PictureOf(kind)) LoadSprite(kind, picture);
     return i;

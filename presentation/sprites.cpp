@@ -97,7 +97,7 @@ void ReleaseSprite(int16_t slot) {
 
 int16_t Vanish(int16_t i, int16_t slot) {
     ReleaseSprite(slot);
-    return RemoveEntity(i);
+    return RemoveEntity(theWorld, i);
 }
 
 void ReleaseAllSprites() {
@@ -117,11 +117,11 @@ void ResetSprites() {
 void PlayEffect(const char* file) {
     if (soundOff != 0 || lookingAhead) return;
     SoundPlay(file);
-    EffectLog& log = world.effects;
+    EffectLog& log = theWorld.effects;
     if (log.count < kEffectLogCapacity) log.names[log.count++] = file;
 }
 
-void ClearEffectLog() { world.effects.count = 0; }
+void ClearEffectLog() { theWorld.effects.count = 0; }
 
 void BeginSpriteLookAhead() {
     lookingAhead = true;

@@ -47,17 +47,17 @@ constexpr int16_t kGoneAfterTick = 60;
 constexpr int16_t kDyingTickCap = 30000;
 
 void Move(Entity& e) {
-    if (KeyHeld(kVkLeft)) e.x = static_cast<int16_t>(e.x - kMoveStep);
-    if (KeyHeld(kVkRight)) e.x = static_cast<int16_t>(e.x + kMoveStep);
-    if (KeyHeld(kVkUp)) e.y = static_cast<int16_t>(e.y - kMoveStep);
-    if (KeyHeld(kVkDown)) e.y = static_cast<int16_t>(e.y + kMoveStep);
+    if (KeyHeld(theWorld, kVkLeft)) e.x = static_cast<int16_t>(e.x - kMoveStep);
+    if (KeyHeld(theWorld, kVkRight)) e.x = static_cast<int16_t>(e.x + kMoveStep);
+    if (KeyHeld(theWorld, kVkUp)) e.y = static_cast<int16_t>(e.y - kMoveStep);
+    if (KeyHeld(theWorld, kVkDown)) e.y = static_cast<int16_t>(e.y + kMoveStep);
     ClampToPlayArea(e);
 }
 
 // One heart per frame while Shift is held and fewer than ten are in flight. Only a heart that
 // was really created is counted: a heart lost to a full pool would never be counted down again.
 void Fire(Entity& e) {
-    if (!KeyHeld(kVkShift) || e.shots >= kMaxHearts) return;
+    if (!KeyHeld(theWorld, kVkShift) || e.shots >= kMaxHearts) return;
     const int16_t heart = SpawnHeart(static_cast<int16_t>(e.x + kHeartOffsetX),
                                      static_cast<int16_t>(e.y + kHeartOffsetY), kShooterAngel);
     if (heart != kNone) e.shots = static_cast<int16_t>(e.shots + 1);
@@ -65,8 +65,8 @@ void Fire(Entity& e) {
 
 void ReleaseSpirits(const Entity& e) {
     for (int n = 0; n < kSpirits; ++n) {
-        const double r1 = Random();
-        const double r2 = Random();
+        const double r1 = Random(theWorld.random);
+        const double r2 = Random(theWorld.random);
         SpawnSpirit(static_cast<int16_t>(e.x + e.hitX), static_cast<int16_t>(e.y + e.hitY),
                     static_cast<int16_t>(Floor(r1 * kSpiritSpreadX) - kSpiritSpreadX / 2),
                     static_cast<int16_t>(Floor(r2 * kSpiritSpreadY) - kSpiritSpreadY / 2));
@@ -101,9 +101,9 @@ int16_t SpawnAngel(int16_t x, int16_t y) {
     const int16_t i = SpawnAt(Kind::Angel, x, y, kAliveCircle);
     if (i == kNone) return kNone;
     Entity& e = entities[i];
-    const int32_t vx = RandomBelow(kDriftRange);
+    const int32_t vx = RandomBelow(theWorld.random, kDriftRange);
     e.vx = static_cast<int16_t>(vx - kDriftBase);
-    const int32_t vy = RandomBelow(kDriftRange);
+    const int32_t vy = RandomBelow(theWorld.random, kDriftRange);
     e.vy = static_cast<int16_t>(vy - kDriftBase);
     e.tick = 0;
     e.phase = kAngelAlive;
@@ -137,10 +137,10 @@ void AngelDying(int16_t i) {
     Entity& e = entities[i];
     if (e.tick < kDyingTickCap) e.tick = static_cast<int16_t>(e.tick + 1);
     // Drawn on every dying update, whether or not a sparkle may still come.
-    const bool sparkleChance = OneIn(kSparkleChance);
+    const bool sparkleChance = OneIn(theWorld.random, kSparkleChance);
     if (sparkleChance && e.tick < kSparklesBelowTick) {
-        const double r1 = Random();
-        const double r2 = Random();
+        const double r1 = Random(theWorld.random);
+        const double r2 = Random(theWorld.random);
         const int32_t sparkleX = e.x + e.hitX + Floor(r1 * kSparkleSpread) - kSparkleHalfSpread;
         const int32_t sparkleY = e.y + e.hitY + Floor(r2 * kSparkleSpread) - kSparkleHalfSpread;
         SpawnSparkle(static_cast<int16_t>(sparkleX), static_cast<int16_t>(sparkleY));

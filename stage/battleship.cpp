@@ -162,13 +162,13 @@ int16_t ShipLeaves(int16_t i) {
 
 // A heart that touches the hull is swallowed, costing nothing.
 void SwallowHeart(int16_t i) {
-    const int16_t h = FindCollider(i, kHeartGroup);
+    const int16_t h = FindCollider(theWorld, i, kHeartGroup);
     if (h >= 0) RemoveHeart(h);
 }
 
 void ShipFires(const Entity& e) {
-    const int32_t r1 = RandomBelow(kGunPortWidth);
-    const int32_t r2 = RandomBelow(kGunPortHeight);
+    const int32_t r1 = RandomBelow(theWorld.random, kGunPortWidth);
+    const int32_t r2 = RandomBelow(theWorld.random, kGunPortHeight);
     const int16_t mx = static_cast<int16_t>(e.x + kGunPortX + r1);
     const int16_t my = static_cast<int16_t>(e.y + kGunPortY + r2);
     SpawnMuzzle(mx, my);
@@ -180,14 +180,14 @@ int16_t CaptainDowned(int16_t i) {
     Entity& e = entities[i];
     score += 1;
     for (int n = 0; n < kDownedSparkles; ++n) {
-        const int32_t r1 = RandomBelow(kScatter);
-        const int32_t r2 = RandomBelow(kScatter);
+        const int32_t r1 = RandomBelow(theWorld.random, kScatter);
+        const int32_t r2 = RandomBelow(theWorld.random, kScatter);
         SpawnSparkle(static_cast<int16_t>(e.x + e.hitX + r1 - kScatterHalf),
                      static_cast<int16_t>(e.y + e.hitY + r2 - kScatterHalf));
     }
     for (int n = 0; n < kDownedLovers; ++n) {
-        const int32_t r1 = RandomBelow(kScatter);
-        const int32_t r2 = RandomBelow(kScatter);
+        const int32_t r1 = RandomBelow(theWorld.random, kScatter);
+        const int32_t r2 = RandomBelow(theWorld.random, kScatter);
         SpawnLover(static_cast<int16_t>(e.x + r1 - kScatterHalf),
                    static_cast<int16_t>(e.y + r2 - kScatterHalf));
     }
@@ -196,7 +196,7 @@ int16_t CaptainDowned(int16_t i) {
     ShowMessage({TextId::kClear1, TextId::kClear2, TextId::kClear3});
     entities[focusIndex].radius = 0;
     // The captain keeps its reference on its picture until the next screen change.
-    return RemoveEntity(i);
+    return RemoveEntity(theWorld, i);
 }
 
 }  // namespace
@@ -260,7 +260,7 @@ int16_t BattleshipSail(int16_t i) {
         e.phase = kPhaseSink;
         return i;
     }
-    if (OneIn(chance)) ShipFires(e);
+    if (OneIn(theWorld.random, chance)) ShipFires(e);
     AdvanceTick(e);
     if (ShipOffScreen(e)) return ShipLeaves(i);
     SwallowHeart(i);
@@ -271,8 +271,8 @@ int16_t BattleshipSink(int16_t i) {
     Entity& e = entities[i];
     e.y = static_cast<int16_t>(e.y + kSinkSpeed);
     WindBobTick(e);
-    if (OneIn(kSplashChance)) {
-        const int32_t r = RandomBelow(kSplashWidth);
+    if (OneIn(theWorld.random, kSplashChance)) {
+        const int32_t r = RandomBelow(theWorld.random, kSplashWidth);
         SpawnSplash(static_cast<int16_t>(e.x + kSplashX + r), kBottomEdge);
     }
     DrawShip(e);
@@ -295,7 +295,7 @@ int16_t TurretAim(int16_t i) {
     const int16_t a = AngleTo(static_cast<float>(angel.x - e.x), static_cast<float>(angel.y - e.y));
     const AimRow& row = AimRowFor(a);
     // The chance is drawn only where the barrel can fire; the other rows draw no number.
-    if (row.fires && OneIn(chance)) {
+    if (row.fires && OneIn(theWorld.random, chance)) {
         SpawnCannonball(static_cast<int16_t>(e.x + row.muzzleX),
                         static_cast<int16_t>(e.y + row.muzzleY));
     }
@@ -322,7 +322,7 @@ int16_t UpdateCaptain(int16_t i) {
     MoveAndBob(e);
     AdvanceTickWithin(e, kBobCycle);
     if (e.x < kLeftExit) return Vanish(i, Kind::Captain);
-    const int16_t h = FindCollider(i, kHeartGroup);
+    const int16_t h = FindCollider(theWorld, i, kHeartGroup);
     if (h < 0) {
         DrawCaptain(e, Mod(e.tick, kCaptainIdleFrames));
         return i;
@@ -350,7 +350,7 @@ int16_t UpdateCannonball(int16_t i) {
         if (e.y > kBottomEdge) SpawnSplash(e.x, e.y);
         return Vanish(i, Kind::Cannonball);
     }
-    if (Collides(i, focusIndex) == 1) {
+    if (Collides(theWorld, i, focusIndex) == 1) {
         // The angel handles the strike in its next update; the ball flies on.
         entities[focusIndex].latch = 1;
         SpawnSmoke(e.x, e.y);

@@ -65,10 +65,10 @@ void DrawCompanion(const Entity& e) {
 void Step(int16_t& coordinate, int16_t by) { coordinate = static_cast<int16_t>(coordinate + by); }
 
 void Wander(Entity& e) {
-    if (OneIn(kWalkChance)) Step(e.x, -kWalkStep);
-    if (OneIn(kWalkChance)) Step(e.x, kWalkStep);
-    if (OneIn(kWalkChance)) Step(e.y, -kWalkStep);
-    if (OneIn(kWalkChance)) Step(e.y, kWalkStep);
+    if (OneIn(theWorld.random, kWalkChance)) Step(e.x, -kWalkStep);
+    if (OneIn(theWorld.random, kWalkChance)) Step(e.x, kWalkStep);
+    if (OneIn(theWorld.random, kWalkChance)) Step(e.y, -kWalkStep);
+    if (OneIn(theWorld.random, kWalkChance)) Step(e.y, kWalkStep);
     ClampToPlayArea(e);
 }
 
@@ -120,7 +120,7 @@ int16_t CompanionArrive(int16_t i) {
 int16_t CompanionFight(int16_t i) {
     Entity& e = entities[i];
     Wander(e);
-    if (OneIn(kFireChance)) {
+    if (OneIn(theWorld.random, kFireChance)) {
         SpawnHeart(static_cast<int16_t>(e.x + kHeartOffsetX),
                    static_cast<int16_t>(e.y + kHeartOffsetY), kShooterCompanion);
     }
@@ -141,15 +141,15 @@ int16_t CompanionFall(int16_t i) {
     DrawCompanion(e);
     AdvanceTickWithin(e, kTickCycle);
     Step(e.y, kFallStep);
-    if (OneIn(kSmokeChance)) {
-        const double r1 = Random();
-        const double r2 = Random();
+    if (OneIn(theWorld.random, kSmokeChance)) {
+        const double r1 = Random(theWorld.random);
+        const double r2 = Random(theWorld.random);
         const int32_t smokeX = e.x + Floor(r1 * kSmokeSpread) - kSmokeHalfSpread + kCentre;
         const int32_t smokeY = e.y + Floor(r2 * kSmokeSpread) - kSmokeHalfSpread + kCentre;
         SpawnSmoke(static_cast<int16_t>(smokeX), static_cast<int16_t>(smokeY));
     }
     // This number is drawn on every falling update, whatever becomes of the angel.
-    const bool tearChance = OneIn(kTearChance);
+    const bool tearChance = OneIn(theWorld.random, kTearChance);
     const Entity& angel = Angel();
     if (tearChance && angel.phase == kAngelAlive) {
         SpawnTear(static_cast<int16_t>(angel.x + kTearOffsetX),
@@ -159,7 +159,7 @@ int16_t CompanionFall(int16_t i) {
         // Takes the farewell off the board. The companion's own reference on its picture is kept
         // until the next screen change.
         ReleaseSprite(kMessageSlot);
-        return RemoveEntity(i);
+        return RemoveEntity(theWorld, i);
     }
     return i;
 }

@@ -77,9 +77,9 @@ void Move(Entity& e) {
 
 // A start velocity drawn at random, vx first: each component from -base to range - 1 - base.
 void RandomVelocity(Entity& e, int32_t range, int32_t xBase, int32_t yBase) {
-    const int32_t vx = RandomBelow(range);
+    const int32_t vx = RandomBelow(theWorld.random, range);
     e.vx = static_cast<int16_t>(vx - xBase);
-    const int32_t vy = RandomBelow(range);
+    const int32_t vy = RandomBelow(theWorld.random, range);
     e.vy = static_cast<int16_t>(vy - yBase);
 }
 
@@ -108,8 +108,8 @@ void DrawBullet(const Entity& e) {
 // A downed transport lets four lovers go from around its middle.
 void ReleaseTransportLovers(const Entity& e) {
     for (int n = 0; n < kTransportLovers; ++n) {
-        const double r1 = Random();
-        const double r2 = Random();
+        const double r1 = Random(theWorld.random);
+        const double r2 = Random(theWorld.random);
         const int32_t loverX = e.x + kTransportLoverOffset + Floor(r1 * kTransportLoverSpread);
         const int32_t loverY = e.y + kTransportLoverOffset + Floor(r2 * kTransportLoverSpread);
         SpawnLover(static_cast<int16_t>(loverX), static_cast<int16_t>(loverY));
@@ -171,21 +171,21 @@ int16_t UpdateMinion(int16_t i) {
     if (e.x > kMinionTurnRightOf) e.vx = static_cast<int16_t>(-e.vx);
     if (e.y > kMinionBandBottom || e.y < kMinionBandTop) e.vy = static_cast<int16_t>(-e.vy);
     DrawMinion(e);
-    if (OneIn(fireChance)) {
+    if (OneIn(theWorld.random, fireChance)) {
         SpawnBullet(static_cast<int16_t>(e.x + kMinionCentre),
                     static_cast<int16_t>(e.y + kMinionCentre));
     }
     // A minion lives at most 51 updates.
     AdvanceTick(e);
-    if (e.tick > kMinionLastTick || e.x < kMinionGoneLeftOf) return RemoveEntity(i);
-    const int16_t h = FindCollider(i, kHeartGroup);
+    if (e.tick > kMinionLastTick || e.x < kMinionGoneLeftOf) return RemoveEntity(theWorld, i);
+    const int16_t h = FindCollider(theWorld, i, kHeartGroup);
     if (h == kNone) return i;
     score += 1;
     PlayEffect(kHitSound);
     SparkleAtHeart(h);
     SpawnLover(e.x, e.y);
     RemoveHeart(h);
-    return RemoveEntity(i);
+    return RemoveEntity(theWorld, i);
 }
 
 int16_t UpdateTransport(int16_t i) {
@@ -194,14 +194,14 @@ int16_t UpdateTransport(int16_t i) {
     Move(e);
     if (e.y < kTransportBandTop || e.y > kTransportBandBottom) e.vy = static_cast<int16_t>(-e.vy);
     DrawTransport(e);
-    if (OneIn(dropChance)) {
+    if (OneIn(theWorld.random, dropChance)) {
         SpawnMinion(static_cast<int16_t>(e.x + kTransportDropX),
                     static_cast<int16_t>(e.y + kTransportDropY));
     }
     // A transport always drifts left and leaves within about 900 updates.
     AdvanceTick(e);
     if (e.x < kTransportGoneLeftOf) return Vanish(i, Kind::Transport);
-    const int16_t h = FindCollider(i, kHeartGroup);
+    const int16_t h = FindCollider(theWorld, i, kHeartGroup);
     if (h == kNone) return i;
     e.hits = static_cast<int16_t>(e.hits + 1);
     PlayEffect(kHitSound);
@@ -220,17 +220,17 @@ int16_t UpdateLover(int16_t i) {
     // A lover flies at least 9 pixels a frame along one axis, so it leaves long before its tick
     // could grow large.
     AdvanceTick(e);
-    if (OffScreen(e)) return RemoveEntity(i);
+    if (OffScreen(e)) return RemoveEntity(theWorld, i);
     ClearOneShot(i);
-    if (Collides(i, focusIndex) == 0) return i;
+    if (Collides(theWorld, i, focusIndex) == 0) return i;
     PlayEffect(kHitSound);
     score += 1;
     loveCount = static_cast<int16_t>(loveCount + 1);
-    return RemoveEntity(i);
+    return RemoveEntity(theWorld, i);
 }
 
 bool ClearOneShot(int16_t i) {
-    const int16_t s = FindCollider(i, kShotGroup);
+    const int16_t s = FindCollider(theWorld, i, kShotGroup);
     if (s == kNone) return false;
     const Entity& shot = entities[s];
     if (shot.kind == Kind::Cannonball) {
@@ -238,7 +238,7 @@ bool ClearOneShot(int16_t i) {
     } else {
         SpawnSmoke(shot.x, shot.y);
     }
-    RemoveEntity(s);
+    RemoveEntity(theWorld, s);
     return true;
 }
 
@@ -248,9 +248,9 @@ int16_t UpdateBullet(int16_t i) {
     DrawBullet(e);
     // A bullet lives at most 70 updates.
     AdvanceTick(e);
-    if (OffScreen(e) || e.tick == kBulletLastTick) return RemoveEntity(i);
-    if (Collides(i, focusIndex) == 0) return i;
+    if (OffScreen(e) || e.tick == kBulletLastTick) return RemoveEntity(theWorld, i);
+    if (Collides(theWorld, i, focusIndex) == 0) return i;
     entities[focusIndex].latch = 1;  // the angel handles the strike in its next update
     SpawnSmoke(e.x, e.y);
-    return RemoveEntity(i);
+    return RemoveEntity(theWorld, i);
 }

@@ -49,13 +49,13 @@ void Scroll(Entity& e) {
 
 int16_t SpawnCloud(int16_t x, int16_t y, int16_t variant, int16_t backOnly) {
     // The layer number is drawn first, even for a back-only cloud and even if the pool is full.
-    const bool front = OneIn(kFrontChance);
+    const bool front = OneIn(theWorld.random, kFrontChance);
     const int16_t layer =
         (front && backOnly == 0) ? OtherLayerOf(Kind::Cloud) : LayerOf(Kind::Cloud);
     const int16_t i = SpawnAt(Kind::Cloud, layer, x, y, kSceneryCircle);
     if (i == kNone) return kNone;
     Entity& e = entities[i];
-    const int32_t speed = RandomBelow(kCloudSpeedChoices);
+    const int32_t speed = RandomBelow(theWorld.random, kCloudSpeedChoices);
     e.vx = static_cast<int16_t>(speed + kCloudSlowest);
     e.vy = 0;
     e.tick = variant;
@@ -64,7 +64,7 @@ int16_t SpawnCloud(int16_t x, int16_t y, int16_t variant, int16_t backOnly) {
 
 int16_t SpawnIsland(int16_t x, int16_t y, int16_t variant) {
     // The layer number is drawn first, even if the pool turns out to be full.
-    const bool front = OneIn(kFrontChance);
+    const bool front = OneIn(theWorld.random, kFrontChance);
     const int16_t layer = front ? OtherLayerOf(Kind::Island) : LayerOf(Kind::Island);
     const int16_t i = SpawnAt(Kind::Island, layer, x, y, kSceneryCircle);
     if (i == kNone) return kNone;

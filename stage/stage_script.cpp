@@ -73,9 +73,9 @@ void ClearOpening() {
 
 // A cloud with its height drawn below `heightRange` and lifted by `lift`.
 void CloudChance(int32_t chance, int32_t heightRange, int32_t lift, int16_t backOnly) {
-    if (!OneIn(chance)) return;
-    const int32_t height = RandomBelow(heightRange);
-    const int32_t variant = RandomBelow(kCloudVariants);
+    if (!OneIn(theWorld.random, chance)) return;
+    const int32_t height = RandomBelow(theWorld.random, heightRange);
+    const int32_t variant = RandomBelow(theWorld.random, kCloudVariants);
     SpawnCloud(kRightEdge, static_cast<int16_t>(height - lift), static_cast<int16_t>(variant),
                backOnly);
 }
@@ -86,8 +86,8 @@ void CloudB() { CloudChance(20, 100, 0, 0); }
 void CloudC(int16_t backOnly) { CloudChance(40, 50, 100, backOnly); }
 
 void MinionChance(int32_t chance, int32_t heightRange) {
-    if (!OneIn(chance)) return;
-    const int32_t y = RandomBelow(heightRange);
+    if (!OneIn(theWorld.random, chance)) return;
+    const int32_t y = RandomBelow(theWorld.random, heightRange);
     SpawnMinion(kRightEdge, static_cast<int16_t>(y));
 }
 
@@ -96,8 +96,8 @@ void MinionB() { MinionChance(10, 300); }
 void MinionD() { MinionChance(30, 300); }
 
 void TransportChance() {
-    if (!OneIn(120)) return;
-    const int32_t y = RandomBelow(300);
+    if (!OneIn(theWorld.random, 120)) return;
+    const int32_t y = RandomBelow(theWorld.random, 300);
     SpawnTransport(kRightEdge, static_cast<int16_t>(y));
 }
 
@@ -111,9 +111,9 @@ void Waves(int16_t c) {
 }
 
 void IslandChance() {
-    if (!OneIn(20)) return;
-    const int32_t height = RandomBelow(10);
-    const int32_t variant = RandomBelow(kIslandVariants);
+    if (!OneIn(theWorld.random, 20)) return;
+    const int32_t height = RandomBelow(theWorld.random, 10);
+    const int32_t variant = RandomBelow(theWorld.random, kIslandVariants);
     SpawnIsland(kRightEdge, static_cast<int16_t>(200 - height), static_cast<int16_t>(variant));
 }
 

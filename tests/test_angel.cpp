@@ -160,7 +160,7 @@ TEST_F(AngelTest, AFullPoolDoesNotUseUpTheHearts) {
     EXPECT_EQ(entities[a].shots, 0);
     EXPECT_TRUE(LiveOfKind(Kind::Heart).empty());
     EXPECT_EQ(sprites[Kind::Heart].refs, 0);
-    RemoveEntity(fillers.back());
+    RemoveEntity(theWorld, fillers.back());
     Walk(kKeyShift);
     EXPECT_EQ(entities[a].shots, 1);
     EXPECT_EQ(LiveOfKind(Kind::Heart).size(), 1u);
@@ -256,12 +256,12 @@ TEST_F(AngelTest, DyingSparklesOnlyEarlyInTheSequence) {
     for (uint64_t seed = 1; seed < 200 && !(metLastSparkleUpdate && metFirstQuietUpdate); ++seed) {
         SCOPED_TRACE(seed);
         BeginStageScene();
-        SeedRandom(seed);
+        SeedRandom(theWorld.random, seed);
         const int16_t a = AngelTouchedByABullet(100, 100);
         Walk();
         // Only the angel's own sparkles are left to count.
-        for (int16_t s : LiveOfKind(Kind::Spirit)) RemoveEntity(s);
-        for (int16_t s : LiveOfKind(Kind::Sparkle)) RemoveEntity(s);
+        for (int16_t s : LiveOfKind(Kind::Spirit)) RemoveEntity(theWorld, s);
+        for (int16_t s : LiveOfKind(Kind::Sparkle)) RemoveEntity(theWorld, s);
         for (int dying = 1; dying <= 30; ++dying) {
             const bool wouldSpawn = std::floor(PeekRandom() * 4) == 0;
             const int64_t before = RandomDrawn();

@@ -28,17 +28,17 @@ struct DrawRange {
 };
 uint64_t SeedWithFirstDraws(const std::vector<DrawRange>& ranges) {
     for (uint64_t seed = 1; seed < 2000000; ++seed) {
-        SeedRandom(seed);
+        SeedRandom(theWorld.random, seed);
         bool ok = true;
         for (const DrawRange& range : ranges) {
-            const double r = Random();
+            const double r = Random(theWorld.random);
             if (r < range.lo || r >= range.hi) {
                 ok = false;
                 break;
             }
         }
         if (ok) {
-            SeedRandom(seed);
+            SeedRandom(theWorld.random, seed);
             return seed;
         }
     }
@@ -50,7 +50,7 @@ class BattleshipTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        ResetEntities();
+        ResetEntities(theWorld);
         ResetSprites();
         screen = Screen::Game;
         difficulty = Difficulty::Normal;
@@ -88,7 +88,7 @@ protected:
     void SweepSparkles() {
         for (int16_t s : LiveOfKind(Kind::Sparkle)) {
             ReleaseSprite(Kind::Sparkle);
-            RemoveEntity(s);
+            RemoveEntity(theWorld, s);
         }
     }
 };
@@ -100,7 +100,7 @@ TEST_F(BattleshipTest, BattleshipBringsItsCaptainAndTurretAndTheCaptainsLifeByDi
     } rows[] = {{Difficulty::Easy, 100}, {Difficulty::Normal, 150}, {Difficulty::Hard, 200}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.difficulty);
-        ResetEntities();
+        ResetEntities(theWorld);
         ReleaseAllSprites();
         ResetSprites();
         difficulty = row.difficulty;
@@ -123,7 +123,7 @@ TEST_F(BattleshipTest, BattleshipBringsItsCaptainAndTurretAndTheCaptainsLifeByDi
 }
 
 TEST_F(BattleshipTest, BattleshipWithoutAnEntryBringsNothing) {
-    while (SpawnEntity(Kind::Sparkle, 6) != kNone) {
+    while (SpawnEntity(theWorld, Kind::Sparkle, 6) != kNone) {
     }
     bossLife = 42;
     EXPECT_EQ(SpawnBattleship(640, 165), kNone);
@@ -202,7 +202,7 @@ TEST_F(BattleshipTest, TurretFollowsTheAngelAndFiresOnlyUpAndToTheLeft) {
     difficulty = Difficulty::Hard;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.angle);
-        ResetEntities();
+        ResetEntities(theWorld);
         ReleaseAllSprites();
         ResetSprites();
         ASSERT_EQ(AngleTo(static_cast<float>(row.dx), static_cast<float>(row.dy)), row.angle);
@@ -223,13 +223,14 @@ TEST_F(BattleshipTest, TurretFollowsTheAngelAndFiresOnlyUpAndToTheLeft) {
 
         const std::vector<int16_t> balls = LiveOfKind(Kind::Cannonball);
         if (row.fires) {
-            EXPECT_EQ(randomState.drawn, 1);
+            EXPECT_EQ(theWorld.random.drawn, 1);
             ASSERT_EQ(balls.size(), 1u);
             EXPECT_EQ(entities[balls[0]].x, 300 + row.muzzleX);
             EXPECT_EQ(entities[balls[0]].y, 300 + row.muzzleY);
             EXPECT_EQ(Sounds(), std::vector<std::string>{"砲丸.wav"});
         } else {
-            EXPECT_EQ(randomState.drawn, 0) << "no number is drawn where the turret cannot fire";
+            EXPECT_EQ(theWorld.random.drawn, 0)
+                << "no number is drawn where the turret cannot fire";
             EXPECT_TRUE(balls.empty());
         }
     }
@@ -261,7 +262,7 @@ TEST_F(BattleshipTest, FiringChancesFollowTheDifficulty) {
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << (row.turret ? "turret" : "ship") << " difficulty "
                                         << row.difficulty << " r from " << row.r.lo);
-        ResetEntities();
+        ResetEntities(theWorld);
         ReleaseAllSprites();
         ResetSprites();
         difficulty = row.difficulty;
@@ -272,7 +273,7 @@ TEST_F(BattleshipTest, FiringChancesFollowTheDifficulty) {
             TurretAim(SpawnTurret(418, 271));
             EXPECT_EQ(LiveOfKind(Kind::Cannonball).size(), row.fires ? 1u : 0u);
         } else {
-            const int16_t ship = SpawnEntity(Kind::Battleship, 3);
+            const int16_t ship = SpawnEntity(theWorld, Kind::Battleship, 3);
             LoadSprite(Kind::Battleship, "戦艦.bmp");
             entities[ship].x = 370;
             entities[ship].y = 165;
@@ -316,7 +317,7 @@ TEST_F(BattleshipTest, CannonballLeavesWithASplashOnlyThroughTheBottom) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        ResetEntities();
+        ResetEntities(theWorld);
         ReleaseAllSprites();
         ResetSprites();
         PlaceAngel(0, 0);
@@ -371,7 +372,7 @@ TEST_F(BattleshipTest, CannonballMarksTheAngelAndFliesOn) {
 TEST_F(BattleshipTest, HullSwallowsHeartsWhileSailingAndSinking) {
     for (int16_t phase : {int16_t{0}, int16_t{1}}) {
         SCOPED_TRACE(phase);
-        ResetEntities();
+        ResetEntities(theWorld);
         ReleaseAllSprites();
         ResetSprites();
         const int16_t angel = PlaceAngel(0, 0);
@@ -410,7 +411,7 @@ TEST_F(BattleshipTest, LeavingTheScreenGivesThePictureBack) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        ResetEntities();
+        ResetEntities(theWorld);
         ReleaseAllSprites();
         ResetSprites();
         shipGone = 0;
@@ -419,7 +420,7 @@ TEST_F(BattleshipTest, LeavingTheScreenGivesThePictureBack) {
         scrollX = -10;
         int16_t i = kNone;
         if (row.kind == Kind::Battleship) {
-            i = SpawnEntity(Kind::Battleship, 3);
+            i = SpawnEntity(theWorld, Kind::Battleship, 3);
             LoadSprite(Kind::Battleship, "戦艦.bmp");
             entities[i].tick = 0;
             entities[i].radius = 80;
@@ -475,7 +476,7 @@ TEST_F(BattleTest, CaptainFallsToTheHeartAfterItsLife) {
     } rows[] = {{Difficulty::Easy, 101}, {Difficulty::Normal, 151}, {Difficulty::Hard, 201}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.difficulty);
-        ResetEntities();
+        ResetEntities(theWorld);
         ReleaseAllSprites();
         ResetSprites();
         difficulty = row.difficulty;
@@ -527,7 +528,7 @@ TEST_F(BattleTest, AfterTheDowningTheTurretMayFireOnceMoreAndTheShipNever) {
     bool sawLastShot = false;
     for (uint64_t seed = 1; seed <= 400 && !sawLastShot; ++seed) {
         SCOPED_TRACE(seed);
-        ResetEntities();
+        ResetEntities(theWorld);
         ReleaseAllSprites();
         ResetSprites();
         angel_ = PlaceAngel(100, 100);
@@ -535,7 +536,7 @@ TEST_F(BattleTest, AfterTheDowningTheTurretMayFireOnceMoreAndTheShipNever) {
         const int16_t ship = SpawnBattleship(370, 165);
         const int16_t turret = Only(Kind::Turret);
         captain_ = Only(Kind::Captain);
-        SeedRandom(seed);
+        SeedRandom(theWorld.random, seed);
         bossLife = 0;
         // A heart that reaches the captain's centre after its own move of 20 pixels.
         HeartCentredAt(entities[captain_].x + 50 - 20, entities[captain_].y + 50);

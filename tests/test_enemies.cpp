@@ -26,7 +26,7 @@ protected:
     }
     // Removes every live entity of the kind (without giving back references).
     void Clear(int16_t kind) {
-        for (int16_t i : LiveOfKind(kind)) RemoveEntity(i);
+        for (int16_t i : LiveOfKind(kind)) RemoveEntity(theWorld, i);
     }
     int CountSounds(const std::string& name) const {
         int n = 0;

@@ -40,7 +40,7 @@ protected:
     //   7 board | 8 -
     void BuildScene() {
         ReleaseAllSprites();
-        ResetEntities();
+        ResetEntities(theWorld);
         ResetSprites();
         screen = Screen::Game;
         script = SpawnStageScript();
@@ -55,7 +55,7 @@ protected:
 
     std::string Problem() {
         std::string problem;
-        if (CheckPoolInvariants(&problem)) return "";
+        if (CheckPoolInvariants(theWorld, &problem)) return "";
         EXPECT_FALSE(problem.empty());
         return problem;
     }
@@ -65,13 +65,13 @@ protected:
 };
 
 TEST_F(PoolInvariantsTest, HoldsForFreshPoolsAndRealScenes) {
-    ResetEntities();
+    ResetEntities(theWorld);
     ResetSprites();
     EXPECT_EQ(Problem(), "");
     BuildScene();
     EXPECT_EQ(Problem(), "");
     // A cannonball cleared by a lover keeps its reference: more references than balls is fine.
-    RemoveEntity(ball);
+    RemoveEntity(theWorld, ball);
     EXPECT_EQ(Problem(), "");
     // A full pool.
     while (SpawnSpirit(0, 0, 0, 0) != kNone) {}
@@ -109,7 +109,7 @@ TEST_F(PoolInvariantsTest, NamesEachBrokenRule) {
          "not on the display list"},
         {"an entity after the last tail", [&] { layerTail[7] = layerTail[8] = bigSmoke; },
          "after the tail of the last layer"},
-        {"a heart removed without giving its picture back", [&] { RemoveEntity(heart); },
+        {"a heart removed without giving its picture back", [&] { RemoveEntity(theWorld, heart); },
          "slot 2 (Heart) has 1 references for 0 live"},
         {"a reference taken twice", [&] { LoadSprite(Kind::Cloud, "くも.bmp"); },
          "slot 9 (Cloud) has 2 references for 1 live"},
@@ -182,7 +182,7 @@ TEST_F(PoolInvariantsTest, EverySpawnerFollowsItsKindsRow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(KindName(c.kind));
         ReleaseAllSprites();
-        ResetEntities();
+        ResetEntities(theWorld);
         ResetSprites();
         screen = Screen::Game;
         // Every free entry as an occupant without a circle left it.
@@ -209,7 +209,7 @@ TEST_F(PoolInvariantsTest, EverySpawnerFollowsItsKindsRow) {
 }
 
 TEST_F(PoolInvariantsTest, HoldsThroughRandomSpawnsAndRemovals) {
-    ResetEntities();
+    ResetEntities(theWorld);
     ResetSprites();
     constexpr int16_t kDrawnKinds[] = {Kind::StageScript, Kind::Cloud, Kind::Heart,
                                        Kind::Lover,       Kind::Minion, Kind::Smoke,
@@ -251,7 +251,7 @@ TEST_F(PoolInvariantsTest, HoldsThroughRandomSpawnsAndRemovals) {
         const bool spawn = live.empty() || coin(rng) < (live.size() < 150 ? 60 : 35);
         if (spawn) {
             const int16_t kind = kDrawnKinds[pickKind(rng)];
-            const int16_t i = SpawnEntity(kind, layerOf(kind));
+            const int16_t i = SpawnEntity(theWorld, kind, layerOf(kind));
             if (i != kNone) {
                 takeReference(kind);
                 live.push_back(i);
@@ -262,12 +262,12 @@ TEST_F(PoolInvariantsTest, HoldsThroughRandomSpawnsAndRemovals) {
             const int16_t i = live[n];
             const int16_t kind = entities[i].kind;
             giveBack(kind);
-            ASSERT_NE(RemoveEntity(i), kNone);
+            ASSERT_NE(RemoveEntity(theWorld, i), kNone);
             live[n] = live.back();
             live.pop_back();
         }
         std::string problem;
-        ASSERT_TRUE(CheckPoolInvariants(&problem)) << "step " << step << ": " << problem;
+        ASSERT_TRUE(CheckPoolInvariants(theWorld, &problem)) << "step " << step << ": " << problem;
     }
 }
 
@@ -282,7 +282,7 @@ protected:
             seenKind[entities[i].kind] = true;
         }
         std::string problem;
-        if (CheckPoolInvariants(&problem)) return true;
+        if (CheckPoolInvariants(theWorld, &problem)) return true;
         ADD_FAILURE() << "tick " << ticks << " on screen " << screen << ": " << problem;
         return false;
     }
@@ -381,8 +381,8 @@ TEST_F(InvariantsInPlayTest, HoldThroughTheBattleshipAndTheLookAhead) {
     bool untouchable = false;
     for (; ticks < 3000; ++ticks) {
         const uint8_t keys = AutopilotKeys();
-        ASSERT_TRUE(CheckPoolInvariants(&problem)) << "after the look-ahead of tick " << ticks
-                                                   << ": " << problem;
+        ASSERT_TRUE(CheckPoolInvariants(theWorld, &problem))
+            << "after the look-ahead of tick " << ticks << ": " << problem;
         ASSERT_TRUE(TickAndCheck(keys));
         if (!untouchable && screen == Screen::Game && entities[focusIndex].kind == Kind::Angel) {
             entities[focusIndex].radius = 0;

@@ -48,7 +48,7 @@ protected:
 
     void ExpectPoolSound() {
         std::string problem;
-        EXPECT_TRUE(CheckPoolInvariants(&problem)) << problem;
+        EXPECT_TRUE(CheckPoolInvariants(theWorld, &problem)) << problem;
     }
 };
 

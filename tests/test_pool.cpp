@@ -19,7 +19,7 @@ std::vector<int16_t> ListOrder() {
 
 class PoolTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetEntities(); }
+    void SetUp() override { ResetEntities(theWorld); }
 };
 
 TEST_F(PoolTest, ResetPutsEveryEntryOnTheFreeStackInOrder) {
@@ -36,38 +36,38 @@ TEST_F(PoolTest, ResetPutsEveryEntryOnTheFreeStackInOrder) {
 }
 
 TEST_F(PoolTest, FullPoolRefusesAndChangesNothingUntilOneIsRemoved) {
-    for (int n = 0; n < 180; ++n) ASSERT_NE(SpawnEntity(Kind::Smoke, 5), kNone);
+    for (int n = 0; n < 180; ++n) ASSERT_NE(SpawnEntity(theWorld, Kind::Smoke, 5), kNone);
     const std::vector<int16_t> before = ListOrder();
-    EXPECT_EQ(SpawnEntity(Kind::Smoke, 5), kNone);
+    EXPECT_EQ(SpawnEntity(theWorld, Kind::Smoke, 5), kNone);
     EXPECT_EQ(ListOrder(), before);
     EXPECT_EQ(freeHead, kNone);
-    RemoveEntity(77);
-    EXPECT_EQ(SpawnEntity(Kind::Bullet, 6), 77);
+    RemoveEntity(theWorld, 77);
+    EXPECT_EQ(SpawnEntity(theWorld, Kind::Bullet, 6), 77);
 }
 
 TEST_F(PoolTest, RemovedEntriesAreReusedLastInFirstOut) {
-    const int16_t a = SpawnEntity(Kind::Smoke, 5);
-    const int16_t b = SpawnEntity(Kind::Smoke, 5);
-    const int16_t c = SpawnEntity(Kind::Smoke, 5);
-    RemoveEntity(a);
-    RemoveEntity(c);
-    EXPECT_EQ(SpawnEntity(Kind::Smoke, 5), c);
-    EXPECT_EQ(SpawnEntity(Kind::Smoke, 5), a);
+    const int16_t a = SpawnEntity(theWorld, Kind::Smoke, 5);
+    const int16_t b = SpawnEntity(theWorld, Kind::Smoke, 5);
+    const int16_t c = SpawnEntity(theWorld, Kind::Smoke, 5);
+    RemoveEntity(theWorld, a);
+    RemoveEntity(theWorld, c);
+    EXPECT_EQ(SpawnEntity(theWorld, Kind::Smoke, 5), c);
+    EXPECT_EQ(SpawnEntity(theWorld, Kind::Smoke, 5), a);
     EXPECT_EQ(ListOrder(), (std::vector<int16_t>{b, c, a}));
 }
 
 TEST_F(PoolTest, ListIsOrderedByLayerThenSpawnOrder) {
     // Spawned out of layer order; an empty layer (3) between non-empty ones (2 and 6).
-    const int16_t six = SpawnEntity(Kind::Bullet, 6);
-    const int16_t two = SpawnEntity(Kind::Heart, 2);
-    const int16_t zero = SpawnEntity(Kind::StageScript, 0);
-    const int16_t twoLater = SpawnEntity(Kind::Heart, 2);
+    const int16_t six = SpawnEntity(theWorld, Kind::Bullet, 6);
+    const int16_t two = SpawnEntity(theWorld, Kind::Heart, 2);
+    const int16_t zero = SpawnEntity(theWorld, Kind::StageScript, 0);
+    const int16_t twoLater = SpawnEntity(theWorld, Kind::Heart, 2);
     EXPECT_EQ(ListOrder(), (std::vector<int16_t>{zero, two, twoLater, six}));
     EXPECT_EQ(layerTail[3], twoLater);
     EXPECT_EQ(layerTail[5], twoLater);
     // Into the empty layer: after the last of layer 2, before layer 6; the tails of the empty
     // layers above that shared the old tail move with it, layer 6's does not.
-    const int16_t three = SpawnEntity(Kind::Lover, 3);
+    const int16_t three = SpawnEntity(theWorld, Kind::Lover, 3);
     EXPECT_EQ(ListOrder(), (std::vector<int16_t>{zero, two, twoLater, three, six}));
     EXPECT_EQ(layerTail[2], twoLater);
     EXPECT_EQ(layerTail[3], three);
@@ -78,38 +78,38 @@ TEST_F(PoolTest, ListIsOrderedByLayerThenSpawnOrder) {
 }
 
 TEST_F(PoolTest, RemovingALayersLastEntityMovesTheTailsBack) {
-    const int16_t two = SpawnEntity(Kind::Heart, 2);
-    const int16_t three = SpawnEntity(Kind::Lover, 3);
-    const int16_t six = SpawnEntity(Kind::Bullet, 6);
-    EXPECT_EQ(RemoveEntity(three), two);
+    const int16_t two = SpawnEntity(theWorld, Kind::Heart, 2);
+    const int16_t three = SpawnEntity(theWorld, Kind::Lover, 3);
+    const int16_t six = SpawnEntity(theWorld, Kind::Bullet, 6);
+    EXPECT_EQ(RemoveEntity(theWorld, three), two);
     EXPECT_EQ(layerTail[3], two);
     EXPECT_EQ(layerTail[4], two);
     EXPECT_EQ(layerTail[5], two);
     EXPECT_EQ(layerTail[6], six);
     EXPECT_EQ(ListOrder(), (std::vector<int16_t>{two, six}));
-    EXPECT_EQ(RemoveEntity(six), two);
+    EXPECT_EQ(RemoveEntity(theWorld, six), two);
     for (int l = 2; l < kLayerCount; ++l) EXPECT_EQ(layerTail[l], two);
-    EXPECT_EQ(RemoveEntity(two), 0);
+    EXPECT_EQ(RemoveEntity(theWorld, two), 0);
     for (int16_t tail : layerTail) EXPECT_EQ(tail, 0);
 }
 
 TEST_F(PoolTest, RemovingWhatIsNotListedChangesNothing) {
-    const int16_t a = SpawnEntity(Kind::Heart, 2);
-    EXPECT_EQ(RemoveEntity(kNone), listHead);
-    EXPECT_EQ(RemoveEntity(a), 0);
+    const int16_t a = SpawnEntity(theWorld, Kind::Heart, 2);
+    EXPECT_EQ(RemoveEntity(theWorld, kNone), listHead);
+    EXPECT_EQ(RemoveEntity(theWorld, a), 0);
     const int16_t freeTop = freeHead;
-    EXPECT_EQ(RemoveEntity(a), kNone);  // already free
-    EXPECT_EQ(RemoveEntity(150), kNone);
+    EXPECT_EQ(RemoveEntity(theWorld, a), kNone);  // already free
+    EXPECT_EQ(RemoveEntity(theWorld, 150), kNone);
     EXPECT_EQ(freeHead, freeTop);
 }
 
 TEST_F(PoolTest, SpawnSetsOnlyKindAndNext) {
-    const int16_t a = SpawnEntity(Kind::Smoke, 5);
+    const int16_t a = SpawnEntity(theWorld, Kind::Smoke, 5);
     entities[a].x = 123;
     entities[a].radius = 9;
     entities[a].shots = -4;
-    RemoveEntity(a);
-    const int16_t b = SpawnEntity(Kind::Heart, 2);
+    RemoveEntity(theWorld, a);
+    const int16_t b = SpawnEntity(theWorld, Kind::Heart, 2);
     ASSERT_EQ(b, a);
     EXPECT_EQ(entities[b].kind, Kind::Heart);
     EXPECT_EQ(entities[b].x, 123);
@@ -128,8 +128,8 @@ TEST(KindTable, EveryKindHasAName) {
 }
 
 TEST(KindTableDeathTest, AKindWithNoHandlerStopsTheProgram) {
-    ResetEntities();
-    const int16_t i = SpawnEntity(Kind::Smoke, 5);
+    ResetEntities(theWorld);
+    const int16_t i = SpawnEntity(theWorld, Kind::Smoke, 5);
     entities[i].kind = 31;
     EXPECT_DEATH(UpdateEntities(), "kind 31, which has no handler");
 }

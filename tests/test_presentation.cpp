@@ -18,7 +18,7 @@ class PresentationTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        ResetEntities();
+        ResetEntities(theWorld);
         ResetSprites();
     }
 };

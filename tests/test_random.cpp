@@ -22,20 +22,20 @@ TEST(RandomStream, SplitMixOfZeroMatchesItsKnownFirstOutputs) {
 }
 
 TEST(RandomStream, SeedingFillsTheFourWordsWithSuccessiveSplitMixOutputs) {
-    SeedRandom(0);
-    for (int n = 0; n < 4; ++n) EXPECT_EQ(randomState.s[n], kSplitMixOfZero[n]) << n;
+    SeedRandom(theWorld.random, 0);
+    for (int n = 0; n < 4; ++n) EXPECT_EQ(theWorld.random.s[n], kSplitMixOfZero[n]) << n;
 }
 
 TEST(RandomStream, XoshiroFromAStateSetByHandMatchesItsKnownOutputs) {
-    randomState.s[0] = 1;
-    randomState.s[1] = 2;
-    randomState.s[2] = 3;
-    randomState.s[3] = 4;
+    theWorld.random.s[0] = 1;
+    theWorld.random.s[1] = 2;
+    theWorld.random.s[2] = 3;
+    theWorld.random.s[3] = 4;
     for (const uint64_t expected :
          {uint64_t{11520}, uint64_t{0}, uint64_t{1509978240}, uint64_t{1215971899390074240}}) {
-        EXPECT_EQ(NextRandom64(), expected);
+        EXPECT_EQ(NextRandom64(theWorld.random), expected);
     }
-    SeedRandom(1);
+    SeedRandom(theWorld.random, 1);
 }
 
 // r = (next >> 11) * 2^-53 for the first draws after seeding: the raw outputs and the numbers,
@@ -52,15 +52,15 @@ class SeededStream : public ::testing::TestWithParam<SeededDraws> {};
 
 TEST_P(SeededStream, FirstOutputsAndUnitValuesAreTheKnownOnes) {
     const SeededDraws& draws = GetParam();
-    SeedRandom(draws.seed);
-    for (const uint64_t raw : draws.raw) EXPECT_EQ(NextRandom64(), raw);
-    EXPECT_EQ(randomState.drawn, 0) << "raw outputs are not counted as draws of r";
-    SeedRandom(draws.seed);
-    for (const double r : draws.r) EXPECT_EQ(Random(), r);
-    EXPECT_EQ(randomState.drawn, 3);
-    SeedRandom(draws.seed);
-    EXPECT_EQ(randomState.drawn, 0);
-    SeedRandom(1);
+    SeedRandom(theWorld.random, draws.seed);
+    for (const uint64_t raw : draws.raw) EXPECT_EQ(NextRandom64(theWorld.random), raw);
+    EXPECT_EQ(theWorld.random.drawn, 0) << "raw outputs are not counted as draws of r";
+    SeedRandom(theWorld.random, draws.seed);
+    for (const double r : draws.r) EXPECT_EQ(Random(theWorld.random), r);
+    EXPECT_EQ(theWorld.random.drawn, 3);
+    SeedRandom(theWorld.random, draws.seed);
+    EXPECT_EQ(theWorld.random.drawn, 0);
+    SeedRandom(theWorld.random, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -92,7 +92,7 @@ void Mark(int& milestone, bool reached, int walk) {
 // dodges the bullets; once the companion has come, fought its eleven shots and gone, a bullet
 // fired straight at the angel strikes it.
 TEST_F(SceneTest, FromTheFirstLoverToTheAngelsEnd) {
-    SeedRandom(20240611);
+    SeedRandom(theWorld.random, 20240611);
     BeginStageScene();
     const int16_t angel = PlaceAngel(kHomeX, kHomeY);
     int16_t transport = PlaceTransport(300, 100, -1, 0);

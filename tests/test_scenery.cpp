@@ -23,7 +23,7 @@ class SceneryTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        ResetEntities();
+        ResetEntities(theWorld);
         ResetSprites();
         screen = Screen::Game;
     }
@@ -31,9 +31,9 @@ protected:
 
 // The next random number, without using it up.
 double PeekRandom() {
-    const RandomState saved = randomState;
-    const double r = Random();
-    randomState = saved;
+    const RandomState saved = theWorld.random;
+    const double r = Random(theWorld.random);
+    theWorld.random = saved;
     return r;
 }
 
@@ -66,7 +66,7 @@ TEST_F(SceneryTest, EffectsShowTheirFramesAndVanishInTheUpdateOfTheLast) {
     constexpr int16_t kX = 300, kY = 200;
     for (const EffectCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetEntities();
+        ResetEntities(theWorld);
         ResetSprites();
         const int16_t i = c.spawn(kX, kY);
         ASSERT_NE(i, kNone);
@@ -158,7 +158,7 @@ TEST_F(SceneryTest, SceneryGoesOnlyOncePastItsEdgeAndIsStillDrawnThen) {
     };
     for (const EdgeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetEntities();
+        ResetEntities(theWorld);
         ResetSprites();
         ASSERT_NE(SpawnScenery(c.kind, c.x, c.y), kNone);
         scrollX = c.scrollX;
@@ -275,8 +275,8 @@ TEST_F(SceneryTest, CloudsAndIslandsDrawTheirLayerBeforeTakingAnEntry) {
     // Seeds whose first number puts a cloud or island in front (below 0.1) and behind.
     uint64_t frontSeed = 0, backSeed = 0;
     for (uint64_t seed = 1; frontSeed == 0 || backSeed == 0; ++seed) {
-        SeedRandom(seed);
-        (Floor(Random() * 10) == 0 ? frontSeed : backSeed) = seed;
+        SeedRandom(theWorld.random, seed);
+        (Floor(Random(theWorld.random) * 10) == 0 ? frontSeed : backSeed) = seed;
     }
     struct LayerCase {
         const char* name;
@@ -294,17 +294,18 @@ TEST_F(SceneryTest, CloudsAndIslandsDrawTheirLayerBeforeTakingAnEntry) {
     };
     for (const LayerCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetEntities();
+        ResetEntities(theWorld);
         ResetSprites();
         // A marker in layer 4 tells the two layers apart: layer 1 comes before it, 4 after.
-        const int16_t marker = SpawnEntity(Kind::Message, 4);
-        SeedRandom(c.seed);
-        Random();
-        const double speed = Random();  // the cloud's vx comes second, once it has its entry
-        SeedRandom(c.seed);
+        const int16_t marker = SpawnEntity(theWorld, Kind::Message, 4);
+        SeedRandom(theWorld.random, c.seed);
+        Random(theWorld.random);
+        // The cloud's vx comes second, once it has its entry.
+        const double speed = Random(theWorld.random);
+        SeedRandom(theWorld.random, c.seed);
         const int16_t i = c.island ? SpawnIsland(10, 20, 0) : SpawnCloud(10, 20, 0, c.backOnly);
         ASSERT_NE(i, kNone);
-        EXPECT_EQ(randomState.drawn, c.island ? 1 : 2);
+        EXPECT_EQ(theWorld.random.drawn, c.island ? 1 : 2);
         EXPECT_EQ(entities[marker].next == i, c.front);
         EXPECT_EQ(entities[listHead].next == i, !c.front);
         if (!c.island) { EXPECT_EQ(entities[i].vx, Floor(speed * 5) - 20); }
@@ -312,7 +313,7 @@ TEST_F(SceneryTest, CloudsAndIslandsDrawTheirLayerBeforeTakingAnEntry) {
 }
 
 TEST_F(SceneryTest, AFullPoolTakesNoEntryAndNoPictureButCloudsAndIslandsStillDraw) {
-    while (SpawnEntity(Kind::Message, 7) != kNone) {
+    while (SpawnEntity(theWorld, Kind::Message, 7) != kNone) {
     }
     struct FullCase {
         const char* name;
@@ -337,11 +338,11 @@ TEST_F(SceneryTest, AFullPoolTakesNoEntryAndNoPictureButCloudsAndIslandsStillDra
     for (const FullCase& c : cases) {
         SCOPED_TRACE(c.name);
         const SpriteSlot before = sprites[c.slot];
-        const int64_t drawn = randomState.drawn;
+        const int64_t drawn = theWorld.random.drawn;
         EXPECT_EQ(c.spawn(), kNone);
         EXPECT_EQ(sprites[c.slot].refs, before.refs);
         EXPECT_EQ(sprites[c.slot].surface, before.surface);
-        EXPECT_EQ(randomState.drawn - drawn, c.draws);
+        EXPECT_EQ(theWorld.random.drawn - drawn, c.draws);
         EXPECT_EQ(freeHead, kNone);
     }
 }

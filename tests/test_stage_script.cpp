@@ -28,10 +28,10 @@ struct Draw {
 // the numbers that follow them (`extra` of them), with the stream put back to its start.
 std::vector<double> SeedFor(const std::vector<Draw>& chances, int extra) {
     for (uint64_t seed = 1; seed < 5000000; ++seed) {
-        SeedRandom(seed);
+        SeedRandom(theWorld.random, seed);
         bool ok = true;
         for (const Draw& d : chances) {
-            const bool passes = Floor(Random() * d.n) == 0;
+            const bool passes = Floor(Random(theWorld.random) * d.n) == 0;
             if (passes != d.passes) {
                 ok = false;
                 break;
@@ -39,8 +39,8 @@ std::vector<double> SeedFor(const std::vector<Draw>& chances, int extra) {
         }
         if (!ok) continue;
         std::vector<double> next;
-        for (int k = 0; k < extra; ++k) next.push_back(Random());
-        SeedRandom(seed);
+        for (int k = 0; k < extra; ++k) next.push_back(Random(theWorld.random));
+        SeedRandom(theWorld.random, seed);
         return next;
     }
     ADD_FAILURE() << "no seed found";
@@ -57,7 +57,7 @@ protected:
     // A fresh pool holding only the script, its clock set to `before` (the update adds one).
     int16_t NewStage(int16_t before = 0) {
         ReleaseAllSprites();
-        ResetEntities();
+        ResetEntities(theWorld);
         ResetSprites();
         screen = Screen::Game;
         script_ = SpawnStageScript();
@@ -171,7 +171,7 @@ TEST_F(StageScriptTest, EachPhaseSendsOnlyItsOwnKindsWhereTheyBelong) {
          {Kind::Cloud, Kind::Waves, Kind::Battleship}},
         {1200, 1500, {{Kind::Minion, 0, 299}}, {Kind::Minion}},
     };
-    SeedRandom(11);
+    SeedRandom(theWorld.random, 11);
     for (const Phase& phase : phases) {
         SCOPED_TRACE(phase.first);
         std::set<int16_t> seen;
@@ -294,7 +294,7 @@ TEST_F(StageScriptTest, OnlyCloudsOverTheOpenSeaMayPassInFrontOfTheAngel) {
         SeedFor({{40, true}, kAny, kAny, {10, true}}, 0);
         NewStage(static_cast<int16_t>(c - 1));
         messageIndex = SpawnMessage(10, 400);
-        const int16_t angel = SpawnEntity(Kind::Angel, 4);
+        const int16_t angel = SpawnEntity(theWorld, Kind::Angel, 4);
         UpdateStageScript(script_);
         const std::vector<int16_t> clouds = LiveOfKind(Kind::Cloud);
         ASSERT_EQ(clouds.size(), 1u);
@@ -318,7 +318,7 @@ TEST_F(StageScriptTest, FailedChanceDrawsOnlyItsOwnNumber) {
     // In the standstill only the minion's chance is tested.
     SeedFor({{30, false}}, 0);
     RunClock(1300);
-    EXPECT_EQ(randomState.drawn, 1);
+    EXPECT_EQ(theWorld.random.drawn, 1);
     EXPECT_TRUE(Spawned().empty());
 }
 
@@ -327,7 +327,7 @@ TEST_F(StageScriptTest, ScriptSummonsTheCompanionBeforeTheClockMoves) {
         SCOPED_TRACE(count);
         NewStage(1299);
         messageIndex = SpawnMessage(10, 400);
-        SpawnEntity(Kind::Angel, 4);
+        SpawnEntity(theWorld, Kind::Angel, 4);
         loveCount = count;
         UpdateStageScript(script_);
         const std::vector<int16_t> companions = LiveOfKind(Kind::Companion);

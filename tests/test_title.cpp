@@ -163,16 +163,16 @@ TEST_F(TitleTest, SparklesAreBornOneInTwentyAtTheirTwoDrawnCoordinates) {
     int born = 0;
     for (int n = 1; n <= 400; ++n) {
         SCOPED_TRACE("frame " + std::to_string(n));
-        const RandomState saved = randomState;
-        const bool sparkle = Floor(Random() * 20) == 0;
+        const RandomState saved = theWorld.random;
+        const bool sparkle = Floor(Random(theWorld.random) * 20) == 0;
         int32_t x = 0, y = 0;
         if (sparkle) {
-            x = Floor(Random() * 440) + 100;
-            y = Floor(Random() * 300) + 20;
+            x = Floor(Random(theWorld.random) * 440) + 100;
+            y = Floor(Random(theWorld.random) * 300) + 20;
         }
-        randomState = saved;
+        theWorld.random = saved;
         Tick();
-        EXPECT_EQ(randomState.drawn - saved.drawn, sparkle ? 3 : 1);
+        EXPECT_EQ(theWorld.random.drawn - saved.drawn, sparkle ? 3 : 1);
         std::vector<int16_t> newborn;
         for (int16_t i : LiveOfKind(Kind::Sparkle)) {
             if (entities[i].tick == 1) newborn.push_back(i);

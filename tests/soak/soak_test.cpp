@@ -114,7 +114,7 @@ TEST_P(Soak, TwoHundredThousandTicksKeepThePoolSoundAndTheHeapStill) {
         const bool autopilot = screen != Screen::Game || (autopilotGame && !burst);
         const uint8_t keys = autopilot ? AutopilotKeys() : random.Next();
         ASSERT_EQ(RunTick(keys), TickResult::Continue) << "the run ended at tick " << tick;
-        ASSERT_TRUE(CheckPoolInvariants(&problem)) << "tick " << tick << ": " << problem;
+        ASSERT_TRUE(CheckPoolInvariants(theWorld, &problem)) << "tick " << tick << ": " << problem;
         if (tick == kWarmUpTicks) heapAfterWarmUp = HeapInUse();
     }
     EXPECT_EQ(difficulty, level);

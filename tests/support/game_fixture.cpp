@@ -28,7 +28,7 @@ void GameTest::SetUp() {
     ASSERT_NE(ddInit(0, kScreenWidth, kScreenHeight, 5), 0);
     ddEnableBlitLog(true);
     ddClearBlitLog();
-    SeedRandom(1);
+    SeedRandom(theWorld.random, 1);
 }
 
 void GameTest::TearDown() {
@@ -47,7 +47,7 @@ void GameTest::Ticks(int count, uint8_t keys) {
 }
 
 void GameTest::Walk(uint8_t keys) {
-    world.tickKeys = keys;
+    theWorld.tickKeys = keys;
     ddClearBlitLog();
     ClearEffectLog();
     UpdateEntities();
@@ -63,7 +63,7 @@ std::vector<BlitRecord> GameTest::BlitsFrom(int32_t slot) const {
 
 std::vector<std::string> GameTest::Sounds() const {
     std::vector<std::string> names;
-    for (int n = 0; n < world.effects.count; ++n) names.emplace_back(world.effects.names[n]);
+    for (int n = 0; n < theWorld.effects.count; ++n) names.emplace_back(theWorld.effects.names[n]);
     return names;
 }
 

@@ -34,7 +34,7 @@ int16_t PlaceShot(int16_t kind, int16_t radius, int16_t x, int16_t y, int16_t vx
 
 void BeginStageScene(int16_t boardX, int16_t boardY) {
     ReleaseAllSprites();
-    ResetEntities();
+    ResetEntities(theWorld);
     ResetSprites();
     screen = Screen::Game;
     scrollX = 0;
@@ -84,7 +84,7 @@ std::vector<int16_t> FillPool() {
     std::vector<int16_t> fillers;
     for (;;) {
         // Kind 0 is passed over by the walk; radius and group 0 keep it out of every search.
-        const int16_t i = SpawnEntity(Kind::Free, kSpareLayer);
+        const int16_t i = SpawnEntity(theWorld, Kind::Free, kSpareLayer);
         if (i == kNone) break;
         entities[i].radius = 0;
         entities[i].group = kNoGroup;
@@ -94,14 +94,14 @@ std::vector<int16_t> FillPool() {
 }
 
 double PeekRandom(int ahead) {
-    const RandomState saved = randomState;
+    const RandomState saved = theWorld.random;
     double r = 0;
-    for (int n = 0; n <= ahead; ++n) r = Random();
-    randomState = saved;
+    for (int n = 0; n <= ahead; ++n) r = Random(theWorld.random);
+    theWorld.random = saved;
     return r;
 }
 
-int64_t RandomDrawn() { return randomState.drawn; }
+int64_t RandomDrawn() { return theWorld.random.drawn; }
 
 std::vector<int16_t> LiveOfKindWithTick(int16_t kind, int16_t tick) {
     std::vector<int16_t> found;
