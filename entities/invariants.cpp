@@ -142,14 +142,10 @@ bool CheckSprites(const World& world, PoolWalk& w, std::string* problem) {
     for (int16_t& n : w.live) n = 0;
     for (int p = 1; p < w.listLength; ++p) ++w.live[world.entities[w.order[p]].kind];
     for (int16_t slot = 0; slot < kSpriteSlotCount; ++slot) {
-        const SpriteSlot& s = world.sprites[slot];
+        const PictureSlot& s = world.sprites[slot];
         const int live = slot < kKindCount ? w.live[slot] : 0;
         const char* name = KindName(slot);
         if (s.refs < 0) return Fail(problem, "slot %d (%s) has %d references", slot, name, s.refs);
-        if ((s.refs > 0) != (s.surface != 0)) {
-            return Fail(problem, "slot %d (%s) has %d references and surface %d", slot, name,
-                        s.refs, s.surface);
-        }
         switch (SpriteHoldOf(slot)) {
             case SpriteHold::None:
                 if (s.refs != 0) {

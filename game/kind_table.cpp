@@ -8,6 +8,7 @@
 #include "entities/kinds.h"
 #include "entities/world.h"
 #include "game/frame.h"
+#include "presentation/frame_list.h"
 #include "menus/settings.h"
 #include "menus/title.h"
 #include "presentation/message.h"
@@ -23,57 +24,51 @@
 
 namespace {
 
-// How a handler hands the walk on:
-//   returns: it returns the index from which the walk continues (its own index while the
-//            entity lives, the predecessor from RemoveEntity once it has removed itself);
-//   own:     it returns nothing and the walk continues after the entity itself.
-using ReturnsHandler = int16_t (*)(int16_t);
-using OwnHandler = void (*)(int16_t);
+// A handler runs one update of entity i and returns the index from which the walk continues:
+// its own index while the entity lives (or when it removed others but not itself), the
+// predecessor RemoveEntity gave back once it has removed itself.
+using Handler = int16_t (*)(Game& game, int16_t i);
 
 struct KindHandler {
     int16_t kind;
-    ReturnsHandler returns;
-    OwnHandler own;
+    Handler update;
 };
-
-constexpr KindHandler Returns(int16_t kind, ReturnsHandler handler) { return {kind, handler, nullptr}; }
-constexpr KindHandler Own(int16_t kind, OwnHandler handler) { return {kind, nullptr, handler}; }
 
 // Row k is kind k; row 0, the sentinel, does nothing.
 constexpr KindHandler kHandlers[kKindCount] = {
-    {Kind::Free, nullptr, nullptr},
-    Own(Kind::Angel, UpdateAngel),
-    Returns(Kind::Heart, UpdateHeart),
-    Returns(Kind::Minion, UpdateMinion),
-    Returns(Kind::Bullet, UpdateBullet),
-    Returns(Kind::Lover, UpdateLover),
-    Returns(Kind::Transport, UpdateTransport),
-    Returns(Kind::Smoke, UpdateSmoke),
-    Returns(Kind::Companion, UpdateCompanion),
-    Returns(Kind::Cloud, UpdateCloud),
-    Own(Kind::StageScript, UpdateStageScript),
-    Returns(Kind::Island, UpdateIsland),
-    Returns(Kind::Waves, UpdateWaves),
-    Returns(Kind::Battleship, UpdateBattleship),
-    Returns(Kind::Captain, UpdateCaptain),
-    Returns(Kind::Cannonball, UpdateCannonball),
-    Returns(Kind::BigSmoke, UpdateBigSmoke),
-    Returns(Kind::Turret, UpdateTurret),
-    Returns(Kind::Sparkle, UpdateSparkle),
-    Own(Kind::Message, UpdateMessage),
-    Returns(Kind::Muzzle, UpdateMuzzle),
-    Own(Kind::TitleLogo, UpdateTitleLogo),
-    Own(Kind::TitlePrompt, UpdateTitlePrompt),
-    Own(Kind::ScoreBoard, UpdateScoreBoard),
-    Returns(Kind::Spirit, UpdateSpirit),
-    Own(Kind::TitleCursor, UpdateTitleCursor),
-    Own(Kind::SettingsSheet, UpdateSettingsSheet),
-    Own(Kind::SettingsCursor, UpdateSettingsCursor),
-    Returns(Kind::Tear, UpdateTear),
-    Returns(Kind::Splash, UpdateSplash),
+    {Kind::Free, nullptr},
+    {Kind::Angel, UpdateAngel},
+    {Kind::Heart, UpdateHeart},
+    {Kind::Minion, UpdateMinion},
+    {Kind::Bullet, UpdateBullet},
+    {Kind::Lover, UpdateLover},
+    {Kind::Transport, UpdateTransport},
+    {Kind::Smoke, UpdateSmoke},
+    {Kind::Companion, UpdateCompanion},
+    {Kind::Cloud, UpdateCloud},
+    {Kind::StageScript, UpdateStageScript},
+    {Kind::Island, UpdateIsland},
+    {Kind::Waves, UpdateWaves},
+    {Kind::Battleship, UpdateBattleship},
+    {Kind::Captain, UpdateCaptain},
+    {Kind::Cannonball, UpdateCannonball},
+    {Kind::BigSmoke, UpdateBigSmoke},
+    {Kind::Turret, UpdateTurret},
+    {Kind::Sparkle, UpdateSparkle},
+    {Kind::Message, UpdateMessage},
+    {Kind::Muzzle, UpdateMuzzle},
+    {Kind::TitleLogo, UpdateTitleLogo},
+    {Kind::TitlePrompt, UpdateTitlePrompt},
+    {Kind::ScoreBoard, UpdateScoreBoard},
+    {Kind::Spirit, UpdateSpirit},
+    {Kind::TitleCursor, UpdateTitleCursor},
+    {Kind::SettingsSheet, UpdateSettingsSheet},
+    {Kind::SettingsCursor, UpdateSettingsCursor},
+    {Kind::Tear, UpdateTear},
+    {Kind::Splash, UpdateSplash},
 };
 
-// Rows are made by Returns or Own, so each holds exactly one handler; they must stand in kind order.
+// The rows must stand in kind order.
 constexpr bool RowsStandInKindOrder() {
     for (int16_t kind = 0; kind < kKindCount; ++kind) {
         if (kHandlers[kind].kind != kind) return false;
@@ -90,23 +85,21 @@ static_assert(RowsStandInKindOrder(), "row k of the handler table is kind k");
 // Runs the handler of entity i and returns the index from which the walk continues. The
 // sentinel (kind 0) does nothing. A kind outside the list can only come from a programming
 // error: it stops the program with a message.
-int16_t RunHandler(int16_t i) {
-    const int16_t kind = entities[i].kind;
+int16_t RunHandler(Game& game, int16_t i) {
+    const int16_t kind = game.world.entities[i].kind;
     if (kind == Kind::Free) return i;
     if (!IsKnownKind(kind)) NoHandler(i, kind);
     const KindHandler& row = kHandlers[kind];
-    if (row.returns) return row.returns(i);
-    if (row.own == nullptr) NoHandler(i, kind);
-    row.own(i);
-    return i;
+    if (row.update == nullptr) NoHandler(i, kind);
+    return row.update(game, i);
 }
 
 }  // namespace
 
-void UpdateEntities() {
-    int16_t i = listHead;
+void UpdateEntities(Game& game) {
+    int16_t i = game.world.listHead;
     while (i != kNone) {
-        i = RunHandler(i);
-        if (i != kNone) i = entities[i].next;
+        i = RunHandler(game, i);
+        if (i != kNone) i = game.world.entities[i].next;
     }
 }

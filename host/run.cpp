@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "entities/random.h"
+#include "entities/world.h"
 #include "host/autopilot.h"
 #include "host/data_folder.h"
 #include "host/fatal_screen.h"
@@ -25,7 +26,7 @@
 #include "platform/system.h"
 #include "platform/text_canvas.h"
 #include "platform/window.h"
-#include "presentation/sprites.h"
+#include "presentation/frame_list.h"
 
 #ifndef NUI_VERSION
 #define NUI_VERSION "0"
@@ -56,6 +57,10 @@ struct Run {
 };
 
 Run* run = nullptr;
+// The world the run plays and the list of its tick, in static storage: the list is too large
+// for the stack.
+World gameWorld{};
+FrameList tickFrame{};
 
 int EndWith(int status, const std::string& message) {
     std::fprintf(stderr, "nuinui: %s\n", message.c_str());
@@ -187,9 +192,9 @@ void SaveRequestedScreenshots() {
     }
 }
 
-void AfterFlip() {
+void AfterFlip(const World& world, const FrameList& frame) {
     if (run->trace) {
-        WriteTraceLine(run->trace.file.get(), run->tick, run->keys);
+        WriteTraceLine(run->trace.file.get(), run->tick, run->keys, world, frame);
         // Whole lines only, so a trace can be followed while the game runs.
         FlushOutput(&run->trace);
     }
@@ -250,7 +255,7 @@ void IdleUntilClosed() {
 
 uint8_t KeysForTick(ScriptCursor* cursor) {
     if (run->hasScript) return cursor->KeysAt(run->tick);
-    if (run->options.autopilot) return AutopilotKeys();
+    if (run->options.autopilot) return AutopilotKeys(gameWorld);
     return run->options.headless ? 0 : ReadKeyboard();
 }
 
@@ -261,7 +266,7 @@ bool TickLoop(void* context) {
     ++run->tick;
     run->keys = KeysForTick(cursor);
     RecordKeys();
-    if (RunTick(run->keys) == TickResult::Quit) return false;
+    if (RunTick(gameWorld, run->keys, tickFrame) == TickResult::Quit) return false;
     if (!run->options.headless && run->tick == 1) SoundOpen();
     if (StopRequested() || (run->options.frames != 0 && run->tick >= run->options.frames)) {
         ddQuit();
@@ -277,10 +282,9 @@ void WriteRecordSeed() {
 int Play(Run* r) {
     const int32_t window = OpenPlatform(r->options);
     if (window < 0) return kExitCannotStart;
-    ddEnableBlitLog(static_cast<bool>(r->trace));
     SetAfterFlipHook(AfterFlip);
     WriteRecordSeed();
-    if (Startup(r->seed, window)) {
+    if (Startup(gameWorld, tickFrame, r->seed, window)) {
         ScriptCursor cursor(r->script);
         r->tick = 0;
         if (RunFrameLoop(r->options.fps, TickLoop, &cursor) == LoopEnd::WindowClosed) ddQuit();
@@ -296,7 +300,7 @@ int Play(Run* r) {
 int RunProgram(int argc, const char* const* argv) {
     SetStartFolder(CurrentDir());
     InstallStopSignals();
-    ResetGameMemory();
+    ResetGameMemory(gameWorld, tickFrame);
     ResetAutopilot();
     Run r;
     run = &r;

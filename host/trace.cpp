@@ -2,11 +2,10 @@
 
 #include "entities/entity.h"
 #include "entities/random.h"
-#include "render/display.h"
 #include "entities/world.h"
 #include "host/input_script.h"
 #include "platform/keys.h"
-#include "presentation/sprites.h"
+#include "presentation/frame_list.h"
 
 namespace {
 
@@ -22,22 +21,22 @@ void WriteKeys(std::FILE* out, uint8_t keys) {
 }
 
 // The globals of the world record, from the same list the record is made from.
-void WriteGlobals(std::FILE* out) {
+void WriteGlobals(std::FILE* out, const World& world) {
     std::fputs("\"globals\":{", out);
     const char* separator = "";
-#define NUI_WRITE_GLOBAL(type, name)                                                        \
-    std::fprintf(out, "%s\"" #name "\":%ld", separator, static_cast<long>(theWorld.name)); \
+#define NUI_WRITE_GLOBAL(type, name)                                                    \
+    std::fprintf(out, "%s\"" #name "\":%ld", separator, static_cast<long>(world.name)); \
     separator = ",";
     NUI_TRACED_GLOBALS(NUI_WRITE_GLOBAL)
 #undef NUI_WRITE_GLOBAL
     std::fputc('}', out);
 }
 
-void WriteEntities(std::FILE* out) {
+void WriteEntities(std::FILE* out, const World& world) {
     std::fputs("\"entities\":[", out);
     bool first = true;
-    for (int16_t i = entities[listHead].next; i != kNone; i = entities[i].next) {
-        const Entity& e = entities[i];
+    for (int16_t i = world.entities[world.listHead].next; i != kNone; i = world.entities[i].next) {
+        const Entity& e = world.entities[i];
         std::fprintf(out, "%s[%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d]", first ? "" : ",", i,
                      e.kind, e.phase, e.x, e.y, e.vx, e.vy, e.tick, e.hitX, e.hitY, e.radius,
                      e.group, e.hits, e.latch, e.shots);
@@ -46,11 +45,11 @@ void WriteEntities(std::FILE* out) {
     std::fputs("]", out);
 }
 
-void WriteSprites(std::FILE* out) {
+void WriteSprites(std::FILE* out, const World& world) {
     std::fputs("\"sprites\":[", out);
     bool first = true;
     for (int16_t slot = 0; slot < kSpriteSlotCount; ++slot) {
-        const SpriteSlot& s = sprites[slot];
+        const PictureSlot& s = world.sprites[slot];
         if (s.refs <= 0) continue;
         std::fprintf(out, "%s[%d,%d,%d,%d]", first ? "" : ",", slot, s.refs, s.width, s.height);
         first = false;
@@ -58,13 +57,17 @@ void WriteSprites(std::FILE* out) {
     std::fputs("]", out);
 }
 
-void WriteDraws(std::FILE* out) {
+// The list's blits, in order: the slot drawn from (-1 when it held no picture), the
+// destination, the size and the source position as asked for, and the key.
+void WriteDraws(std::FILE* out, const FrameList& frame) {
     std::fputs("\"draws\":[", out);
-    const BlitRecord* log = ddBlitLog();
-    for (int32_t n = 0; n < ddBlitLogCount(); ++n) {
-        const BlitRecord& b = log[n];
-        std::fprintf(out, "%s[%d,%d,%d,%d,%d,%d,%d,%d]", n ? "," : "", b.label, b.dx, b.dy, b.w,
-                     b.h, b.sx, b.sy, b.key);
+    const char* separator = "";
+    for (int n = 0; n < frame.count; ++n) {
+        const Command& b = frame.commands[n];
+        if (b.op != Op::Blit) continue;
+        std::fprintf(out, "%s[%d,%d,%d,%d,%d,%d,%d,%d]", separator, b.slot, b.dx, b.dy, b.w, b.h,
+                     b.sx, b.sy, b.value);
+        separator = ",";
     }
     std::fputs("]", out);
 }
@@ -86,29 +89,34 @@ void WriteJsonString(std::FILE* out, const char* text) {
     std::fputc('"', out);
 }
 
-void WriteSounds(std::FILE* out) {
+void WriteSounds(std::FILE* out, const FrameList& frame) {
     std::fputs("\"sounds\":[", out);
-    for (int n = 0; n < theWorld.effects.count; ++n) {
-        if (n) std::fputc(',', out);
-        WriteJsonString(out, theWorld.effects.names[n]);
+    const char* separator = "";
+    for (int n = 0; n < frame.count; ++n) {
+        const Command& c = frame.commands[n];
+        if (c.op != Op::Sound) continue;
+        std::fputs(separator, out);
+        WriteJsonString(out, c.text);
+        separator = ",";
     }
     std::fputs("]", out);
 }
 
 }  // namespace
 
-void WriteTraceLine(std::FILE* out, int64_t tick, uint8_t keys) {
-    std::fprintf(out, "{\"tick\":%lld,\"screen\":%d,", static_cast<long long>(tick), screen);
+void WriteTraceLine(std::FILE* out, int64_t tick, uint8_t keys, const World& world,
+                    const FrameList& frame) {
+    std::fprintf(out, "{\"tick\":%lld,\"screen\":%d,", static_cast<long long>(tick), world.screen);
     WriteKeys(out, keys);
-    std::fprintf(out, ",\"rng\":%lld,", static_cast<long long>(theWorld.random.drawn));
-    WriteGlobals(out);
+    std::fprintf(out, ",\"rng\":%lld,", static_cast<long long>(world.random.drawn));
+    WriteGlobals(out, world);
     std::fputc(',', out);
-    WriteEntities(out);
+    WriteEntities(out, world);
     std::fputc(',', out);
-    WriteSprites(out);
+    WriteSprites(out, world);
     std::fputc(',', out);
-    WriteDraws(out);
+    WriteDraws(out, frame);
     std::fputc(',', out);
-    WriteSounds(out);
+    WriteSounds(out, frame);
     std::fputs("}\n", out);
 }

@@ -4,6 +4,7 @@
 #include "entities/kinds.h"
 #include "entities/numeric.h"
 #include "entities/world.h"
+#include "presentation/frame_list.h"
 #include "presentation/draw.h"
 #include "presentation/spawn.h"
 #include "presentation/sprites.h"
@@ -14,26 +15,28 @@ constexpr HitCircle kAngelCircle{56, 56, 7};
 constexpr int16_t kAngelFrames = kPictures[Pic::Angel].StripFrames();
 }  // namespace
 
-bool TakeLatch(int16_t i) {
-    Entity& e = entities[i];
+bool TakeLatch(World& world, int16_t i) {
+    Entity& e = world.entities[i];
     if (e.latch != 0) return false;
     e.latch = 1;
     return true;
 }
 
-int16_t SpawnAngelCursor(int16_t kind) {
-    const int16_t i = SpawnAt(kind, 0, 0, kAngelCircle);
+int16_t SpawnAngelCursor(Game& game, int16_t kind) {
+    World& world = game.world;
+    const int16_t i = SpawnAt(game, kind, 0, 0, kAngelCircle);
     if (i == kNone) return kNone;
-    Entity& e = entities[i];
+    Entity& e = world.entities[i];
     e.tick = 0;
     e.latch = 0;
-    focusIndex = i;
+    world.focusIndex = i;
     return i;
 }
 
-void FlapAndDrawAngelCursor(int16_t i, int32_t x, int32_t top, int32_t rowHeight) {
-    Entity& e = entities[i];
+void FlapAndDrawAngelCursor(Game& game, int16_t i, int32_t x, int32_t top, int32_t rowHeight) {
+    World& world = game.world;
+    Entity& e = world.entities[i];
     const int16_t kind = e.kind;
     AdvanceTickWithin(e, kAngelFrames);
-    DrawStripFrame(kind, kAngelFrames, Mod(e.tick, kAngelFrames), x, top + rowHeight * e.y);
+    DrawStripFrame(game, kind, kAngelFrames, Mod(e.tick, kAngelFrames), x, top + rowHeight * e.y);
 }

@@ -6,10 +6,12 @@
 
 #include "entities/kinds.h"
 
+struct Game;
+
 // Takes a free entry for the kind in the layer and, when the kind has a picture file, a
 // reference on it. -1, changing nothing, when the pool is full.
-int16_t SpawnKind(int16_t kind, int16_t layer);
-inline int16_t SpawnKind(int16_t kind) { return SpawnKind(kind, LayerOf(kind)); }
+int16_t SpawnKind(Game& game, int16_t kind, int16_t layer);
+inline int16_t SpawnKind(Game& game, int16_t kind) { return SpawnKind(game, kind, LayerOf(kind)); }
 
 // A collision circle: its centre as an offset from the entity's (x, y), and its radius.
 struct HitCircle {
@@ -19,7 +21,7 @@ struct HitCircle {
 };
 
 // SpawnKind, then the entity at (x, y) with the circle, in the kind's collision group.
-int16_t SpawnAt(int16_t kind, int16_t layer, int16_t x, int16_t y, HitCircle circle);
-inline int16_t SpawnAt(int16_t kind, int16_t x, int16_t y, HitCircle circle) {
-    return SpawnAt(kind, LayerOf(kind), x, y, circle);
+int16_t SpawnAt(Game& game, int16_t kind, int16_t layer, int16_t x, int16_t y, HitCircle circle);
+inline int16_t SpawnAt(Game& game, int16_t kind, int16_t x, int16_t y, HitCircle circle) {
+    return SpawnAt(game, kind, LayerOf(kind), x, y, circle);
 }

@@ -117,8 +117,8 @@ protected:
     }
     void TearDown() override {
         for (const int32_t surface : made_) ddReleaseSurface(surface);
-        ddEnableBlitLog(false);
-        ddClearBlitLog();
+        ddCountPixels(false);
+        ddResetPixelCount();
     }
     int32_t MakeSurface(const Picture& picture) {
         const int32_t bitmap =
@@ -306,66 +306,6 @@ TEST_F(BlitTest, MissingSourcesDrawNothing) {
         EXPECT_EQ(Screen(), untouched) << "source " << source;
     }
     EXPECT_EQ(ddReleaseSurface(released), 0);
-}
-
-TEST_F(BlitTest, TheLogKeepsTheArgumentsAsAskedWithTheLabel) {
-    const int32_t labelled = MakeSurface(SolidPicture(6, 5));
-    const int32_t unlabelled = MakeSurface(SolidPicture(2, 2));
-    ddSetSurfaceLabel(labelled, 17);
-    ddEnableBlitLog(true);
-    ddClearBlitLog();
-    ddSafeBlt(0, -7, 500, INT32_MAX, 3, 640, 480, labelled, -2, 9, 1);
-    ddSafeBlt(0, 1, 2, 3, 4, 640, 480, unlabelled, 5, 6, 0);
-    ddSafeBlt(0, 8, 9, -1, 0, 640, 480, 999, 0, 0, 1);    // unknown source
-    ddSafeBlt(5, 10, 11, 6, 5, 640, 480, labelled, 0, 0, 0);  // not the back buffer
-    ASSERT_EQ(ddBlitLogCount(), 4);
-    const BlitRecord* log = ddBlitLog();
-    const BlitRecord expected[] = {
-        {17, -7, 500, INT32_MAX, 3, -2, 9, 1},
-        {-1, 1, 2, 3, 4, 5, 6, 0},
-        {-1, 8, 9, -1, 0, 0, 0, 1},
-        {17, 10, 11, 6, 5, 0, 0, 0},
-    };
-    for (int i = 0; i < 4; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(log[i].label, expected[i].label);
-        EXPECT_EQ(log[i].dx, expected[i].dx);
-        EXPECT_EQ(log[i].dy, expected[i].dy);
-        EXPECT_EQ(log[i].w, expected[i].w);
-        EXPECT_EQ(log[i].h, expected[i].h);
-        EXPECT_EQ(log[i].sx, expected[i].sx);
-        EXPECT_EQ(log[i].sy, expected[i].sy);
-        EXPECT_EQ(log[i].key, expected[i].key);
-    }
-    ddClearBlitLog();
-    EXPECT_EQ(ddBlitLogCount(), 0);
-}
-
-TEST_F(BlitTest, TheLogIsOffUntilEnabled) {
-    const int32_t surface = MakeSurface(SolidPicture(2, 2));
-    ddEnableBlitLog(false);
-    ddClearBlitLog();
-    Blit(surface, {0, 0, 2, 2, 0, 0}, 0);
-    EXPECT_EQ(ddBlitLogCount(), 0);
-    EXPECT_EQ(ddBackBuffer()[0], SolidPicture(2, 2).pixels[0]);  // drawn all the same
-}
-
-TEST_F(BlitTest, AFullLogStillDraws) {
-    const int32_t surface = MakeSurface(SolidPicture(2, 2));
-    ddEnableBlitLog(true);
-    ddClearBlitLog();
-    constexpr int kManyBlits = 100000;
-    int32_t last = -1;
-    int blits = 0;
-    for (; blits < kManyBlits && ddBlitLogCount() != last; ++blits) {
-        last = ddBlitLogCount();
-        Blit(surface, {0, 0, 1, 1, 0, 0}, 0);
-    }
-    ASSERT_LT(blits, kManyBlits) << "the log never filled";
-    ddClear(0, kBackground);
-    Blit(surface, {5, 5, 1, 1, 0, 0}, 0);
-    EXPECT_EQ(ddBlitLogCount(), last);
-    EXPECT_EQ(ddBackBuffer()[5 * kScreenWidth + 5], SolidPicture(2, 2).pixels[0]);
 }
 
 TEST_F(BlitTest, SurfacesCopyTheirBitmapAndReportItsSize) {
@@ -640,7 +580,7 @@ struct PixelCase {
     int64_t pixels;
 };
 
-TEST_F(BlitTest, TheLogCountsThePixelsWrittenAfterClipping) {
+TEST_F(BlitTest, TheCountIsOfThePixelsWrittenAfterClipping) {
     // 4 x 2: row 0 is opaque, black, opaque, opaque; row 1 is black, opaque, black, black.
     const int32_t surface = MakeSurface(Picture{4, 2, {0x1111, 0, 0x2222, 0x3333, 0, 0x4444, 0, 0}});
     const PixelCase cases[] = {
@@ -652,20 +592,20 @@ TEST_F(BlitTest, TheLogCountsThePixelsWrittenAfterClipping) {
         {"opaque, cut by the right edge", {638, 10, 4, 2, 0, 0}, 0, 4},
         {"off the screen", {640, 10, 4, 2, 0, 0}, 1, 0},
     };
-    ddEnableBlitLog(true);
+    ddCountPixels(true);
     for (const PixelCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ddClearBlitLog();
+        ddResetPixelCount();
         Blit(surface, c.blit, c.key);
-        EXPECT_EQ(ddBlitLogPixels(), c.pixels);
+        EXPECT_EQ(ddPixelsCounted(), c.pixels);
     }
-    ddClearBlitLog();
+    ddResetPixelCount();
     Blit(surface, {0, 0, 4, 2, 0, 0}, 1);
     Blit(surface, {0, 0, 4, 2, 0, 0}, 0);
-    EXPECT_EQ(ddBlitLogPixels(), 12) << "the blits since the last clear add up";
-    ddEnableBlitLog(false);
-    ddClearBlitLog();
+    EXPECT_EQ(ddPixelsCounted(), 12) << "the blits since the last reset add up";
+    ddCountPixels(false);
+    ddResetPixelCount();
     Blit(surface, {0, 0, 4, 2, 0, 0}, 0);
-    EXPECT_EQ(ddBlitLogPixels(), 0) << "nothing is counted while the log is off";
+    EXPECT_EQ(ddPixelsCounted(), 0) << "nothing is counted while counting is off";
 }
 }  // namespace

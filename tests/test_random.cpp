@@ -22,20 +22,21 @@ TEST(RandomStream, SplitMixOfZeroMatchesItsKnownFirstOutputs) {
 }
 
 TEST(RandomStream, SeedingFillsTheFourWordsWithSuccessiveSplitMixOutputs) {
-    SeedRandom(theWorld.random, 0);
-    for (int n = 0; n < 4; ++n) EXPECT_EQ(theWorld.random.s[n], kSplitMixOfZero[n]) << n;
+    RandomState random{};
+    SeedRandom(random, 0);
+    for (int n = 0; n < 4; ++n) EXPECT_EQ(random.s[n], kSplitMixOfZero[n]) << n;
 }
 
 TEST(RandomStream, XoshiroFromAStateSetByHandMatchesItsKnownOutputs) {
-    theWorld.random.s[0] = 1;
-    theWorld.random.s[1] = 2;
-    theWorld.random.s[2] = 3;
-    theWorld.random.s[3] = 4;
+    RandomState random{};
+    random.s[0] = 1;
+    random.s[1] = 2;
+    random.s[2] = 3;
+    random.s[3] = 4;
     for (const uint64_t expected :
          {uint64_t{11520}, uint64_t{0}, uint64_t{1509978240}, uint64_t{1215971899390074240}}) {
-        EXPECT_EQ(NextRandom64(theWorld.random), expected);
+        EXPECT_EQ(NextRandom64(random), expected);
     }
-    SeedRandom(theWorld.random, 1);
 }
 
 // r = (next >> 11) * 2^-53 for the first draws after seeding: the raw outputs and the numbers,
@@ -51,16 +52,17 @@ void PrintTo(const SeededDraws& draws, std::ostream* out) { *out << "seed " << d
 class SeededStream : public ::testing::TestWithParam<SeededDraws> {};
 
 TEST_P(SeededStream, FirstOutputsAndUnitValuesAreTheKnownOnes) {
+    RandomState random{};
     const SeededDraws& draws = GetParam();
-    SeedRandom(theWorld.random, draws.seed);
-    for (const uint64_t raw : draws.raw) EXPECT_EQ(NextRandom64(theWorld.random), raw);
-    EXPECT_EQ(theWorld.random.drawn, 0) << "raw outputs are not counted as draws of r";
-    SeedRandom(theWorld.random, draws.seed);
-    for (const double r : draws.r) EXPECT_EQ(Random(theWorld.random), r);
-    EXPECT_EQ(theWorld.random.drawn, 3);
-    SeedRandom(theWorld.random, draws.seed);
-    EXPECT_EQ(theWorld.random.drawn, 0);
-    SeedRandom(theWorld.random, 1);
+    SeedRandom(random, draws.seed);
+    for (const uint64_t raw : draws.raw) EXPECT_EQ(NextRandom64(random), raw);
+    EXPECT_EQ(random.drawn, 0) << "raw outputs are not counted as draws of r";
+    SeedRandom(random, draws.seed);
+    for (const double r : draws.r) EXPECT_EQ(Random(random), r);
+    EXPECT_EQ(random.drawn, 3);
+    SeedRandom(random, draws.seed);
+    EXPECT_EQ(random.drawn, 0);
+    SeedRandom(random, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
