@@ -11,10 +11,6 @@
 
 namespace {
 
-// Collision circles given to the effects; their groups are never searched.
-constexpr HitCircle kEffectCircle{16, 16, 23};
-constexpr HitCircle kPointCircle{0, 0, 16};  // centred on the point
-
 constexpr int32_t kSpiritGoneY = -80;
 
 constexpr int32_t kSmokeFrames = StripFramesOf(Kind::Smoke);
@@ -43,29 +39,13 @@ constexpr int32_t kSplashOffsetY = 160;
 constexpr int32_t kSparkleOffset = 32;
 constexpr int32_t kTearOffset = 8;
 
-// The fields every one-shot effect starts with.
-int16_t SpawnEffect(Game& game, int16_t kind, int16_t x, int16_t y) {
-    World& world = game.world;
-    const int16_t i = SpawnAt(game, kind, x, y, kEffectCircle);
-    if (i == kNone) return kNone;
-    Entity& e = world.entities[i];
-    e.vx = 0;
-    e.vy = 0;
-    e.tick = 0;
-    return i;
-}
-
-// The fields the sparkle, the tear and the spirit start with: small circles centred on (x, y)
-// in no collision group. The spirit has no picture and so takes no reference.
-int16_t SpawnPoint(Game& game, int16_t kind, int16_t x, int16_t y, int16_t vx, int16_t vy) {
-    World& world = game.world;
-    const int16_t i = SpawnAt(game, kind, x, y, kPointCircle);
-    if (i == kNone) return kNone;
-    Entity& e = world.entities[i];
-    e.vx = vx;
-    e.vy = vy;
-    e.tick = 0;
-    return i;
+// Every effect starts at (x, y) with its kind's circle (its group is never searched) and this
+// velocity. The spirit has no picture and so takes no reference.
+int16_t SpawnMoving(Game& game, int16_t kind, int16_t x, int16_t y, int16_t vx, int16_t vy) {
+    return Place(game, kind, x, y, [&](Entity& e) {
+        e.vx = vx;
+        e.vy = vy;
+    });
 }
 
 void Drift(Entity& e) {
@@ -97,31 +77,31 @@ int16_t PlayStrip(Game& game, int16_t i, int32_t n, int32_t offsetX, int32_t off
 }  // namespace
 
 int16_t SpawnSmoke(Game& game, int16_t x, int16_t y) {
-    return SpawnEffect(game, Kind::Smoke, x, y);
+    return SpawnMoving(game, Kind::Smoke, x, y, 0, 0);
 }
 
 int16_t SpawnBigSmoke(Game& game, int16_t x, int16_t y) {
-    return SpawnEffect(game, Kind::BigSmoke, x, y);
+    return SpawnMoving(game, Kind::BigSmoke, x, y, 0, 0);
 }
 
 int16_t SpawnMuzzle(Game& game, int16_t x, int16_t y) {
-    return SpawnEffect(game, Kind::Muzzle, x, y);
+    return SpawnMoving(game, Kind::Muzzle, x, y, 0, 0);
 }
 
 int16_t SpawnSplash(Game& game, int16_t x, int16_t y) {
-    return SpawnEffect(game, Kind::Splash, x, y);
+    return SpawnMoving(game, Kind::Splash, x, y, 0, 0);
 }
 
 int16_t SpawnSparkle(Game& game, int16_t x, int16_t y) {
-    return SpawnPoint(game, Kind::Sparkle, x, y, kSparkleDrift, 0);
+    return SpawnMoving(game, Kind::Sparkle, x, y, kSparkleDrift, 0);
 }
 
 int16_t SpawnTear(Game& game, int16_t x, int16_t y) {
-    return SpawnPoint(game, Kind::Tear, x, y, 0, 0);
+    return SpawnMoving(game, Kind::Tear, x, y, 0, 0);
 }
 
 int16_t SpawnSpirit(Game& game, int16_t x, int16_t y, int16_t vx, int16_t vy) {
-    return SpawnPoint(game, Kind::Spirit, x, y, vx, vy);
+    return SpawnMoving(game, Kind::Spirit, x, y, vx, vy);
 }
 
 int16_t UpdateSmoke(Game& game, int16_t i) {

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 struct Entity {
-    int16_t kind;    // 0 = free entry or the sentinel; 1 to 29 = the kind
+    int16_t kind;    // 0 = free entry or the sentinel; else a kind of entities/kinds.h
     int16_t phase;   // sub-state of the kinds with several behaviours
     int16_t next;    // next entity on the display list, or next free entry; -1 = end
     int16_t x;

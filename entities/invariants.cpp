@@ -65,7 +65,8 @@ bool WalkDisplayList(const World& world, PoolWalk& w, std::string* problem) {
         }
         const int16_t kind = world.entities[i].kind;
         if (!IsKnownKind(kind)) {
-            return Fail(problem, "display list: entry %d has kind %d, not a kind 1 to 29", i, kind);
+            return Fail(problem, "display list: entry %d has kind %d, not a kind 1 to %d", i, kind,
+                        kLastKind);
         }
         w.position[i] = static_cast<int16_t>(w.listLength);
         w.order[w.listLength++] = i;

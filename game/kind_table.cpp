@@ -1,5 +1,6 @@
 // The table of kinds with their handlers, and the walk that runs them: the one place that knows
-// every behaviour of the game.
+// every behaviour of the game. The handlers are the ones the rows of entities/kinds.h name,
+// declared here from the same rows, so that a new kind's handler needs no line here.
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,73 +10,29 @@
 #include "entities/world.h"
 #include "game/frame.h"
 #include "presentation/frame_list.h"
-#include "menus/settings.h"
-#include "menus/title.h"
-#include "presentation/message.h"
-#include "presentation/scoreboard.h"
-#include "stage/angel.h"
-#include "stage/battleship.h"
-#include "stage/companion.h"
-#include "effects/effects.h"
-#include "stage/enemies.h"
-#include "stage/heart.h"
-#include "stage/scenery.h"
-#include "stage/stage_script.h"
-
-namespace {
 
 // A handler runs one update of entity i and returns the index from which the walk continues:
 // its own index while the entity lives (or when it removed others but not itself), the
 // predecessor RemoveEntity gave back once it has removed itself.
+#define NUI_DECLARE_HANDLER(number, name, layers, group, circle, picture, holds, sound, aim, \
+                            handler)                                                         \
+    int16_t handler(Game& game, int16_t i);
+NUI_KIND_LIST(NUI_DECLARE_HANDLER)
+#undef NUI_DECLARE_HANDLER
+
+namespace {
+
 using Handler = int16_t (*)(Game& game, int16_t i);
 
-struct KindHandler {
-    int16_t kind;
-    Handler update;
+// Row k is kind k (the rows are numbered in order); row 0, the sentinel, does nothing.
+constexpr Handler kHandlers[kKindCount] = {
+    nullptr,
+#define NUI_KIND_HANDLER(number, name, layers, group, circle, picture, holds, sound, aim, \
+                         handler)                                                         \
+    handler,
+    NUI_KIND_LIST(NUI_KIND_HANDLER)
+#undef NUI_KIND_HANDLER
 };
-
-// Row k is kind k; row 0, the sentinel, does nothing.
-constexpr KindHandler kHandlers[kKindCount] = {
-    {Kind::Free, nullptr},
-    {Kind::Angel, UpdateAngel},
-    {Kind::Heart, UpdateHeart},
-    {Kind::Minion, UpdateMinion},
-    {Kind::Bullet, UpdateBullet},
-    {Kind::Lover, UpdateLover},
-    {Kind::Transport, UpdateTransport},
-    {Kind::Smoke, UpdateSmoke},
-    {Kind::Companion, UpdateCompanion},
-    {Kind::Cloud, UpdateCloud},
-    {Kind::StageScript, UpdateStageScript},
-    {Kind::Island, UpdateIsland},
-    {Kind::Waves, UpdateWaves},
-    {Kind::Battleship, UpdateBattleship},
-    {Kind::Captain, UpdateCaptain},
-    {Kind::Cannonball, UpdateCannonball},
-    {Kind::BigSmoke, UpdateBigSmoke},
-    {Kind::Turret, UpdateTurret},
-    {Kind::Sparkle, UpdateSparkle},
-    {Kind::Message, UpdateMessage},
-    {Kind::Muzzle, UpdateMuzzle},
-    {Kind::TitleLogo, UpdateTitleLogo},
-    {Kind::TitlePrompt, UpdateTitlePrompt},
-    {Kind::ScoreBoard, UpdateScoreBoard},
-    {Kind::Spirit, UpdateSpirit},
-    {Kind::TitleCursor, UpdateTitleCursor},
-    {Kind::SettingsSheet, UpdateSettingsSheet},
-    {Kind::SettingsCursor, UpdateSettingsCursor},
-    {Kind::Tear, UpdateTear},
-    {Kind::Splash, UpdateSplash},
-};
-
-// The rows must stand in kind order.
-constexpr bool RowsStandInKindOrder() {
-    for (int16_t kind = 0; kind < kKindCount; ++kind) {
-        if (kHandlers[kind].kind != kind) return false;
-    }
-    return true;
-}
-static_assert(RowsStandInKindOrder(), "row k of the handler table is kind k");
 
 [[noreturn]] void NoHandler(int16_t i, int16_t kind) {
     std::fprintf(stderr, "nuinui: entity %d has kind %d, which has no handler\n", i, kind);
@@ -89,9 +46,7 @@ int16_t RunHandler(Game& game, int16_t i) {
     const int16_t kind = game.world.entities[i].kind;
     if (kind == Kind::Free) return i;
     if (!IsKnownKind(kind)) NoHandler(i, kind);
-    const KindHandler& row = kHandlers[kind];
-    if (row.update == nullptr) NoHandler(i, kind);
-    return row.update(game, i);
+    return kHandlers[kind](game, i);
 }
 
 }  // namespace

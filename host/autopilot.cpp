@@ -67,8 +67,9 @@ int16_t TargetLine(const World& world, const Entity& angel) {
     int32_t bestDistance = 1 << 30;
     for (int16_t i = world.entities[world.listHead].next; i != kNone; i = world.entities[i].next) {
         const Entity& e = world.entities[i];
-        if (e.kind == Kind::Captain) return static_cast<int16_t>(e.y + e.hitY);
-        if (e.kind != Kind::Minion && e.kind != Kind::Transport) continue;
+        const Aim aim = AimOf(e.kind);
+        if (aim == Aim::Boss) return static_cast<int16_t>(e.y + e.hitY);
+        if (aim != Aim::Foe) continue;
         const int32_t ahead = e.x + e.hitX - angel.x;
         if (ahead < 0) continue;
         if (ahead < bestDistance) {

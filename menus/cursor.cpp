@@ -1,6 +1,7 @@
 #include "menus/cursor.h"
 
 #include "entities/entity.h"
+#include "entities/keys.h"
 #include "entities/kinds.h"
 #include "entities/numeric.h"
 #include "entities/world.h"
@@ -10,8 +11,6 @@
 #include "presentation/sprites.h"
 
 namespace {
-// The angel's collision circle; nothing ever tests the cursor against it.
-constexpr HitCircle kAngelCircle{56, 56, 7};
 constexpr int16_t kAngelFrames = kPictures[Pic::Angel].StripFrames();
 }  // namespace
 
@@ -23,20 +22,29 @@ bool TakeLatch(World& world, int16_t i) {
 }
 
 int16_t SpawnAngelCursor(Game& game, int16_t kind) {
-    World& world = game.world;
-    const int16_t i = SpawnAt(game, kind, 0, 0, kAngelCircle);
-    if (i == kNone) return kNone;
-    Entity& e = world.entities[i];
-    e.tick = 0;
-    e.latch = 0;
-    world.focusIndex = i;
-    return i;
+    return Place(game, kind, 0, 0, [&](Entity& e, int16_t i) {
+        e.latch = 0;
+        game.world.focusIndex = i;
+    });
 }
 
-void FlapAndDrawAngelCursor(Game& game, int16_t i, int32_t x, int32_t top, int32_t rowHeight) {
-    World& world = game.world;
+bool StepRowOnPress(World& world, int16_t i) {
     Entity& e = world.entities[i];
-    const int16_t kind = e.kind;
+    if (KeyHeld(world, kVkUp)) {
+        if (TakeLatch(world, i)) e.y = static_cast<int16_t>(e.y - 1);
+        return true;
+    }
+    if (KeyHeld(world, kVkDown)) {
+        if (TakeLatch(world, i)) e.y = static_cast<int16_t>(e.y + 1);
+        return true;
+    }
+    return false;
+}
+
+void FlapAndDrawAngelCursor(Game& game, int16_t i, const CursorRows& rows) {
+    Entity& e = game.world.entities[i];
+    e.y = static_cast<int16_t>(Mod(e.y + rows.count, rows.count));
     AdvanceTickWithin(e, kAngelFrames);
-    DrawStripFrame(game, kind, kAngelFrames, Mod(e.tick, kAngelFrames), x, top + rowHeight * e.y);
+    DrawStripFrame(game, e.kind, kAngelFrames, Mod(e.tick, kAngelFrames), rows.x,
+                   rows.top + rows.height * e.y);
 }

@@ -72,16 +72,12 @@ constexpr double kBlinkTicks = 10.0;
 constexpr int16_t kBlinkCycle = 20;
 constexpr int16_t kSheetWrap = kBlinkCycle * 1600;
 
-// The cursor: the 3-frame angel strip at x 100, 50 pixels lower per settings row.
+// The cursor: three rows, the 3-frame angel strip at x 100, 60 and 50 pixels lower per row.
 enum Row : int16_t { kSoundRow = 0, kMusicRow = 1, kDifficultyRow = 2 };
-constexpr int16_t kRows = 3;
-constexpr int32_t kCursorX = 100;
-constexpr int32_t kCursorTop = 60;
-constexpr int32_t kRowHeight = 50;
+constexpr CursorRows kCursor{3, 100, 60, 50};
 // Right steps the difficulty forward by 1, Left by 2 (one back, modulo 3).
 constexpr int16_t kRightStep = 1;
 constexpr int16_t kLeftStep = 2;
-// The angel's collision values; nothing ever tests the cursor against them.
 
 void Copy(Game& game, const SheetCopy& c) {
     Blit(game, Kind::SettingsSheet, c.dx, c.dy, c.w, kBand, c.sx, c.sy);
@@ -102,20 +98,18 @@ void ChangeSetting(World& world, int16_t row, int16_t step) {
 }  // namespace
 
 int16_t SpawnSettingsScreen(Game& game) {
-    World& world = game.world;
-    const int16_t i = SpawnKind(game, Kind::SettingsSheet);
-    if (i == kNone) return kNone;
-    ClearCanvas(game);
-    SetCanvasColour(game, kMenuPink);
-    SetCanvasFontSize(game, kSheetPoints);
-    for (const SheetText& t : kSheetTexts) {
-        SetCanvasCursor(game, t.x, t.y);
-        PrintLine(game, Text(t.text));
-    }
-    CaptureCanvas(game, Kind::SettingsSheet);
-    world.entities[i].tick = 0;
-    SpawnSettingsCursor(game);
-    return i;
+    return SpawnKind(game, Kind::SettingsSheet, [&](Entity& e) {
+        ClearCanvas(game);
+        SetCanvasColour(game, kMenuPink);
+        SetCanvasFontSize(game, kSheetPoints);
+        for (const SheetText& t : kSheetTexts) {
+            SetCanvasCursor(game, t.x, t.y);
+            PrintLine(game, Text(t.text));
+        }
+        CaptureCanvas(game, Kind::SettingsSheet);
+        e.tick = 0;
+        SpawnSettingsCursor(game);
+    });
 }
 
 int16_t UpdateSettingsSheet(Game& game, int16_t i) {
@@ -142,19 +136,15 @@ int16_t UpdateSettingsCursor(Game& game, int16_t i) {
     Entity& e = world.entities[i];
     // Only the first arrow found held acts, once per press: the latch holds until all four are
     // released.
-    if (KeyHeld(world, kVkUp)) {
-        if (TakeLatch(world, i)) e.y = static_cast<int16_t>(e.y - 1);
-    } else if (KeyHeld(world, kVkDown)) {
-        if (TakeLatch(world, i)) e.y = static_cast<int16_t>(e.y + 1);
-    } else if (KeyHeld(world, kVkLeft)) {
-        if (TakeLatch(world, i)) ChangeSetting(world, e.y, kLeftStep);
-    } else if (KeyHeld(world, kVkRight)) {
-        if (TakeLatch(world, i)) ChangeSetting(world, e.y, kRightStep);
-    } else {
-        e.latch = 0;
+    if (!StepRowOnPress(world, i)) {
+        if (KeyHeld(world, kVkLeft)) {
+            if (TakeLatch(world, i)) ChangeSetting(world, e.y, kLeftStep);
+        } else if (KeyHeld(world, kVkRight)) {
+            if (TakeLatch(world, i)) ChangeSetting(world, e.y, kRightStep);
+        } else {
+            e.latch = 0;
+        }
     }
-    e.y = static_cast<int16_t>(Mod(e.y + kRows, kRows));
-
-    FlapAndDrawAngelCursor(game, i, kCursorX, kCursorTop, kRowHeight);
+    FlapAndDrawAngelCursor(game, i, kCursor);
     return i;
 }

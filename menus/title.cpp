@@ -48,24 +48,19 @@ constexpr double kLineTicks = 80.0;
 constexpr int16_t kPromptCycle = 160;
 constexpr int16_t kPromptWrap = kPromptCycle * 200;
 
-// The cursor: the 3-frame angel strip, at x 120, 25 pixels lower per menu row.
-constexpr int16_t kRows = 2;
-constexpr int32_t kCursorX = 120;
-constexpr int32_t kCursorTop = 270;
-constexpr int32_t kRowHeight = 25;
-// The angel's collision values; nothing ever tests the cursor against them.
+// The cursor: two rows, the 3-frame angel strip at x 120, 270 and 25 pixels lower per row.
+constexpr CursorRows kCursor{2, 120, 270, 25};
 
 
 }  // namespace
 
 int16_t SpawnTitleScreen(Game& game) {
-    const int16_t i = SpawnKind(game, Kind::TitleLogo);
-    if (i == kNone) return kNone;
-    SpawnTitlePrompt(game);
-    SpawnMessage(game, kMenuX, kMenuY);
-    ShowMessage(game, {TextId::kMenuStart, TextId::kMenuSettings}, kMenuPink, kMenuPoints);
-    SpawnTitleCursor(game);
-    return i;
+    return SpawnKind(game, Kind::TitleLogo, [&](Entity&) {
+        SpawnTitlePrompt(game);
+        SpawnMessage(game, kMenuX, kMenuY);
+        ShowMessage(game, {TextId::kMenuStart, TextId::kMenuSettings}, kMenuPink, kMenuPoints);
+        SpawnTitleCursor(game);
+    });
 }
 
 int16_t UpdateTitleLogo(Game& game, int16_t i) {
@@ -83,19 +78,17 @@ int16_t UpdateTitleLogo(Game& game, int16_t i) {
 }
 
 int16_t SpawnTitlePrompt(Game& game) {
-    World& world = game.world;
-    const int16_t i = SpawnKind(game, Kind::TitlePrompt);
-    if (i == kNone) return kNone;
-    ClearCanvas(game);
-    SetCanvasColour(game, kMenuPink);
-    SetCanvasFontSize(game, kMenuPoints);
-    SetCanvasCursor(game, 0, 0);
-    PrintLine(game, Text(TextId::kPromptStart));
-    SetCanvasCursor(game, 0, kPromptSecondLineY);
-    PrintLine(game, Text(TextId::kPromptQuit));
-    world.entities[i].tick = kPromptStartTick;
-    CaptureCanvas(game, Kind::TitlePrompt);
-    return i;
+    return SpawnKind(game, Kind::TitlePrompt, [&](Entity& e) {
+        ClearCanvas(game);
+        SetCanvasColour(game, kMenuPink);
+        SetCanvasFontSize(game, kMenuPoints);
+        SetCanvasCursor(game, 0, 0);
+        PrintLine(game, Text(TextId::kPromptStart));
+        SetCanvasCursor(game, 0, kPromptSecondLineY);
+        PrintLine(game, Text(TextId::kPromptQuit));
+        e.tick = kPromptStartTick;
+        CaptureCanvas(game, Kind::TitlePrompt);
+    });
 }
 
 int16_t UpdateTitlePrompt(Game& game, int16_t i) {
@@ -122,17 +115,8 @@ int16_t SpawnTitleCursor(Game& game) { return SpawnAngelCursor(game, Kind::Title
 
 int16_t UpdateTitleCursor(Game& game, int16_t i) {
     World& world = game.world;
-    Entity& e = world.entities[i];
     // One row per press: the latch holds until neither Up nor Down is down.
-    if (KeyHeld(world, kVkUp)) {
-        if (TakeLatch(world, i)) e.y = static_cast<int16_t>(e.y - 1);
-    } else if (KeyHeld(world, kVkDown)) {
-        if (TakeLatch(world, i)) e.y = static_cast<int16_t>(e.y + 1);
-    } else {
-        e.latch = 0;
-    }
-    e.y = static_cast<int16_t>(Mod(e.y + kRows, kRows));
-
-    FlapAndDrawAngelCursor(game, i, kCursorX, kCursorTop, kRowHeight);
+    if (!StepRowOnPress(world, i)) world.entities[i].latch = 0;
+    FlapAndDrawAngelCursor(game, i, kCursor);
     return i;
 }

@@ -39,11 +39,10 @@ void ShowMessage(Game& game, std::initializer_list<TextId> lines, Rgb colour, in
 }
 
 int16_t SpawnMessage(Game& game, int16_t x, int16_t y) {
-    const int16_t i = SpawnKind(game, Kind::Message);
-    if (i == kNone) return kNone;
-    game.world.entities[i].x = x;
-    game.world.entities[i].y = y;
-    return i;
+    return SpawnKind(game, Kind::Message, [&](Entity& e) {
+        e.x = x;
+        e.y = y;
+    });
 }
 
 int16_t UpdateMessage(Game& game, int16_t i) {

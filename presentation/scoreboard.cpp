@@ -16,11 +16,10 @@ constexpr int32_t kMaxDigitPosition = 6;  // seven digits at most
 }  // namespace
 
 int16_t SpawnScoreBoard(Game& game) {
-    const int16_t i = SpawnKind(game, Kind::ScoreBoard);
-    if (i == kNone) return kNone;
-    game.world.entities[i].x = kBoardX;
-    game.world.entities[i].y = kBoardY;
-    return i;
+    return SpawnKind(game, Kind::ScoreBoard, [](Entity& e) {
+        e.x = kBoardX;
+        e.y = kBoardY;
+    });
 }
 
 int16_t UpdateScoreBoard(Game& game, int16_t i) {

@@ -16,11 +16,8 @@
 
 namespace {
 
-constexpr const char* kStruckSound = "天使.wav";
-
 constexpr int32_t kDriftRange = 10;  // the unused start velocity: -5 to 4
 constexpr int32_t kDriftBase = 5;
-constexpr HitCircle kAliveCircle{56, 56, 7};  // shots and lovers test the angel directly
 
 constexpr int16_t kMoveStep = 15;
 constexpr int16_t kMaxHearts = 10;
@@ -87,7 +84,7 @@ void ShowGameOver(Game& game) {
 // The strike an enemy shot marked in an earlier frame. The latch stays 1; the dying angel never
 // looks at it again.
 void Strike(Game& game, Entity& e) {
-    PlayEffect(game, kStruckSound);
+    PlayEffect(game, SoundOf(Kind::Angel));
     e.phase = kAngelDying;
     e.tick = 0;
     e.radius = 0;
@@ -103,20 +100,17 @@ void DrawAngel(Game& game, const Entity& e) {
 
 int16_t SpawnAngel(Game& game, int16_t x, int16_t y) {
     World& world = game.world;
-    const int16_t i = SpawnAt(game, Kind::Angel, x, y, kAliveCircle);
-    if (i == kNone) return kNone;
-    Entity& e = world.entities[i];
-    const int32_t vx = RandomBelow(world.random, kDriftRange);
-    e.vx = static_cast<int16_t>(vx - kDriftBase);
-    const int32_t vy = RandomBelow(world.random, kDriftRange);
-    e.vy = static_cast<int16_t>(vy - kDriftBase);
-    e.tick = 0;
-    e.phase = kAngelAlive;
-    e.latch = 0;
-    e.shots = 0;
-    world.loveCount = 0;
-    world.focusIndex = i;
-    return i;
+    return Place(game, Kind::Angel, x, y, [&](Entity& e, int16_t i) {
+        const int32_t vx = RandomBelow(world.random, kDriftRange);
+        e.vx = static_cast<int16_t>(vx - kDriftBase);
+        const int32_t vy = RandomBelow(world.random, kDriftRange);
+        e.vy = static_cast<int16_t>(vy - kDriftBase);
+        e.phase = kAngelAlive;
+        e.latch = 0;
+        e.shots = 0;
+        world.loveCount = 0;
+        world.focusIndex = i;
+    });
 }
 
 int16_t UpdateAngel(Game& game, int16_t i) {

@@ -41,12 +41,6 @@ constexpr int16_t kCaptainOnDeckY = -72;
 constexpr int16_t kTurretOnDeckX = 48;
 constexpr int16_t kTurretOnDeckY = 106;
 
-// Collision circles.
-constexpr HitCircle kShipCircle{150, 200, 80};
-constexpr HitCircle kCaptainCircle{50, 50, 30};
-constexpr HitCircle kTurretCircle{60, 30, 40};
-constexpr HitCircle kCannonballCircle{0, 0, 40};
-
 // Sinking and falling speed, pixels per frame.
 constexpr int32_t kSinkSpeed = 4;
 
@@ -208,52 +202,35 @@ int16_t CaptainDowned(Game& game, int16_t i) {
 }  // namespace
 
 int16_t SpawnBattleship(Game& game, int16_t x, int16_t y) {
-    World& world = game.world;
-    const int16_t i = SpawnAt(game, Kind::Battleship, x, y, kShipCircle);
-    if (i == kNone) return kNone;
-    Entity& e = world.entities[i];
-    e.tick = 0;
-    e.phase = kPhaseSail;
-    SpawnCaptain(game, static_cast<int16_t>(x + kCaptainOnDeckX),
-                 static_cast<int16_t>(y + kCaptainOnDeckY));
-    SpawnTurret(game, static_cast<int16_t>(x + kTurretOnDeckX),
-                static_cast<int16_t>(y + kTurretOnDeckY));
-    return i;
+    return Place(game, Kind::Battleship, x, y, [&](Entity& e) {
+        e.phase = kPhaseSail;
+        SpawnCaptain(game, static_cast<int16_t>(x + kCaptainOnDeckX),
+                     static_cast<int16_t>(y + kCaptainOnDeckY));
+        SpawnTurret(game, static_cast<int16_t>(x + kTurretOnDeckX),
+                    static_cast<int16_t>(y + kTurretOnDeckY));
+    });
 }
 
 int16_t SpawnCaptain(Game& game, int16_t x, int16_t y) {
-    World& world = game.world;
-    const int16_t i = SpawnAt(game, Kind::Captain, x, y, kCaptainCircle);
-    if (i == kNone) return kNone;
-    world.entities[i].tick = 0;
-    world.bossLife = ByDifficulty(world, kCaptainLife);
-    return i;
+    return Place(game, Kind::Captain, x, y, [&](Entity&) {
+        game.world.bossLife = ByDifficulty(game.world, kCaptainLife);
+    });
 }
 
 int16_t SpawnTurret(Game& game, int16_t x, int16_t y) {
-    World& world = game.world;
-    const int16_t i = SpawnAt(game, Kind::Turret, x, y, kTurretCircle);
-    if (i == kNone) return kNone;
-    Entity& e = world.entities[i];
-    e.tick = 0;
-    e.phase = kPhaseAim;
-    return i;
+    return Place(game, Kind::Turret, x, y, [](Entity& e) { e.phase = kPhaseAim; });
 }
 
 int16_t SpawnCannonball(Game& game, int16_t x, int16_t y) {
-    World& world = game.world;
-    const int16_t i = SpawnAt(game, Kind::Cannonball, x, y, kCannonballCircle);
-    if (i == kNone) return kNone;
-    Entity& e = world.entities[i];
-    const Entity& angel = world.entities[world.focusIndex];
-    const Velocity v = AimVelocity(x, y, angel.x + angel.hitX, angel.y + angel.hitY,
-                                   kCannonAimOffset, kCannonSpeed);
-    e.vx = v.vx;
-    e.vy = v.vy;
-    e.tick = 0;
-    SpawnBigSmoke(game, x, y);
-    PlayEffect(game, "砲丸.wav");
-    return i;
+    return Place(game, Kind::Cannonball, x, y, [&](Entity& e) {
+        const Entity& angel = game.world.entities[game.world.focusIndex];
+        const Velocity v = AimVelocity(x, y, angel.x + angel.hitX, angel.y + angel.hitY,
+                                       kCannonAimOffset, kCannonSpeed);
+        e.vx = v.vx;
+        e.vy = v.vy;
+        SpawnBigSmoke(game, x, y);
+        PlayEffect(game, SoundOf(Kind::Cannonball));
+    });
 }
 
 int16_t UpdateBattleship(Game& game, int16_t i) {
@@ -345,7 +322,7 @@ int16_t UpdateCaptain(Game& game, int16_t i) {
         DrawCaptain(game, e, Mod(e.tick, kCaptainIdleFrames));
         return i;
     }
-    PlayEffect(game, "ヒット.wav");
+    PlayEffect(game, SoundOf(Kind::Captain));
     DrawCaptain(game, e, kCaptainStruckFrame);
     world.bossLife = static_cast<int16_t>(world.bossLife - 1);
     SparkleAtHeart(game, h);

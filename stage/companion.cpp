@@ -29,7 +29,6 @@ constexpr int16_t kArrivalX = -60;
 constexpr int16_t kArrivalY = 200;
 
 constexpr int16_t kCentre = 48;  // collision centre offset, both axes
-constexpr HitCircle kCircle{kCentre, kCentre, 23};  // nothing looks for the companion
 
 // Two frames of the laid-out frame width, side by side.
 constexpr int32_t kFrameSize = FrameWidthOf(Kind::Companion);
@@ -87,17 +86,13 @@ void SummonCompanion(Game& game) {
 }
 
 int16_t SpawnCompanion(Game& game, int16_t x, int16_t y) {
-    World& world = game.world;
-    const int16_t i = SpawnAt(game, Kind::Companion, x, y, kCircle);
-    if (i == kNone) return kNone;
-    ShowMessage(game, {TextId::kGreeting});
-    Entity& e = world.entities[i];
-    e.vx = 0;
-    e.vy = 0;
-    e.tick = 0;
-    e.phase = kArriving;
-    e.hits = 0;
-    return i;
+    return Place(game, Kind::Companion, x, y, [&](Entity& e) {
+        ShowMessage(game, {TextId::kGreeting});
+        e.vx = 0;
+        e.vy = 0;
+        e.phase = kArriving;
+        e.hits = 0;
+    });
 }
 
 int16_t UpdateCompanion(Game& game, int16_t i) {

@@ -14,14 +14,11 @@
 
 namespace {
 
-constexpr const char* kHitSound = "ヒット.wav";
-
 // Minion.
 constexpr int32_t kMinionSpeedRange = 10;
 constexpr int32_t kMinionSpeedXBase = 25;  // vx -25 to -16
 constexpr int32_t kMinionSpeedYBase = 5;   // vy -5 to 4
 constexpr int16_t kMinionCentre = 48;  // also where it fires from
-constexpr HitCircle kMinionCircle{kMinionCentre, kMinionCentre, 16};
 constexpr int32_t kMinionFrames = StripFramesOf(Kind::Minion);
 constexpr int16_t kMinionTurnRightOf = 640;
 constexpr int16_t kMinionBandBottom = 400;
@@ -34,7 +31,6 @@ constexpr int32_t kMinionFireChance[kDifficultyCount] = {45, 30, 15};
 constexpr int32_t kTransportSpeedRange = 10;
 constexpr int32_t kTransportSpeedXBase = 10;  // vx -10 to -1
 constexpr int32_t kTransportSpeedYBase = 5;   // vy -5 to 4
-constexpr HitCircle kTransportCircle{128, 128, 96};
 constexpr int32_t kTransportFrames = StripFramesOf(Kind::Transport);  // only two are shown
 constexpr int32_t kTransportShownFrames = 2;
 constexpr int16_t kTransportBandTop = -50;
@@ -50,12 +46,10 @@ constexpr int32_t kTransportDropChance[kDifficultyCount] = {80, 60, 40};
 
 // Lover.
 constexpr int32_t kLoverSpeed = 14;
-constexpr HitCircle kLoverCircle{48, 48, 23};
 constexpr int32_t kLoverFrames = StripFramesOf(Kind::Lover);
 
 // Bullet.
 constexpr int32_t kBulletSpeed = 15;
-constexpr HitCircle kBulletCircle{0, 0, 5};
 constexpr int32_t kBulletHalfSize = 16;  // drawn up and left of its centre
 constexpr int32_t kBulletFrames = StripFramesOf(Kind::Bullet);
 constexpr int16_t kBulletLastTick = 70;
@@ -123,53 +117,38 @@ void ReleaseTransportLovers(Game& game, const Entity& e) {
 }  // namespace
 
 int16_t SpawnMinion(Game& game, int16_t x, int16_t y) {
-    World& world = game.world;
-    const int16_t i = SpawnAt(game, Kind::Minion, x, y, kMinionCircle);
-    if (i == kNone) return kNone;
-    Entity& e = world.entities[i];
-    RandomVelocity(world, e, kMinionSpeedRange, kMinionSpeedXBase, kMinionSpeedYBase);
-    e.tick = 0;
-    return i;
+    return Place(game, Kind::Minion, x, y, [&](Entity& e) {
+        RandomVelocity(game.world, e, kMinionSpeedRange, kMinionSpeedXBase, kMinionSpeedYBase);
+    });
 }
 
 int16_t SpawnTransport(Game& game, int16_t x, int16_t y) {
-    World& world = game.world;
-    const int16_t i = SpawnAt(game, Kind::Transport, x, y, kTransportCircle);
-    if (i == kNone) return kNone;
-    Entity& e = world.entities[i];
-    RandomVelocity(world, e, kTransportSpeedRange, kTransportSpeedXBase, kTransportSpeedYBase);
-    e.tick = 0;
-    e.hits = 0;
-    return i;
+    return Place(game, Kind::Transport, x, y, [&](Entity& e) {
+        RandomVelocity(game.world, e, kTransportSpeedRange, kTransportSpeedXBase,
+                       kTransportSpeedYBase);
+        e.hits = 0;
+    });
 }
 
 int16_t SpawnLover(Game& game, int16_t x, int16_t y) {
-    World& world = game.world;
-    const int16_t i = SpawnAt(game, Kind::Lover, x, y, kLoverCircle);
-    if (i == kNone) return kNone;
-    Entity& e = world.entities[i];
-    // Aimed at the angel's top-left corner, not its collision centre.
-    const Entity& angel = Angel(world);
-    const Velocity v = AimVelocity(x, y, angel.x, angel.y, 0, kLoverSpeed);
-    e.vx = v.vx;
-    e.vy = v.vy;
-    e.tick = 0;
-    return i;
+    return Place(game, Kind::Lover, x, y, [&](Entity& e) {
+        // Aimed at the angel's top-left corner, not its collision centre.
+        const Entity& angel = Angel(game.world);
+        const Velocity v = AimVelocity(x, y, angel.x, angel.y, 0, kLoverSpeed);
+        e.vx = v.vx;
+        e.vy = v.vy;
+    });
 }
 
 int16_t SpawnBullet(Game& game, int16_t x, int16_t y) {
-    World& world = game.world;
-    const Entity& angel = Angel(world);
+    const Entity& angel = Angel(game.world);
     if (DistanceSquared(x, y, angel.x, angel.y) < kBulletRefusalSquared) return kNone;
-    const int16_t i = SpawnAt(game, Kind::Bullet, x, y, kBulletCircle);
-    if (i == kNone) return kNone;
-    Entity& e = world.entities[i];
-    const Velocity v =
-        AimVelocity(x, y, angel.x + angel.hitX, angel.y + angel.hitY, 0, kBulletSpeed);
-    e.vx = v.vx;
-    e.vy = v.vy;
-    e.tick = 0;
-    return i;
+    return Place(game, Kind::Bullet, x, y, [&](Entity& e) {
+        const Velocity v =
+            AimVelocity(x, y, angel.x + angel.hitX, angel.y + angel.hitY, 0, kBulletSpeed);
+        e.vx = v.vx;
+        e.vy = v.vy;
+    });
 }
 
 int16_t UpdateMinion(Game& game, int16_t i) {
@@ -190,7 +169,7 @@ int16_t UpdateMinion(Game& game, int16_t i) {
     const int16_t h = FindCollider(world, i, kHeartGroup);
     if (h == kNone) return i;
     world.score += 1;
-    PlayEffect(game, kHitSound);
+    PlayEffect(game, SoundOf(Kind::Minion));
     SparkleAtHeart(game, h);
     SpawnLover(game, e.x, e.y);
     RemoveHeart(game, h);
@@ -214,7 +193,7 @@ int16_t UpdateTransport(Game& game, int16_t i) {
     const int16_t h = FindCollider(world, i, kHeartGroup);
     if (h == kNone) return i;
     e.hits = static_cast<int16_t>(e.hits + 1);
-    PlayEffect(game, kHitSound);
+    PlayEffect(game, SoundOf(Kind::Transport));
     SparkleAtHeart(game, h);
     RemoveHeart(game, h);
     if (e.hits <= kTransportHeartsTaken) return i;
@@ -234,7 +213,7 @@ int16_t UpdateLover(Game& game, int16_t i) {
     if (OffScreen(e)) return RemoveEntity(world, i);
     ClearOneShot(game, i);
     if (Collides(world, i, world.focusIndex) == 0) return i;
-    PlayEffect(game, kHitSound);
+    PlayEffect(game, SoundOf(Kind::Lover));
     world.score += 1;
     world.loveCount = static_cast<int16_t>(world.loveCount + 1);
     return RemoveEntity(world, i);

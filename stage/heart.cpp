@@ -12,7 +12,6 @@
 namespace {
 
 constexpr int16_t kHeartSpeed = 20;
-constexpr HitCircle kHeartCircle{32, 32, 16};
 constexpr int32_t kHeartFrames = StripFramesOf(Kind::Heart);
 constexpr int16_t kLastUpdateTick = 49;  // the tick of a heart's 50th and last update
 constexpr int16_t kRightEdge = 640;
@@ -26,15 +25,11 @@ void DrawHeart(Game& game, const Entity& e) {
 }  // namespace
 
 int16_t SpawnHeart(Game& game, int16_t x, int16_t y, int16_t shooter) {
-    World& world = game.world;
-    const int16_t i = SpawnAt(game, Kind::Heart, x, y, kHeartCircle);
-    if (i == kNone) return kNone;
-    Entity& e = world.entities[i];
-    e.vx = kHeartSpeed;
-    e.vy = 0;
-    e.tick = 0;
-    e.shots = shooter;
-    return i;
+    return Place(game, Kind::Heart, x, y, [&](Entity& e) {
+        e.vx = kHeartSpeed;
+        e.vy = 0;
+        e.shots = shooter;
+    });
 }
 
 int16_t UpdateHeart(Game& game, int16_t i) {

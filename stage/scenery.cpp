@@ -16,9 +16,6 @@ namespace {
 // One cloud or island in this many passes in front of the angel.
 constexpr int32_t kFrontChance = 10;
 
-// The collision circle given to every kind here; its group is never searched.
-constexpr HitCircle kSceneryCircle{16, 16, 23};
-
 // A cloud drifts left by 16 to 20 pixels a frame on its own, besides the scroll.
 constexpr int32_t kCloudSpeedChoices = 5;
 constexpr int32_t kCloudSlowest = -20;
@@ -54,14 +51,12 @@ int16_t SpawnCloud(Game& game, int16_t x, int16_t y, int16_t variant, int16_t ba
     const bool front = OneIn(world.random, kFrontChance);
     const int16_t layer =
         (front && backOnly == 0) ? OtherLayerOf(Kind::Cloud) : LayerOf(Kind::Cloud);
-    const int16_t i = SpawnAt(game, Kind::Cloud, layer, x, y, kSceneryCircle);
-    if (i == kNone) return kNone;
-    Entity& e = world.entities[i];
-    const int32_t speed = RandomBelow(world.random, kCloudSpeedChoices);
-    e.vx = static_cast<int16_t>(speed + kCloudSlowest);
-    e.vy = 0;
-    e.tick = variant;
-    return i;
+    return PlaceIn(game, Kind::Cloud, layer, x, y, [&](Entity& e) {
+        const int32_t speed = RandomBelow(world.random, kCloudSpeedChoices);
+        e.vx = static_cast<int16_t>(speed + kCloudSlowest);
+        e.vy = 0;
+        e.tick = variant;
+    });
 }
 
 int16_t SpawnIsland(Game& game, int16_t x, int16_t y, int16_t variant) {
@@ -69,19 +64,10 @@ int16_t SpawnIsland(Game& game, int16_t x, int16_t y, int16_t variant) {
     // The layer number is drawn first, even if the pool turns out to be full.
     const bool front = OneIn(world.random, kFrontChance);
     const int16_t layer = front ? OtherLayerOf(Kind::Island) : LayerOf(Kind::Island);
-    const int16_t i = SpawnAt(game, Kind::Island, layer, x, y, kSceneryCircle);
-    if (i == kNone) return kNone;
-    world.entities[i].tick = variant;
-    return i;
+    return PlaceIn(game, Kind::Island, layer, x, y, [&](Entity& e) { e.tick = variant; });
 }
 
-int16_t SpawnWaves(Game& game, int16_t x, int16_t y) {
-    World& world = game.world;
-    const int16_t i = SpawnAt(game, Kind::Waves, x, y, kSceneryCircle);
-    if (i == kNone) return kNone;
-    world.entities[i].tick = 0;
-    return i;
-}
+int16_t SpawnWaves(Game& game, int16_t x, int16_t y) { return Place(game, Kind::Waves, x, y); }
 
 int16_t UpdateCloud(Game& game, int16_t i) {
     World& world = game.world;

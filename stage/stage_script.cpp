@@ -163,12 +163,10 @@ void RunPhase(Game& game, int16_t c) {
 }  // namespace
 
 int16_t SpawnStageScript(Game& game) {
-    World& world = game.world;
-    const int16_t i = SpawnKind(game, Kind::StageScript);
-    if (i == kNone) return kNone;
-    world.entities[i].tick = 0;
-    world.loveCount = 0;
-    return i;
+    return SpawnKind(game, Kind::StageScript, [&](Entity& e) {
+        e.tick = 0;
+        game.world.loveCount = 0;
+    });
 }
 
 int16_t UpdateStageScript(Game& game, int16_t i) {

@@ -135,10 +135,9 @@ TEST_F(PoolInvariantsTest, NamesEachBrokenRule) {
     }
 }
 
-// Random spawns into every layer and random removals, keeping the sprite counts as the kinds
-// do: the pool's own bookkeeping must pass after every single step.
 // Every kind's spawner follows the kind's row: it spawns into one of the row's layers, gives a
-// circle the row's group, and loads the row's picture, which has the size the layout gives it.
+// kind with a circle the row's circle and group, gives a kind without one none, and loads the
+// row's picture, which has the size the layout gives it.
 TEST_F(PoolInvariantsTest, EverySpawnerFollowsItsKindsRow) {
     struct Case {
         int16_t kind;
@@ -194,8 +193,15 @@ TEST_F(PoolInvariantsTest, EverySpawnerFollowsItsKindsRow) {
         const Entity& e = world.entities[i];
         ASSERT_EQ(e.kind, c.kind);
         EXPECT_EQ(Problem(), "");  // the layers it stands in, and its slot's references
-        if (e.radius != kNoCircleYet) {
+        const HitCircle circle = CircleOf(c.kind);
+        if (HasCircle(c.kind)) {
+            EXPECT_EQ(e.hitX, circle.x);
+            EXPECT_EQ(e.hitY, circle.y);
+            EXPECT_EQ(e.radius, circle.radius);
             EXPECT_EQ(e.group, GroupOf(c.kind));
+        } else {
+            EXPECT_EQ(e.radius, kNoCircleYet) << "the last occupant's circle is kept";
+            EXPECT_EQ(e.group, kForeignGroup) << "the last occupant's group is kept";
         }
         const int16_t picture = RowOf(c.kind).picture;
         if (picture == Pic::None) continue;
@@ -206,6 +212,8 @@ TEST_F(PoolInvariantsTest, EverySpawnerFollowsItsKindsRow) {
     }
 }
 
+// Random spawns into every layer and random removals, keeping the sprite counts as the kinds
+// do: the pool's own bookkeeping must pass after every single step.
 TEST_F(PoolInvariantsTest, HoldsThroughRandomSpawnsAndRemovals) {
     ResetEntities(world);
     ReleaseAllSprites(game);

@@ -22,16 +22,11 @@ void Hold(World& world, int16_t i, int16_t vx, int16_t vy) {
 }
 
 // A shot placed without its spawner's aiming, so that it flies where the test says.
-int16_t PlaceShot(Game& game, int16_t kind, int16_t radius, int16_t x, int16_t y, int16_t vx,
-                  int16_t vy) {
-    World& world = game.world;
-    const int16_t i = SpawnAt(game, kind, x, y, {0, 0, radius});
-    if (i == kNone) return kNone;
-    Entity& e = world.entities[i];
-    e.vx = vx;
-    e.vy = vy;
-    e.tick = 0;
-    return i;
+int16_t PlaceShot(Game& game, int16_t kind, int16_t x, int16_t y, int16_t vx, int16_t vy) {
+    return Place(game, kind, x, y, [&](Entity& e) {
+        e.vx = vx;
+        e.vy = vy;
+    });
 }
 }  // namespace
 
@@ -74,11 +69,11 @@ int16_t PlaceLover(Game& game, int16_t x, int16_t y, int16_t vx, int16_t vy) {
 }
 
 int16_t PlaceBullet(Game& game, int16_t x, int16_t y, int16_t vx, int16_t vy) {
-    return PlaceShot(game, Kind::Bullet, 5, x, y, vx, vy);
+    return PlaceShot(game, Kind::Bullet, x, y, vx, vy);
 }
 
 int16_t PlaceCannonball(Game& game, int16_t x, int16_t y, int16_t vx, int16_t vy) {
-    return PlaceShot(game, Kind::Cannonball, 40, x, y, vx, vy);
+    return PlaceShot(game, Kind::Cannonball, x, y, vx, vy);
 }
 
 int16_t PlaceHeartHitting(Game& game, int16_t cx, int16_t cy, int16_t shooter) {
