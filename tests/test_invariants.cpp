@@ -82,15 +82,16 @@ TEST_F(PoolInvariantsTest, NamesEachBrokenRule) {
     struct Case {
         const char* what;
         std::function<void()> breakIt;
-        const char* expected;  // a part of the problem's text
+        std::string expected;  // a part of the problem's text
     };
     const std::vector<Case> cases = {
         {"the list runs in a circle", [&] { world.entities[board].next = cloud; }, "cycle"},
         {"a next beyond the pool", [&] { world.entities[minion].next = kPoolSize; }, "no entry"},
         {"a live entity of no kind", [&] { world.entities[minion].kind = Kind::Free; },
          "has kind 0"},
-        {"a live entity of an unknown kind", [&] { world.entities[minion].kind = 30; },
-         "has kind 30"},
+        {"a live entity of an unknown kind", [&] { world.entities[minion].kind = kKindCount; },
+         "has kind " + std::to_string(kKindCount) + ", not a kind 1 to " +
+             std::to_string(kLastKind)},
         {"an entity unlinked but never freed",
          [&] { world.entities[angel].next = world.entities[minion].next; },
          "neither on the display list nor free"},

@@ -127,7 +127,7 @@ TEST(KindTable, EveryKindHasAName) {
         EXPECT_STRNE(KindName(k), "?");
     }
     EXPECT_STREQ(KindName(Kind::Companion), "Companion");
-    EXPECT_FALSE(IsKnownKind(30));
+    EXPECT_FALSE(IsKnownKind(kKindCount));
     EXPECT_FALSE(IsKnownKind(-1));
 }
 
