@@ -57,19 +57,29 @@ void WriteSprites(std::FILE* out, const World& world) {
     std::fputs("]", out);
 }
 
-// The list's blits, in order: the slot drawn from (-1 when it held no picture), the
-// destination, the size and the source position as asked for, and the key.
-void WriteDraws(std::FILE* out, const FrameList& frame) {
-    std::fputs("\"draws\":[", out);
+// The list's commands of one op, in order, as the JSON array named `key`, each written by
+// write(command).
+template <typename Write>
+void WriteCommands(std::FILE* out, const char* key, const FrameList& frame, Op op, Write write) {
+    std::fprintf(out, "\"%s\":[", key);
     const char* separator = "";
     for (int n = 0; n < frame.count; ++n) {
-        const Command& b = frame.commands[n];
-        if (b.op != Op::Blit) continue;
-        std::fprintf(out, "%s[%d,%d,%d,%d,%d,%d,%d,%d]", separator, b.slot, b.dx, b.dy, b.w, b.h,
-                     b.sx, b.sy, b.value);
+        const Command& c = frame.commands[n];
+        if (c.op != op) continue;
+        std::fputs(separator, out);
+        write(c);
         separator = ",";
     }
     std::fputs("]", out);
+}
+
+// The list's blits: the slot drawn from (-1 when it held no picture), the destination, the size
+// and the source position as asked for, and the key.
+void WriteDraws(std::FILE* out, const FrameList& frame) {
+    WriteCommands(out, "draws", frame, Op::Blit, [out](const Command& b) {
+        std::fprintf(out, "[%d,%d,%d,%d,%d,%d,%d,%d]", b.slot, b.dx, b.dy, b.w, b.h, b.sx, b.sy,
+                     b.value);
+    });
 }
 
 // File names are plain text; only the characters JSON requires are escaped.
@@ -89,17 +99,10 @@ void WriteJsonString(std::FILE* out, const char* text) {
     std::fputc('"', out);
 }
 
+// The list's sounds: the effect files started, in order.
 void WriteSounds(std::FILE* out, const FrameList& frame) {
-    std::fputs("\"sounds\":[", out);
-    const char* separator = "";
-    for (int n = 0; n < frame.count; ++n) {
-        const Command& c = frame.commands[n];
-        if (c.op != Op::Sound) continue;
-        std::fputs(separator, out);
-        WriteJsonString(out, c.text);
-        separator = ",";
-    }
-    std::fputs("]", out);
+    WriteCommands(out, "sounds", frame, Op::Sound,
+                  [out](const Command& c) { WriteJsonString(out, c.text); });
 }
 
 }  // namespace

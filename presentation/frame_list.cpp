@@ -11,10 +11,10 @@
 
 namespace {
 
-// The text canvas's settings, which keep their values from one use to the next. Its font
-// starts at 15.75 points; every use sets its own size before printing.
 constexpr int32_t kStartInk = 0xFFFFFF;  // white
 
+// The text canvas's settings, which keep their values from one use to the next. Its font
+// starts at 15.75 points; every use sets its own size before printing.
 struct CanvasSettings {
     int32_t colour = kStartInk;  // 0xRRGGBB
     int16_t points = 16;

@@ -40,8 +40,9 @@ struct Command {
     const char* text = nullptr;
 };
 
-// Far more than any tick asks for (the busiest make a few hundred). A command that finds the
-// list full is dropped and counted; the player never holds more than one surface a slot, so
+// Far more than any tick asks for: the busiest ticks of the recorded games ask for fewer than a
+// hundred (each entity draws once or twice, the settings sheet ten times). A command that finds
+// the list full is dropped and counted; the player never holds more than one surface a slot, so
 // even then nothing leaks: a dropped release is made good by the slot's next picture or the
 // next screen's release of all, a dropped picture leaves its slot drawing nothing.
 constexpr int kFrameListCapacity = 4096;

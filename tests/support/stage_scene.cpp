@@ -15,10 +15,12 @@ namespace {
 constexpr int16_t kHeartSpeed = 20;
 constexpr int16_t kHeartCentre = 32;
 
-void Hold(World& world, int16_t i, int16_t vx, int16_t vy) {
-    if (i == kNone) return;
+// The spawned entity i given this velocity; i itself.
+int16_t Hold(World& world, int16_t i, int16_t vx, int16_t vy) {
+    if (i == kNone) return kNone;
     world.entities[i].vx = vx;
     world.entities[i].vy = vy;
+    return i;
 }
 
 // A shot placed without its spawner's aiming, so that it flies where the test says.
@@ -48,24 +50,15 @@ void BeginStageScene(Game& game, int16_t boardX, int16_t boardY) {
 int16_t PlaceAngel(Game& game, int16_t x, int16_t y) { return SpawnAngel(game, x, y); }
 
 int16_t PlaceMinion(Game& game, int16_t x, int16_t y, int16_t vx, int16_t vy) {
-    World& world = game.world;
-    const int16_t i = SpawnMinion(game, x, y);
-    Hold(world, i, vx, vy);
-    return i;
+    return Hold(game.world, SpawnMinion(game, x, y), vx, vy);
 }
 
 int16_t PlaceTransport(Game& game, int16_t x, int16_t y, int16_t vx, int16_t vy) {
-    World& world = game.world;
-    const int16_t i = SpawnTransport(game, x, y);
-    Hold(world, i, vx, vy);
-    return i;
+    return Hold(game.world, SpawnTransport(game, x, y), vx, vy);
 }
 
 int16_t PlaceLover(Game& game, int16_t x, int16_t y, int16_t vx, int16_t vy) {
-    World& world = game.world;
-    const int16_t i = SpawnLover(game, x, y);
-    Hold(world, i, vx, vy);
-    return i;
+    return Hold(game.world, SpawnLover(game, x, y), vx, vy);
 }
 
 int16_t PlaceBullet(Game& game, int16_t x, int16_t y, int16_t vx, int16_t vy) {
