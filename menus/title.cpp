@@ -51,7 +51,6 @@ constexpr int16_t kPromptWrap = kPromptCycle * 200;
 // The cursor: two rows, the 3-frame angel strip at x 120, 270 and 25 pixels lower per row.
 constexpr CursorRows kCursor{2, 120, 270, 25};
 
-
 }  // namespace
 
 int16_t SpawnTitleScreen(Game& game) {

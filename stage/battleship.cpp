@@ -44,7 +44,6 @@ constexpr int16_t kTurretOnDeckY = 106;
 // Sinking and falling speed, pixels per frame.
 constexpr int32_t kSinkSpeed = 4;
 
-
 // The battleship's bullets leave from a random point of the lower hull.
 constexpr int32_t kGunPortX = 10;
 constexpr int32_t kGunPortWidth = 80;

@@ -17,7 +17,6 @@
 
 namespace {
 
-
 constexpr int16_t kArriving = 0;
 constexpr int16_t kFighting = 1;
 constexpr int16_t kFalling = 2;

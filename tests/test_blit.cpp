@@ -395,7 +395,6 @@ TEST(Display, AWindowHandleThatIsNotOpenCannotStartDrawing) {
     EXPECT_EQ(ddInit(0, kScreenWidth, kScreenHeight, 5), 1);
 }
 
-
 // Keyed blits drawn one after another on the back buffer and by their plain meaning onto the
 // expected screen, as the game draws a frame: every repeat of a surface's columns, every edge
 // cut and every surface made anew draws exactly what a single blit would.
