@@ -1,5 +1,5 @@
 #pragma once
-// Drawing helpers: the blits every kind makes from its own slot, appended to the tick's list,
+// Drawing: the blits every kind makes from its own slot, appended to the tick's list,
 // and the arithmetic of frame strips (frames side by side, frame k of n at W / n x k, W / n wide,
 // both rounded half to even).
 

@@ -55,7 +55,7 @@ struct FrameList {
 };
 
 // The game as one tick plays it: the world it changes and the list it appends to. Every
-// handler, spawner and drawing helper is handed one.
+// handler, spawner and drawing function is handed one.
 struct Game {
     World& world;
     FrameList& list;
