@@ -1,8 +1,8 @@
-// What one tick costs: the walk of the display list and the drawing into the back buffer
-// (FrameTick, headless, blit log off), on recorded moments of the game. Beside each moment, its
+// What one tick costs: the walk of the display list into the tick's list and the drawing of the
+// list into the back buffer (headless), on recorded moments of the game. Beside each moment, its
 // floor: clearing the back buffer and copying as many pixels as the tick draws with one memcpy,
-// the least any way of drawing that picture could cost; and the same tick with its blits
-// skipped, which is what the game's own logic costs.
+// the least any way of drawing that picture could cost; and the same tick's walk with its list
+// not drawn, which is what the game's own logic costs.
 
 #include <benchmark/benchmark.h>
 
@@ -82,13 +82,16 @@ double TimeFloor(int64_t pixels) {
 // its own would; the floor's mean time is the counter "floor_ns".
 void Tick(benchmark::State& state, size_t index, bool drawing) {
     const Scene& scene = Enter(index);
-    ddSuspendDrawing(!drawing);
     double floorSeconds = 0.0;
     int64_t floors = 0;
     int64_t ticks = 0;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        PlaySceneTick();
+        if (drawing) {
+            PlaySceneTick();
+        } else {
+            WalkSceneTick();
+        }
         const Clock::time_point end = Clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         RewindScene();
@@ -98,7 +101,6 @@ void Tick(benchmark::State& state, size_t index, bool drawing) {
             floors += kBlock;
         }
     }
-    ddSuspendDrawing(false);
     if (drawing && floors == 0) {  // too few ticks for a block: one floor per tick after all
         for (int64_t i = 0; i < ticks; ++i) floorSeconds += TimeFloor(scene.drawing.pixels);
         floors = ticks;

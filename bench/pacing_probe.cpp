@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/pacing_report.h"
+#include "entities/world.h"
 #include "game/frame.h"
 #include "render/display.h"
 #include "host/input_script.h"
@@ -26,6 +27,7 @@
 #include "platform/sound.h"
 #include "platform/text_canvas.h"
 #include "platform/window.h"
+#include "presentation/frame_list.h"
 
 namespace {
 
@@ -73,7 +75,11 @@ void Note(std::vector<uint64_t>& moments) {
     if (moments.size() < moments.capacity()) moments.push_back(PacerNow());
 }
 
-void NoteFlip() { Note(shown); }
+void NoteFlip(const World&, const FrameList&) { Note(shown); }
+
+// The world played and the list of its tick.
+World world{};
+FrameList frame{};
 
 // What the frame loop's ticks need: the script and how many ticks to play.
 struct Playing {
@@ -86,7 +92,8 @@ bool PlayTick(void* context) {
     auto* playing = static_cast<Playing*>(context);
     ++playing->tick;
     Note(began);
-    const bool quit = RunTick(playing->cursor.KeysAt(playing->tick)) == TickResult::Quit;
+    const bool quit =
+        RunTick(world, playing->cursor.KeysAt(playing->tick), frame) == TickResult::Quit;
     return !quit && playing->tick < playing->ticks;
 }
 
@@ -129,10 +136,10 @@ int main(int argc, char** argv) {
     const int64_t ticks = static_cast<int64_t>(settings.fps) * settings.seconds;
     began.reserve(static_cast<size_t>(ticks));
     shown.reserve(static_cast<size_t>(ticks));
-    ResetGameMemory();
+    ResetGameMemory(world, frame);
     SetAfterFlipHook(NoteFlip);
     // The script's own seed, so that a recorded game plays as it was recorded.
-    if (!Startup(script.seed.value_or(kSeedWithoutScriptSeed), handle)) return 1;
+    if (!Startup(world, frame, script.seed.value_or(kSeedWithoutScriptSeed), handle)) return 1;
     Playing playing{ScriptCursor(script), 0, ticks};
     RunFrameLoop(settings.fps, PlayTick, &playing);
     constexpr double frequency = kPacerClockFrequency;

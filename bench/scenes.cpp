@@ -1,21 +1,18 @@
 #include "bench/scenes.h"
 
-#include <memory>
 #include <optional>
 
 #include "entities/entity.h"
 #include "entities/kinds.h"
-#include "host/autopilot.h"
-#include "render/display.h"
-#include "game/frame.h"
 #include "entities/world.h"
-#include "game/snapshot.h"
+#include "game/frame.h"
+#include "host/autopilot.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/text_canvas.h"
 #include "platform/window.h"
-#include "presentation/canvas.h"
-#include "presentation/sprites.h"
+#include "presentation/frame_list.h"
+#include "render/display.h"
 
 namespace {
 
@@ -37,69 +34,54 @@ struct Replay {
     std::optional<uint8_t> nextKeys;
 };
 
-// The entered scene: the game as it stood before its tick. Like a look-ahead it keeps the
-// surfaces that replays of the tick make or free until the state is put back, and rasterises no
-// text; unlike one it lets the tick draw, which is what is measured.
-class SavedScene {
-public:
-    SavedScene() : game_(world) {
-        BeginSpriteLookAhead();
-        SetCanvasDryRun(true);
-    }
-    ~SavedScene() {
-        Rewind();
-        SetCanvasDryRun(false);
-        EndSpriteLookAhead();
-    }
-    SavedScene(const SavedScene&) = delete;
-    SavedScene& operator=(const SavedScene&) = delete;
+// The world the benchmark plays and the list of its tick.
+World world{};
+FrameList frame{};
 
-    void Rewind() {
-        world = game_;
-        SettleLookAheadSurfaces();
-    }
-
-private:
-    World game_;
-};
+// The entered scene: the world as it stood before its tick, put back after every play of it.
+// Its plays draw their list and nothing else (no sound, no surface made or freed), so the
+// surfaces of the sprite table stay those of the saved world.
+World savedScene{};
+bool sceneEntered = false;
 
 Replay replay;
-std::unique_ptr<SavedScene> saved;
 uint8_t sceneKeys = 0;  // the keys of the entered scene's tick
 
 int32_t LiveEntities() {
     int32_t count = 0;
-    for (int16_t i = entities[listHead].next; i != kNone; i = entities[i].next) ++count;
+    for (int16_t i = world.entities[world.listHead].next; i != kNone; i = world.entities[i].next) {
+        ++count;
+    }
     return count;
 }
 
 bool KindLives(int16_t kind) {
-    for (int16_t i = entities[listHead].next; i != kNone; i = entities[i].next) {
-        if (entities[i].kind == kind) return true;
+    for (int16_t i = world.entities[world.listHead].next; i != kNone; i = world.entities[i].next) {
+        if (world.entities[i].kind == kind) return true;
     }
     return false;
 }
 
 void StartReplay(bool titleOnly) {
-    saved.reset();
-    ResetGameMemory();
+    sceneEntered = false;
+    ResetGameMemory(world, frame);
     ResetAutopilot();
     SetAutopilotDifficulty(Difficulty::Normal);
-    Startup(kSeed, 0);
+    Startup(world, frame, kSeed, 0);
     replay = Replay{};
     replay.started = true;
     replay.onTitleOnly = titleOnly;
 }
 
 uint8_t NextKeys() {
-    if (!replay.nextKeys) replay.nextKeys = replay.onTitleOnly ? 0 : AutopilotKeys();
+    if (!replay.nextKeys) replay.nextKeys = replay.onTitleOnly ? 0 : AutopilotKeys(world);
     return *replay.nextKeys;
 }
 
 void PlayOneTick() {
     const uint8_t keys = NextKeys();
     replay.nextKeys.reset();
-    RunTick(keys);
+    RunTick(world, keys, frame);
     ++replay.played;
 }
 
@@ -109,18 +91,26 @@ struct SlotRefs {
 
 SlotRefs CurrentRefs() {
     SlotRefs now{};
-    for (int16_t slot = 0; slot < kSpriteSlotCount; ++slot) now.refs[slot] = sprites[slot].refs;
+    for (int16_t slot = 0; slot < kSpriteSlotCount; ++slot) {
+        now.refs[slot] = world.sprites[slot].refs;
+    }
     return now;
 }
 
-// Whether the logged tick drew from a slot that held no picture before it: the tick then made
+// Whether the tick's list drew from a slot that held no picture before it: the tick then made
 // a surface (and read its picture) even when it let go of it again by the end.
 bool DrewFromNewSurface(const SlotRefs& before) {
-    for (int32_t n = 0; n < ddBlitLogCount(); ++n) {
-        const int32_t slot = ddBlitLog()[n].label;
-        if (slot >= 0 && slot < kSpriteSlotCount && before.refs[slot] == 0) return true;
+    for (int n = 0; n < frame.count; ++n) {
+        const Command& c = frame.commands[n];
+        if (c.op == Op::Blit && c.slot >= 0 && before.refs[c.slot] == 0) return true;
     }
     return false;
+}
+
+int32_t BlitsOfTheTick() {
+    int32_t blits = 0;
+    for (int n = 0; n < frame.count; ++n) blits += frame.commands[n].op == Op::Blit ? 1 : 0;
+    return blits;
 }
 
 }  // namespace
@@ -128,9 +118,7 @@ bool DrewFromNewSurface(const SlotRefs& before) {
 bool OpenHeadlessGame(std::string* error) {
     HeadlessOpen();
     SetDataFolder(NUI_ASSET_DIR);
-    if (!CanvasOpenFont(error)) return false;
-    ddEnableBlitLog(false);
-    return true;
+    return CanvasOpenFont(error);
 }
 
 SceneTicks ChooseSceneTicks() {
@@ -143,7 +131,6 @@ SceneTicks ChooseSceneTicks() {
     ticks.title.entities = LiveEntities();
 
     StartReplay(false);
-    ddEnableBlitLog(true);
     while (replay.played < kSurveyLast) {
         const SlotRefs before = CurrentRefs();
         PlayOneTick();
@@ -156,7 +143,7 @@ SceneTicks ChooseSceneTicks() {
         if (tick >= kSkyFirst && tick <= kSkyLast) window = &ticks.sky;
         if (tick >= kSeaFirst && tick <= kSeaLast) window = &ticks.sea;
         // The battle: the battleship there and its captain still standing.
-        if (screen == Screen::Game && KindLives(Kind::Battleship) && bossLife >= 0) {
+        if (world.screen == Screen::Game && KindLives(Kind::Battleship) && world.bossLife >= 0) {
             window = &ticks.battle;
         }
         if (window && live > window->entities) {
@@ -164,36 +151,44 @@ SceneTicks ChooseSceneTicks() {
             window->entities = live;
         }
     }
-    ddEnableBlitLog(false);
-    ddClearBlitLog();
     replay.started = false;
     return ticks;
 }
 
 void EnterScene(const SceneChoice& scene) {
-    saved.reset();  // puts the previous scene's state back, so the replay can go on from it
+    if (sceneEntered) world = savedScene;  // from which the replay can go on
     if (!replay.started || replay.onTitleOnly != scene.titleOnly ||
         replay.played >= scene.tick) {
         StartReplay(scene.titleOnly);
     }
     while (replay.played < scene.tick - 1) PlayOneTick();
     sceneKeys = NextKeys();
-    saved = std::make_unique<SavedScene>();
+    savedScene = world;
+    sceneEntered = true;
 }
 
-void PlaySceneTick() { RunTick(sceneKeys); }
+void PlaySceneTick() {
+    Game game{world, frame};
+    WalkTick(game, sceneKeys);
+    DrawFrameListOnly(frame);
+    ddFlip();
+}
 
-void RewindScene() { saved->Rewind(); }
+void WalkSceneTick() {
+    Game game{world, frame};
+    WalkTick(game, sceneKeys);
+}
+
+void RewindScene() { world = savedScene; }
 
 SceneDrawing MeasureSceneDrawing() {
     const SlotRefs before = CurrentRefs();
-    ddEnableBlitLog(true);
-    ddClearBlitLog();
+    ddCountPixels(true);
+    ddResetPixelCount();
     PlaySceneTick();
-    SceneDrawing drawing{ddBlitLogPixels(), ddBlitLogCount(), LiveEntities(),
+    SceneDrawing drawing{ddPixelsCounted(), BlitsOfTheTick(), LiveEntities(),
                          DrewFromNewSurface(before)};
-    ddEnableBlitLog(false);
-    ddClearBlitLog();
+    ddCountPixels(false);
     RewindScene();
     return drawing;
 }

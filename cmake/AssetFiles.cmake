@@ -1,7 +1,17 @@
-# The files the generator makes and the game reads: 22 pictures, 3 sounds and the icon.
-set(NUI_ASSET_FILES
-    天使.bmp ハート.bmp ざこ.bmp たま.bmp ヌイヌイ.bmp ゆそうき.bmp けむり.bmp ラブ助け.bmp
-    くも.bmp しま.bmp なみ.bmp 戦艦.bmp 艦長.bmp 砲丸.bmp けむり大.bmp 砲台.bmp きらきら.bmp
-    マズル.bmp タイトル.bmp 数字.bmp 涙.bmp 水柱.bmp
-    砲丸.wav ヒット.wav 天使.wav
-    icon.bmp icon.png)
+# The files the generator makes and the game reads: every picture and sound of the game's table
+# (entities/kinds.h), read from its rows, and the desktop entry's copy of the icon. A test
+# (tests/test_assets.cpp) checks the list against the table as the game compiles it.
+set(nui_table ${CMAKE_CURRENT_LIST_DIR}/../entities/kinds.h)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${nui_table})
+file(READ ${nui_table} nui_table_text)
+# A picture's row: X(Name, Strip("file.bmp", ...; a sound's: X(Name, "file.wav").
+string(REGEX MATCHALL "X\\([A-Za-z]+, [A-Za-z]*\\(?\"[^\"]+\\.(bmp|wav)\"" nui_table_rows
+       "${nui_table_text}")
+set(NUI_ASSET_FILES)
+foreach(row IN LISTS nui_table_rows)
+    string(REGEX REPLACE ".*\"([^\"]+)\"$" "\\1" file "${row}")
+    list(APPEND NUI_ASSET_FILES ${file})
+endforeach()
+list(APPEND NUI_ASSET_FILES icon.png)
+unset(nui_table_text)
+unset(nui_table_rows)

@@ -4,15 +4,12 @@
 #include "entities/kinds.h"
 #include "entities/numeric.h"
 #include "entities/world.h"
+#include "presentation/frame_list.h"
 #include "presentation/draw.h"
 #include "presentation/spawn.h"
 #include "presentation/sprites.h"
 
 namespace {
-
-// Collision circles given to the effects; their groups are never searched.
-constexpr HitCircle kEffectCircle{16, 16, 23};
-constexpr HitCircle kPointCircle{0, 0, 16};  // centred on the point
 
 constexpr int32_t kSpiritGoneY = -80;
 
@@ -42,27 +39,13 @@ constexpr int32_t kSplashOffsetY = 160;
 constexpr int32_t kSparkleOffset = 32;
 constexpr int32_t kTearOffset = 8;
 
-// The fields every one-shot effect starts with.
-int16_t SpawnEffect(int16_t kind, int16_t x, int16_t y) {
-    const int16_t i = SpawnAt(kind, x, y, kEffectCircle);
-    if (i == kNone) return kNone;
-    Entity& e = entities[i];
-    e.vx = 0;
-    e.vy = 0;
-    e.tick = 0;
-    return i;
-}
-
-// The fields the sparkle, the tear and the spirit start with: small circles centred on (x, y)
-// in no collision group. The spirit has no picture and so takes no reference.
-int16_t SpawnPoint(int16_t kind, int16_t x, int16_t y, int16_t vx, int16_t vy) {
-    const int16_t i = SpawnAt(kind, x, y, kPointCircle);
-    if (i == kNone) return kNone;
-    Entity& e = entities[i];
-    e.vx = vx;
-    e.vy = vy;
-    e.tick = 0;
-    return i;
+// Every effect starts at (x, y) with its kind's circle (its group is never searched) and this
+// velocity. The spirit has no picture and so takes no reference.
+int16_t SpawnMoving(Game& game, int16_t kind, int16_t x, int16_t y, int16_t vx, int16_t vy) {
+    return Place(game, kind, x, y, [&](Entity& e) {
+        e.vx = vx;
+        e.vy = vy;
+    });
 }
 
 void Drift(Entity& e) {
@@ -72,96 +55,107 @@ void Drift(Entity& e) {
 
 // The tick counts the updates an effect has been shown in: it goes in the update that showed
 // the last of its `life`.
-int16_t CountShown(int16_t i, int32_t life) {
-    Entity& e = entities[i];
+int16_t CountShown(Game& game, int16_t i, int32_t life) {
+    World& world = game.world;
+    Entity& e = world.entities[i];
     const int16_t shown = e.tick;
     AdvanceTick(e);
-    if (shown == life - 1) return Vanish(i, e.kind);
+    if (shown == life - 1) return Vanish(game, i, e.kind);
     return i;
 }
 
 // Smoke, big smoke and water column: move, draw frame tick mod n, and go in the update that
 // draws the last frame.
-int16_t PlayStrip(int16_t i, int32_t n, int32_t offsetX, int32_t offsetY) {
-    Entity& e = entities[i];
+int16_t PlayStrip(Game& game, int16_t i, int32_t n, int32_t offsetX, int32_t offsetY) {
+    World& world = game.world;
+    Entity& e = world.entities[i];
     Drift(e);
-    DrawStripFrame(e.kind, n, Mod(e.tick, n), e.x - offsetX, e.y - offsetY);
-    return CountShown(i, n);
+    DrawStripFrame(game, e.kind, n, Mod(e.tick, n), e.x - offsetX, e.y - offsetY);
+    return CountShown(game, i, n);
 }
-
 
 }  // namespace
 
-int16_t SpawnSmoke(int16_t x, int16_t y) {
-    return SpawnEffect(Kind::Smoke, x, y);
+int16_t SpawnSmoke(Game& game, int16_t x, int16_t y) {
+    return SpawnMoving(game, Kind::Smoke, x, y, 0, 0);
 }
 
-int16_t SpawnBigSmoke(int16_t x, int16_t y) {
-    return SpawnEffect(Kind::BigSmoke, x, y);
+int16_t SpawnBigSmoke(Game& game, int16_t x, int16_t y) {
+    return SpawnMoving(game, Kind::BigSmoke, x, y, 0, 0);
 }
 
-int16_t SpawnMuzzle(int16_t x, int16_t y) {
-    return SpawnEffect(Kind::Muzzle, x, y);
+int16_t SpawnMuzzle(Game& game, int16_t x, int16_t y) {
+    return SpawnMoving(game, Kind::Muzzle, x, y, 0, 0);
 }
 
-int16_t SpawnSplash(int16_t x, int16_t y) {
-    return SpawnEffect(Kind::Splash, x, y);
+int16_t SpawnSplash(Game& game, int16_t x, int16_t y) {
+    return SpawnMoving(game, Kind::Splash, x, y, 0, 0);
 }
 
-int16_t SpawnSparkle(int16_t x, int16_t y) {
-    return SpawnPoint(Kind::Sparkle, x, y, kSparkleDrift, 0);
+int16_t SpawnSparkle(Game& game, int16_t x, int16_t y) {
+    return SpawnMoving(game, Kind::Sparkle, x, y, kSparkleDrift, 0);
 }
 
-int16_t SpawnTear(int16_t x, int16_t y) { return SpawnPoint(Kind::Tear, x, y, 0, 0); }
-
-int16_t SpawnSpirit(int16_t x, int16_t y, int16_t vx, int16_t vy) {
-    return SpawnPoint(Kind::Spirit, x, y, vx, vy);
+int16_t SpawnTear(Game& game, int16_t x, int16_t y) {
+    return SpawnMoving(game, Kind::Tear, x, y, 0, 0);
 }
 
-int16_t UpdateSmoke(int16_t i) { return PlayStrip(i, kSmokeFrames, kSmokeOffset, kSmokeOffset); }
-
-int16_t UpdateBigSmoke(int16_t i) {
-    return PlayStrip(i, kBigSmokeFrames, kBigSmokeOffset, kBigSmokeOffset);
+int16_t SpawnSpirit(Game& game, int16_t x, int16_t y, int16_t vx, int16_t vy) {
+    return SpawnMoving(game, Kind::Spirit, x, y, vx, vy);
 }
 
-int16_t UpdateSplash(int16_t i) {
-    return PlayStrip(i, kSplashFrames, kSplashOffsetX, kSplashOffsetY);
+int16_t UpdateSmoke(Game& game, int16_t i) {
+    return PlayStrip(game, i, kSmokeFrames, kSmokeOffset, kSmokeOffset);
+}
+
+int16_t UpdateBigSmoke(Game& game, int16_t i) {
+    return PlayStrip(game, i, kBigSmokeFrames, kBigSmokeOffset, kBigSmokeOffset);
+}
+
+int16_t UpdateSplash(Game& game, int16_t i) {
+    return PlayStrip(game, i, kSplashFrames, kSplashOffsetX, kSplashOffsetY);
 }
 
 // A muzzle flash is seen on exactly one frame, one of its two pictures chosen afresh.
-int16_t UpdateMuzzle(int16_t i) {
-    Entity& e = entities[i];
+int16_t UpdateMuzzle(Game& game, int16_t i) {
+    World& world = game.world;
+    Entity& e = world.entities[i];
     Drift(e);
-    const int32_t frame = RandomBelow(kMuzzleFrames);
-    DrawStripFrame(Kind::Muzzle, kMuzzleFrames, frame, e.x - kMuzzleOffset, e.y - kMuzzleOffset);
-    return CountShown(i, kMuzzleLife);
+    const int32_t frame = RandomBelow(world.random, kMuzzleFrames);
+    DrawStripFrame(game, Kind::Muzzle, kMuzzleFrames, frame, e.x - kMuzzleOffset,
+                   e.y - kMuzzleOffset);
+    return CountShown(game, i, kMuzzleLife);
 }
 
 // The sparkle stays where it was born: its vx is never applied.
-int16_t UpdateSparkle(int16_t i) {
-    Entity& e = entities[i];
-    DrawLaidOutFrame(Kind::Sparkle, Mod(e.tick, kSparkleFrames), e.x - kSparkleOffset,
+int16_t UpdateSparkle(Game& game, int16_t i) {
+    World& world = game.world;
+    Entity& e = world.entities[i];
+    DrawLaidOutFrame(game, Kind::Sparkle, Mod(e.tick, kSparkleFrames), e.x - kSparkleOffset,
                      e.y - kSparkleOffset);
-    return CountShown(i, kSparkleLife);
+    return CountShown(game, i, kSparkleLife);
 }
 
-int16_t UpdateTear(int16_t i) {
-    Entity& e = entities[i];
+int16_t UpdateTear(Game& game, int16_t i) {
+    World& world = game.world;
+    Entity& e = world.entities[i];
     Drift(e);
     e.vy = static_cast<int16_t>(e.vy + kTearGravity);
-    DrawLaidOutFrame(Kind::Tear, Mod(e.tick, kTearFrames), e.x - kTearOffset, e.y - kTearOffset);
-    return CountShown(i, kTearLife);
+    DrawLaidOutFrame(game, Kind::Tear, Mod(e.tick, kTearFrames), e.x - kTearOffset,
+                     e.y - kTearOffset);
+    return CountShown(game, i, kTearLife);
 }
 
 // The spirit is pulled upward faster and faster and leaves a thinning trail of sparkles. Its
 // tick cannot grow far: the lift takes it above y = -80 within a few dozen updates.
-int16_t UpdateSpirit(int16_t i) {
-    Entity& e = entities[i];
+int16_t UpdateSpirit(Game& game, int16_t i) {
+    World& world = game.world;
+    Entity& e = world.entities[i];
     Drift(e);
     e.vy = static_cast<int16_t>(e.vy - kSpiritLift);
     AdvanceTick(e);
-    const double r = Random();
-    if (Floor(r * e.tick / kSpiritTrail) == 0) SpawnSparkle(e.x, e.y);
-    if (e.y < kSpiritGoneY) return RemoveEntity(i);
+    const double r = Random(world.random);
+    if (Floor(r * e.tick / kSpiritTrail) == 0) SpawnSparkle(game, e.x, e.y);
+    if (e.y < kSpiritGoneY) return RemoveEntity(world, i);
     return i;
 }

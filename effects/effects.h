@@ -7,18 +7,20 @@
 
 #include <cstdint>
 
-int16_t SpawnSmoke(int16_t x, int16_t y);
-int16_t SpawnBigSmoke(int16_t x, int16_t y);
-int16_t SpawnMuzzle(int16_t x, int16_t y);
-int16_t SpawnSplash(int16_t x, int16_t y);
-int16_t SpawnSparkle(int16_t x, int16_t y);
-int16_t SpawnTear(int16_t x, int16_t y);
-int16_t SpawnSpirit(int16_t x, int16_t y, int16_t vx, int16_t vy);
+struct Game;
 
-int16_t UpdateSmoke(int16_t i);
-int16_t UpdateBigSmoke(int16_t i);
-int16_t UpdateMuzzle(int16_t i);
-int16_t UpdateSplash(int16_t i);
-int16_t UpdateSparkle(int16_t i);
-int16_t UpdateTear(int16_t i);
-int16_t UpdateSpirit(int16_t i);
+int16_t SpawnSmoke(Game& game, int16_t x, int16_t y);
+int16_t SpawnBigSmoke(Game& game, int16_t x, int16_t y);
+int16_t SpawnMuzzle(Game& game, int16_t x, int16_t y);
+int16_t SpawnSplash(Game& game, int16_t x, int16_t y);
+int16_t SpawnSparkle(Game& game, int16_t x, int16_t y);
+int16_t SpawnTear(Game& game, int16_t x, int16_t y);
+int16_t SpawnSpirit(Game& game, int16_t x, int16_t y, int16_t vx, int16_t vy);
+
+int16_t UpdateSmoke(Game& game, int16_t i);
+int16_t UpdateBigSmoke(Game& game, int16_t i);
+int16_t UpdateMuzzle(Game& game, int16_t i);
+int16_t UpdateSplash(Game& game, int16_t i);
+int16_t UpdateSparkle(Game& game, int16_t i);
+int16_t UpdateTear(Game& game, int16_t i);
+int16_t UpdateSpirit(Game& game, int16_t i);

@@ -13,9 +13,9 @@ constexpr int16_t kStraightDown = 90;
 constexpr int16_t kStraightUp = 270;
 }  // namespace
 
-int16_t Collides(int16_t a, int16_t b) {
-    const Entity& ea = entities[a];
-    const Entity& eb = entities[b];
+int16_t Collides(const World& world, int16_t a, int16_t b) {
+    const Entity& ea = world.entities[a];
+    const Entity& eb = world.entities[b];
     if (ea.radius == 0 || eb.radius == 0) return 0;
     const int16_t ax = static_cast<int16_t>(ea.x + ea.hitX);
     const int16_t ay = static_cast<int16_t>(ea.y + ea.hitY);
@@ -27,9 +27,9 @@ int16_t Collides(int16_t a, int16_t b) {
     return dx * dx + dy * dy < s * s ? 1 : 0;
 }
 
-int16_t FindCollider(int16_t e, int16_t g) {
-    for (int16_t j = listHead; j != kNone; j = entities[j].next) {
-        if (entities[j].group == g && Collides(e, j) == 1) return j;
+int16_t FindCollider(const World& world, int16_t e, int16_t g) {
+    for (int16_t j = world.listHead; j != kNone; j = world.entities[j].next) {
+        if (world.entities[j].group == g && Collides(world, e, j) == 1) return j;
     }
     return kNone;
 }

@@ -3,11 +3,13 @@
 
 #include <cstdint>
 
+struct World;
+
 // 1 when the two entities' circles overlap (strictly; touching circles do not), else 0.
 // An entity of radius 0 collides with nothing.
-int16_t Collides(int16_t a, int16_t b);
+int16_t Collides(const World& world, int16_t a, int16_t b);
 // The first entity of group g on the display list whose circle overlaps e's, or -1.
-int16_t FindCollider(int16_t e, int16_t g);
+int16_t FindCollider(const World& world, int16_t e, int16_t g);
 // Direction of (dx, dy) in whole degrees 0 to 359, screen axes (0 right, 90 down).
 // The quotient dy / |dx| is formed in single precision.
 int16_t AngleTo(float dx, float dy);

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 struct Entity {
-    int16_t kind;    // 0 = free entry or the sentinel; 1 to 29 = the kind
+    int16_t kind;    // 0 = free entry or the sentinel; else a kind of entities/kinds.h
     int16_t phase;   // sub-state of the kinds with several behaviours
     int16_t next;    // next entity on the display list, or next free entry; -1 = end
     int16_t x;
@@ -29,6 +29,7 @@ constexpr int16_t kLayerCount = 9;   // layers 0 to 8
 constexpr int16_t kNone = -1;        // "no entity"
 
 // The pool itself lives in the world record (entities/world.h).
+struct World;
 
 // One update more: the entity's tick advances by one.
 inline void AdvanceTick(Entity& e) { e.tick = static_cast<int16_t>(e.tick + 1); }
@@ -41,11 +42,11 @@ inline void AdvanceTickWithin(Entity& e, int16_t cycle) {
 }
 
 // Empties the display list and puts all 180 entries on the free stack. Touches only kind and next.
-void ResetEntities();
+void ResetEntities(World& world);
 // Takes the top free entry for an entity of the kind, linked at the end of its layer's run.
 // Sets only kind and next: every other field keeps what the previous occupant left.
 // Returns the index, or -1 (changing nothing) when the pool is full.
-int16_t SpawnEntity(int16_t kind, int16_t layer);
+int16_t SpawnEntity(World& world, int16_t kind, int16_t layer);
 // Unlinks the entity and pushes its entry on the free stack. Returns its predecessor on the
 // list; -1 (changing nothing) when it is not on the list; listHead when index is -1.
-int16_t RemoveEntity(int16_t index);
+int16_t RemoveEntity(World& world, int16_t index);

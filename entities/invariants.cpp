@@ -43,27 +43,30 @@ struct PoolWalk {
 
 bool IsEntry(int16_t i) { return i >= 1 && i < kPoolSize; }
 
-bool WalkDisplayList(PoolWalk& w, std::string* problem) {
-    if (listHead != kSentinel) return Fail(problem, "the list head is %d, not the sentinel 0", listHead);
-    if (entities[kSentinel].kind != Kind::Free) {
-        return Fail(problem, "the sentinel has kind %d", entities[kSentinel].kind);
+bool WalkDisplayList(const World& world, PoolWalk& w, std::string* problem) {
+    if (world.listHead != kSentinel) {
+        return Fail(problem, "the list head is %d, not the sentinel 0", world.listHead);
+    }
+    if (world.entities[kSentinel].kind != Kind::Free) {
+        return Fail(problem, "the sentinel has kind %d", world.entities[kSentinel].kind);
     }
     for (int16_t& p : w.position) p = -1;
     w.position[kSentinel] = 0;
     w.order[0] = kSentinel;
     w.listLength = 1;
     // Every entry is placed at most once, so the loop ends within 180 steps.
-    for (int16_t prev = kSentinel, i = entities[kSentinel].next; i != kNone;
-         prev = i, i = entities[i].next) {
+    for (int16_t prev = kSentinel, i = world.entities[kSentinel].next; i != kNone;
+         prev = i, i = world.entities[i].next) {
         if (!IsEntry(i)) {
             return Fail(problem, "display list: entry %d points at %d, which is no entry", prev, i);
         }
         if (w.position[i] >= 0) {
             return Fail(problem, "display list: a cycle, entry %d points back at entry %d", prev, i);
         }
-        const int16_t kind = entities[i].kind;
+        const int16_t kind = world.entities[i].kind;
         if (!IsKnownKind(kind)) {
-            return Fail(problem, "display list: entry %d has kind %d, not a kind 1 to 29", i, kind);
+            return Fail(problem, "display list: entry %d has kind %d, not a kind 1 to %d", i, kind,
+                        kLastKind);
         }
         w.position[i] = static_cast<int16_t>(w.listLength);
         w.order[w.listLength++] = i;
@@ -71,24 +74,25 @@ bool WalkDisplayList(PoolWalk& w, std::string* problem) {
     return true;
 }
 
-bool WalkFreeStack(PoolWalk& w, std::string* problem) {
+bool WalkFreeStack(const World& world, PoolWalk& w, std::string* problem) {
     for (bool& s : w.onStack) s = false;
     w.stackLength = 0;
-    for (int16_t prev = kNone, i = freeHead; i != kNone; prev = i, i = entities[i].next) {
+    for (int16_t prev = kNone, i = world.freeHead; i != kNone;
+         prev = i, i = world.entities[i].next) {
         if (!IsEntry(i)) {
             if (prev == kNone) return Fail(problem, "free stack: the top is %d, which is no entry", i);
             return Fail(problem, "free stack: entry %d points at %d, which is no entry", prev, i);
         }
         if (w.position[i] >= 0) {
             return Fail(problem, "entry %d (%s) is on both the display list and the free stack", i,
-                        KindName(entities[i].kind));
+                        KindName(world.entities[i].kind));
         }
         if (w.onStack[i]) {
             return Fail(problem, "free stack: a cycle, entry %d points back at entry %d", prev, i);
         }
-        if (entities[i].kind != Kind::Free) {
+        if (world.entities[i].kind != Kind::Free) {
             return Fail(problem, "free stack: entry %d has kind %d (%s), not 0", i,
-                        entities[i].kind, KindName(entities[i].kind));
+                        world.entities[i].kind, KindName(world.entities[i].kind));
         }
         w.onStack[i] = true;
         ++w.stackLength;
@@ -97,32 +101,32 @@ bool WalkFreeStack(PoolWalk& w, std::string* problem) {
     for (int16_t i = 1; i < kPoolSize; ++i) {
         if (w.position[i] < 0 && !w.onStack[i]) {
             return Fail(problem, "entry %d (kind %d) is neither on the display list nor free", i,
-                        entities[i].kind);
+                        world.entities[i].kind);
         }
     }
     return Fail(problem, "the list holds %d and the free stack %d entries, not 180 in all",
                 w.listLength - 1, w.stackLength);
 }
 
-bool CheckLayers(const PoolWalk& w, std::string* problem) {
+bool CheckLayers(const World& world, const PoolWalk& w, std::string* problem) {
     for (int l = 0; l < kLayerCount; ++l) {
-        const int16_t tail = layerTail[l];
+        const int16_t tail = world.layerTail[l];
         if (tail < 0 || tail >= kPoolSize || w.position[tail] < 0) {
             return Fail(problem, "the tail of layer %d is %d, which is not on the display list", l,
                         tail);
         }
-        if (l > 0 && w.position[tail] < w.position[layerTail[l - 1]]) {
+        if (l > 0 && w.position[tail] < w.position[world.layerTail[l - 1]]) {
             return Fail(problem, "the tail of layer %d (entry %d) stands before that of layer %d "
-                        "(entry %d)", l, tail, l - 1, layerTail[l - 1]);
+                        "(entry %d)", l, tail, l - 1, world.layerTail[l - 1]);
         }
     }
     // The entities after the tail of layer L - 1, up to and including the tail of layer L, are
     // the run of layer L.
     int layer = 0;
     for (int p = 1; p < w.listLength; ++p) {
-        while (layer < kLayerCount && p > w.position[layerTail[layer]]) ++layer;
+        while (layer < kLayerCount && p > w.position[world.layerTail[layer]]) ++layer;
         const int16_t i = w.order[p];
-        const int16_t kind = entities[i].kind;
+        const int16_t kind = world.entities[i].kind;
         if (layer == kLayerCount) {
             return Fail(problem, "entry %d (%s) stands after the tail of the last layer", i,
                         KindName(kind));
@@ -135,18 +139,14 @@ bool CheckLayers(const PoolWalk& w, std::string* problem) {
     return true;
 }
 
-bool CheckSprites(PoolWalk& w, std::string* problem) {
+bool CheckSprites(const World& world, PoolWalk& w, std::string* problem) {
     for (int16_t& n : w.live) n = 0;
-    for (int p = 1; p < w.listLength; ++p) ++w.live[entities[w.order[p]].kind];
+    for (int p = 1; p < w.listLength; ++p) ++w.live[world.entities[w.order[p]].kind];
     for (int16_t slot = 0; slot < kSpriteSlotCount; ++slot) {
-        const SpriteSlot& s = sprites[slot];
+        const PictureSlot& s = world.sprites[slot];
         const int live = slot < kKindCount ? w.live[slot] : 0;
         const char* name = KindName(slot);
         if (s.refs < 0) return Fail(problem, "slot %d (%s) has %d references", slot, name, s.refs);
-        if ((s.refs > 0) != (s.surface != 0)) {
-            return Fail(problem, "slot %d (%s) has %d references and surface %d", slot, name,
-                        s.refs, s.surface);
-        }
         switch (SpriteHoldOf(slot)) {
             case SpriteHold::None:
                 if (s.refs != 0) {
@@ -179,8 +179,8 @@ bool CheckSprites(PoolWalk& w, std::string* problem) {
 
 }  // namespace
 
-bool CheckPoolInvariants(std::string* problem) {
+bool CheckPoolInvariants(const World& world, std::string* problem) {
     PoolWalk walk;
-    return WalkDisplayList(walk, problem) && WalkFreeStack(walk, problem) &&
-           CheckLayers(walk, problem) && CheckSprites(walk, problem);
+    return WalkDisplayList(world, walk, problem) && WalkFreeStack(world, walk, problem) &&
+           CheckLayers(world, walk, problem) && CheckSprites(world, walk, problem);
 }

@@ -20,7 +20,7 @@ uint8_t BitOfVirtualKey(int32_t virtualKey) {
 
 }  // namespace
 
-int16_t GetAsyncKeyState(int32_t virtualKey) {
+int16_t GetAsyncKeyState(const World& world, int32_t virtualKey) {
     const uint8_t bit = BitOfVirtualKey(virtualKey);
     return (bit != 0 && (world.tickKeys & bit) != 0) ? kPressedState : 0;
 }

@@ -15,8 +15,12 @@ constexpr int32_t kVkUp = 0x26;
 constexpr int32_t kVkRight = 0x27;
 constexpr int32_t kVkDown = 0x28;
 
+struct World;
+
 // Negative (top bit set) while the key is down in this tick, 0 otherwise.
-int16_t GetAsyncKeyState(int32_t virtualKey);
+int16_t GetAsyncKeyState(const World& world, int32_t virtualKey);
 
 // True while the key is down in this tick.
-inline bool KeyHeld(int32_t virtualKey) { return GetAsyncKeyState(virtualKey) < 0; }
+inline bool KeyHeld(const World& world, int32_t virtualKey) {
+    return GetAsyncKeyState(world, virtualKey) < 0;
+}

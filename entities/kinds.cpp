@@ -20,4 +20,4 @@ const char* KindName(int16_t kind) {
     return IsKnownKind(kind) ? kNames.names[kind] : "?";
 }
 
-bool IsKnownKind(int16_t kind) { return kind >= 1 && kind < kKindCount; }
+bool IsKnownKind(int16_t kind) { return kind >= 1 && kind <= kLastKind; }

@@ -28,10 +28,10 @@ inline int32_t Floor(double v) { return static_cast<int32_t>(std::floor(v)); }
 inline int32_t Mod(int32_t a, int32_t b) { return a % b; }
 
 // "1 in N": draws r and tells whether floor(r x N) = 0 (always when N <= 1).
-inline bool OneIn(int32_t n) { return Floor(Random() * n) == 0; }
+inline bool OneIn(RandomState& random, int32_t n) { return Floor(Random(random) * n) == 0; }
 
 // "a random integer below N": draws r and returns floor(r x N), one of 0 to N - 1.
-inline int32_t RandomBelow(int32_t n) { return Floor(Random() * n); }
+inline int32_t RandomBelow(RandomState& random, int32_t n) { return Floor(Random(random) * n); }
 
 // Degrees to radians with the game's pi.
 inline double Radians(double degrees) { return degrees * kPi / 180.0; }

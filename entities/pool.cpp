@@ -7,48 +7,48 @@ constexpr int16_t kFirstEntry = 1;
 constexpr int16_t kLastEntry = kPoolSize - 1;
 }  // namespace
 
-void ResetEntities() {
-    freeHead = kFirstEntry;
+void ResetEntities(World& world) {
+    world.freeHead = kFirstEntry;
     for (int16_t i = kFirstEntry; i < kLastEntry; ++i) {
-        entities[i].kind = 0;
-        entities[i].next = static_cast<int16_t>(i + 1);
+        world.entities[i].kind = 0;
+        world.entities[i].next = static_cast<int16_t>(i + 1);
     }
-    entities[kLastEntry].kind = 0;
-    entities[kLastEntry].next = kNone;
-    listHead = 0;
-    entities[0].kind = 0;
-    entities[0].next = kNone;
-    for (int16_t& tail : layerTail) tail = 0;
+    world.entities[kLastEntry].kind = 0;
+    world.entities[kLastEntry].next = kNone;
+    world.listHead = 0;
+    world.entities[0].kind = 0;
+    world.entities[0].next = kNone;
+    for (int16_t& tail : world.layerTail) tail = 0;
 }
 
-int16_t SpawnEntity(int16_t kind, int16_t layer) {
-    const int16_t i = freeHead;
+int16_t SpawnEntity(World& world, int16_t kind, int16_t layer) {
+    const int16_t i = world.freeHead;
     if (i == kNone) return kNone;
-    freeHead = entities[i].next;
-    entities[i].kind = kind;
-    const int16_t after = layerTail[layer];
-    entities[i].next = entities[after].next;
-    entities[after].next = i;
+    world.freeHead = world.entities[i].next;
+    world.entities[i].kind = kind;
+    const int16_t after = world.layerTail[layer];
+    world.entities[i].next = world.entities[after].next;
+    world.entities[after].next = i;
     // The new entity ends its layer's run, and also every empty layer above that shared the tail.
     for (int16_t l = layer; l < kLayerCount; ++l) {
-        if (layerTail[l] == after) layerTail[l] = i;
+        if (world.layerTail[l] == after) world.layerTail[l] = i;
     }
     return i;
 }
 
-int16_t RemoveEntity(int16_t index) {
-    if (index == kNone) return listHead;
-    int16_t p = listHead;
-    while (entities[p].next != index) {
-        p = entities[p].next;
+int16_t RemoveEntity(World& world, int16_t index) {
+    if (index == kNone) return world.listHead;
+    int16_t p = world.listHead;
+    while (world.entities[p].next != index) {
+        p = world.entities[p].next;
         if (p == kNone) return kNone;
     }
-    entities[p].next = entities[index].next;
-    for (int16_t& tail : layerTail) {
+    world.entities[p].next = world.entities[index].next;
+    for (int16_t& tail : world.layerTail) {
         if (tail == index) tail = p;
     }
-    entities[index].kind = 0;
-    entities[index].next = freeHead;
-    freeHead = index;
+    world.entities[index].kind = 0;
+    world.entities[index].next = world.freeHead;
+    world.freeHead = index;
     return p;
 }

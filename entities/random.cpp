@@ -1,7 +1,5 @@
 #include "entities/random.h"
 
-#include "entities/world.h"
-
 namespace {
 constexpr uint64_t RotateLeft(uint64_t value, int bits) {
     return (value << bits) | (value >> (64 - bits));
@@ -17,14 +15,14 @@ uint64_t SplitMix64(uint64_t* state) {
     return z ^ (z >> 31);
 }
 
-void SeedRandom(uint64_t seed) {
+void SeedRandom(RandomState& random, uint64_t seed) {
     uint64_t sm = seed;
-    for (uint64_t& word : randomState.s) word = SplitMix64(&sm);
-    randomState.drawn = 0;
+    for (uint64_t& word : random.s) word = SplitMix64(&sm);
+    random.drawn = 0;
 }
 
-uint64_t NextRandom64() {
-    uint64_t* s = randomState.s;
+uint64_t NextRandom64(RandomState& random) {
+    uint64_t* s = random.s;
     const uint64_t result = RotateLeft(s[1] * 5, 7) * 9;
     const uint64_t t = s[1] << 17;
     s[2] ^= s[0];
@@ -36,7 +34,7 @@ uint64_t NextRandom64() {
     return result;
 }
 
-double Random() {
-    ++randomState.drawn;
-    return static_cast<double>(NextRandom64() >> 11) * kTwoToMinus53;
+double Random(RandomState& random) {
+    ++random.drawn;
+    return static_cast<double>(NextRandom64(random) >> 11) * kTwoToMinus53;
 }

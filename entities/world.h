@@ -1,17 +1,15 @@
 #pragma once
 // The world: every piece of state that decides what the game does next, in one plain record.
 // Starting the program afresh is assigning a new World; a copy of it is a snapshot that a
-// look-ahead can play on and put back exactly. Nothing outside it changes what a tick does.
-//
-// The game's code names each part by its own name (`entities`, `score`, `focusIndex`, ...):
-// those names are references into the one record below.
+// look-ahead can play on and throw away. Nothing outside it changes what a tick does. The game's
+// code is handed the world it plays on (a World&, or inside a tick the Game of
+// presentation/frame_list.h); whoever runs the game owns the record.
 
 #include <cstdint>
 
 #include "entities/entity.h"
 #include "entities/kinds.h"
-#include "entities/world.h"
-#include "entities/random_state.h"
+#include "entities/random.h"
 
 namespace Screen {
 enum : int16_t { Title = 0, Game = 1, Settings = 2 };
@@ -22,38 +20,16 @@ enum : int16_t { Easy = 0, Normal = 1, Hard = 2 };
 }
 constexpr int kDifficultyCount = 3;
 
-// One slot of the sprite table: a display surface and its reference count and size.
-struct SpriteSlot {
-    int32_t surface;  // display surface handle; 0 = none
-    int16_t refs;     // references held; 0 = empty
-    int16_t width;    // the surface's size when it was made
+// One slot of the sprite table as the game keeps it: the references held on the slot's
+// picture and the picture's size, which every blit from it is measured by. The surface that
+// holds its pixels is the presentation's (presentation/frame_list.h), not the game's.
+struct PictureSlot {
+    int16_t refs;   // references held; 0 = empty
+    int16_t width;  // the picture's size when it was last loaded; kept while empty
     int16_t height;
 };
 // Slot k holds the picture of kind k.
 constexpr int16_t kSpriteSlotCount = kKindCount;
-
-struct Rgb {
-    uint8_t r, g, b;
-};
-constexpr Rgb kWhite{255, 255, 255};
-constexpr Rgb kMenuPink{255, 128, 128};
-
-// The text canvas's settings, which keep their values from one use to the next. Its font
-// starts at 15.75 points; every use sets its own size before printing.
-struct CanvasState {
-    Rgb colour = kWhite;
-    int16_t points = 16;
-    int16_t cursorX = 0;
-    int16_t cursorY = 0;
-};
-
-// The effects started in the current tick, in order (the trace lists them). Effects past the
-// capacity still play but are not listed.
-constexpr int kEffectLogCapacity = 64;
-struct EffectLog {
-    const char* names[kEffectLogCapacity];
-    int count;
-};
 
 // The globals the trace shows, in the trace's order: type and name, one row each. The record
 // below and the trace's writer are both made from this list.
@@ -78,7 +54,7 @@ struct World {
     int16_t freeHead = kNone;        // top of the free stack; -1 when the pool is exhausted
     int16_t layerTail[kLayerCount];  // last node of layer L or of a lower layer; 0 = none
 
-    SpriteSlot sprites[kSpriteSlotCount];
+    PictureSlot sprites[kSpriteSlotCount];
 
     int16_t screen;      // current screen
     int32_t backColour;  // pixel value of black, from ddColor(0)
@@ -87,26 +63,9 @@ struct World {
 #undef NUI_GLOBAL_FIELD
 
     RandomState random;
-    CanvasState canvas;
     // Ctrl in the tick before; before the first tick it counts as held, so that a press held
     // since start-up, or since a game or the settings returned to the title, never also ends
     // the program.
     bool ctrlWasDown = true;
     uint8_t tickKeys;  // the keys every poll of this tick sees (KeyBits)
-    EffectLog effects;
 };
-
-extern World world;
-
-// The parts of the world by their own names.
-inline Entity (&entities)[kPoolSize] = world.entities;
-inline int16_t& listHead = world.listHead;
-inline int16_t& freeHead = world.freeHead;
-inline int16_t (&layerTail)[kLayerCount] = world.layerTail;
-inline SpriteSlot (&sprites)[kSpriteSlotCount] = world.sprites;
-inline int16_t& screen = world.screen;
-inline int32_t& backColour = world.backColour;
-#define NUI_GLOBAL_ALIAS(type, name) inline type& name = world.name;
-NUI_TRACED_GLOBALS(NUI_GLOBAL_ALIAS)
-#undef NUI_GLOBAL_ALIAS
-inline RandomState& randomState = world.random;

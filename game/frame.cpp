@@ -6,6 +6,7 @@
 #include "entities/world.h"
 #include "menus/settings.h"
 #include "menus/title.h"
+#include "presentation/frame_list.h"
 #include "presentation/sprites.h"
 #include "render/display.h"
 #include "stage/stage_script.h"
@@ -19,103 +20,118 @@ constexpr int32_t kSkyBlue = 0x075F;
 
 AfterFlipHook afterFlip = nullptr;
 
-void ClearForScreen() {
-    ddClear(0, screen == Screen::Game ? kSkyBlue : backColour);
+void ClearForScreen(Game& game) {
+    const World& world = game.world;
+    const int32_t colour = world.screen == Screen::Game ? kSkyBlue : world.backColour;
+    Append(game.list, {.op = Op::Clear, .value = colour});
 }
 
-void BackToTitle() {
-    ResetToTitle();
-    SpawnTitleScreen();
+void BackToTitle(Game& game) {
+    ResetToTitle(game);
+    SpawnTitleScreen(game);
 }
 
-TickResult TitleTests(bool ctrlDown) {
+TickResult TitleTests(Game& game, bool ctrlDown) {
+    World& world = game.world;
     if (ctrlDown && !world.ctrlWasDown) {
         ddQuit();
         return TickResult::Quit;
     }
-    if (!KeyHeld(kVkShift)) return TickResult::Continue;
-    if (entities[focusIndex].y == 0) {
-        StartGame();
-        SpawnStageScript();
-        screen = Screen::Game;
+    if (!KeyHeld(world, kVkShift)) return TickResult::Continue;
+    if (world.entities[world.focusIndex].y == 0) {
+        StartGame(game);
+        SpawnStageScript(game);
+        world.screen = Screen::Game;
     } else {
-        ResetToTitle();
-        screen = Screen::Settings;
-        SpawnSettingsScreen();
+        ResetToTitle(game);
+        world.screen = Screen::Settings;
+        SpawnSettingsScreen(game);
     }
     return TickResult::Continue;
 }
 
-void GameTests(bool ctrlDown) {
-    if (ctrlDown || angelGone == 1 || shipGone == 1) BackToTitle();
+void GameTests(Game& game, bool ctrlDown) {
+    const World& world = game.world;
+    if (ctrlDown || world.angelGone == 1 || world.shipGone == 1) BackToTitle(game);
 }
 
-void SettingsTests(bool ctrlDown) {
-    if (ctrlDown) BackToTitle();
+void SettingsTests(Game& game, bool ctrlDown) {
+    if (ctrlDown) BackToTitle(game);
 }
 
-}  // namespace
-
-bool Startup(uint64_t seed, int32_t window) {
-    SeedRandom(seed);
-    ddSetBitDepth(kBitDepth);
-    if (ddInit(window, kScreenWidth, kScreenHeight, kDisplayModeFlags) == 0) return false;
-    // The window's queued messages are handled by the run loop before the first tick.
-    backColour = ddColor(0);
-    soundOff = 0;
-    musicOff = 1;
-    difficulty = Difficulty::Normal;
-    ResetToTitle();
-    SpawnTitleScreen();
-    return true;
-}
-
-void SetAfterFlipHook(AfterFlipHook hook) { afterFlip = hook; }
-
-TickResult FrameTick() {
-    ClearForScreen();
-    UpdateEntities();
-    ddFlip();
-    if (afterFlip) afterFlip();
-
-    const bool ctrlDown = KeyHeld(kVkControl);
+// After the frame is shown: Ctrl, Shift on the title and the end of a game change the screen.
+TickResult ChangeScreen(Game& game) {
+    World& world = game.world;
+    const bool ctrlDown = KeyHeld(world, kVkControl);
     TickResult result = TickResult::Continue;
-    switch (screen) {
-        case Screen::Title: result = TitleTests(ctrlDown); break;
-        case Screen::Game: GameTests(ctrlDown); break;
-        case Screen::Settings: SettingsTests(ctrlDown); break;
+    switch (world.screen) {
+        case Screen::Title: result = TitleTests(game, ctrlDown); break;
+        case Screen::Game: GameTests(game, ctrlDown); break;
+        case Screen::Settings: SettingsTests(game, ctrlDown); break;
         default: break;
     }
     world.ctrlWasDown = ctrlDown;
     return result;
 }
 
-TickResult RunTick(uint8_t keys) {
-    world.tickKeys = keys;
-    ddClearBlitLog();
-    ClearEffectLog();
-    return FrameTick();
+}  // namespace
+
+bool Startup(World& world, FrameList& frame, uint64_t seed, int32_t window) {
+    SeedRandom(world.random, seed);
+    ddSetBitDepth(kBitDepth);
+    if (ddInit(window, kScreenWidth, kScreenHeight, kDisplayModeFlags) == 0) return false;
+    // The window's queued messages are handled by the run loop before the first tick.
+    world.backColour = ddColor(0);
+    world.soundOff = 0;
+    world.musicOff = 1;
+    world.difficulty = Difficulty::Normal;
+    ClearFrameList(frame);
+    Game game{world, frame};
+    ResetToTitle(game);
+    SpawnTitleScreen(game);
+    PlayFrameList(frame);
+    return true;
 }
 
-void StartGame() {
-    shipGone = 0;
-    ReleaseAllSprites();
-    ResetEntities();
-    ResetSprites();
+void SetAfterFlipHook(AfterFlipHook hook) { afterFlip = hook; }
+
+void WalkTick(Game& game, uint8_t keys) {
+    game.world.tickKeys = keys;
+    ClearFrameList(game.list);
+    ClearForScreen(game);
+    UpdateEntities(game);
 }
 
-void ResetToTitle() {
-    screen = Screen::Title;
-    shipGone = 0;
-    angelGone = 0;
-    ReleaseAllSprites();
-    ResetEntities();
-    ResetSprites();
-    score = 0;
+TickResult RunTick(World& world, uint8_t keys, FrameList& frame) {
+    Game game{world, frame};
+    WalkTick(game, keys);
+    PlayFrameList(frame);
+    ddFlip();
+    if (afterFlip) afterFlip(world, frame);
+    const TickResult result = ChangeScreen(game);
+    PlayFrameList(frame);  // the new screen's pictures and texts
+    return result;
 }
 
-void ResetGameMemory() {
-    ReleaseAllSprites();
+void StartGame(Game& game) {
+    game.world.shipGone = 0;
+    ReleaseAllSprites(game);
+    ResetEntities(game.world);
+}
+
+void ResetToTitle(Game& game) {
+    World& world = game.world;
+    world.screen = Screen::Title;
+    world.shipGone = 0;
+    world.angelGone = 0;
+    ReleaseAllSprites(game);
+    ResetEntities(world);
+    world.score = 0;
+}
+
+void ResetGameMemory(World& world, FrameList& frame) {
+    ResetFramePlayer();
     world = World{};
+    ClearFrameList(frame);
     afterFlip = nullptr;
 }

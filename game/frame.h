@@ -1,39 +1,50 @@
 #pragma once
-// Start-up, the frame tick and the two screen resets: the skeleton of the game. Each tick runs
-// exactly one frame; a screen is nothing but a set of entities, and changing screen is always a
-// full reset followed by the new screen's spawner.
+// Start-up, the tick and the two screen resets: the skeleton of the game. A tick is a function
+// of the world and the keys that hands back a frame: the walk changes the world and fills the
+// tick's list (presentation/frame_list.h), the list is played into the back buffer and shown,
+// then the screen may change. A screen is nothing but a set of entities, and changing screen is
+// always a full reset followed by the new screen's spawner.
 
 #include <cstdint>
 
+struct FrameList;
+struct Game;
+struct World;
+
 // Start-up, in its order: seeds the random numbers, opens the display for the window (0 = the
-// headless display), sets the defaults and builds the title. False when the display could not
-// be opened: then nothing after that step has run and no tick may run.
-bool Startup(uint64_t seed, int32_t window);
+// headless display), sets the defaults and builds the title, whose pictures and texts are made
+// before it returns. False when the display could not be opened: then nothing after that step
+// has run and no tick may run.
+bool Startup(World& world, FrameList& frame, uint64_t seed, int32_t window);
 
 enum class TickResult { Continue, Quit };
 
-// Called after the flip of every tick, before the keys and flags that change the screen are
-// tested: the trace and the screenshots hook in here. Never changes game state.
-using AfterFlipHook = void (*)();
+// Called after the tick's frame has been drawn and shown, before the keys and flags that change
+// the screen are tested, with the world as drawn and the tick's list: the trace and the
+// screenshots hook in here. Never changes game state.
+using AfterFlipHook = void (*)(const World& world, const FrameList& frame);
 void SetAfterFlipHook(AfterFlipHook hook);
 
-// One frame: clear, walk the display list, flip, then the screen changes. Quit when Ctrl ended
-// the program on the title (ddQuit has then been called).
-TickResult FrameTick();
+// The tick up to the end of its walk, with these keys held (KeyBits): the list emptied, the
+// back buffer's clear and every handler's commands appended. Changes the world and the list
+// and nothing else, so that a look-ahead is this on a copy of the world.
+void WalkTick(Game& game, uint8_t keys);
 
-// One tick of the game with these keys held (KeyBits): the tick's blit and effect logs are
-// emptied, then FrameTick runs. The one way the game is played: by the host's loop, the tests,
-// the replay search and the benchmark.
-TickResult RunTick(uint8_t keys);
+// One whole tick: WalkTick, the list played into the back buffer and the frame shown, the
+// after-flip hook, then the screen changes, whose pictures and texts are made before it
+// returns. Quit when Ctrl ended the program on the title (ddQuit has then been called). The one
+// way the game is played: by the host's loop, the tests, the replay search and the benchmark.
+TickResult RunTick(World& world, uint8_t keys, FrameList& frame);
 
 // One walk over the display list, calling each entity's handler (game/kind_table.cpp).
-void UpdateEntities();
+void UpdateEntities(Game& game);
 
 // The reset before a game.
-void StartGame();
+void StartGame(Game& game);
 // The full reset back to the title; spawns nothing itself.
-void ResetToTitle();
+void ResetToTitle(Game& game);
 
-// Puts every piece of game memory back as it is when the program starts (a fresh world; the
-// surfaces of the sprite table freed): for a second run in the same process, as the tests make.
-void ResetGameMemory();
+// Puts every piece of game memory back as it is when the program starts (a fresh world, an
+// empty list, the sprite table's surfaces freed): for a second run in the same process, as the
+// tests make.
+void ResetGameMemory(World& world, FrameList& frame);

@@ -1,29 +1,18 @@
 #include "game/snapshot.h"
 
 #include "game/frame.h"
-#include "presentation/canvas.h"
-#include "presentation/sprites.h"
-#include "render/display.h"
+#include "presentation/frame_list.h"
 
-LookAhead::LookAhead() : saved_(world) {
-    BeginSpriteLookAhead();
-    SetCanvasDryRun(true);
-    ddSuspendDrawing(true);
-}
+namespace {
+// The list of every look-ahead walk, emptied by the next and never played.
+FrameList thrownAway;
+}  // namespace
 
-LookAhead::~LookAhead() {
-    ddSuspendDrawing(false);
-    Rewind();
-    SetCanvasDryRun(false);
-    EndSpriteLookAhead();
-}
+LookAhead::LookAhead(const World& real) : real_(real), copy_(real) {}
 
 void LookAhead::Walk(uint8_t keys) {
-    world.tickKeys = keys;
-    UpdateEntities();
+    Game game{copy_, thrownAway};
+    WalkTick(game, keys);
 }
 
-void LookAhead::Rewind() {
-    world = saved_;
-    SettleLookAheadSurfaces();
-}
+void LookAhead::Rewind() { copy_ = real_; }

@@ -44,27 +44,32 @@ int16_t wantedDifficulty = -1;
 
 constexpr int16_t kSettingsDifficultyRow = 2;
 
-bool DifficultyWanted() { return wantedDifficulty >= 0 && difficulty != wantedDifficulty; }
+bool DifficultyWanted(const World& world) {
+    return wantedDifficulty >= 0 && world.difficulty != wantedDifficulty;
+}
 
 // Menu keys act on a press, so every press is followed by a tick with no key.
 uint8_t Tap(uint8_t key) { return previousKeys != 0 ? 0 : key; }
 
-bool AngelAlive() {
-    const Entity& angel = entities[focusIndex];
+bool AngelAlive(const World& world) {
+    const Entity& angel = world.entities[world.focusIndex];
     return angel.kind == Kind::Angel && angel.phase == 0;
 }
 
-bool Struck() { return entities[focusIndex].latch == 1 || !AngelAlive(); }
+bool Struck(const World& world) {
+    return world.entities[world.focusIndex].latch == 1 || !AngelAlive(world);
+}
 
 // The centre line the hearts should fly along: the captain's when it is there, else the
 // nearest enemy ahead of the angel, else the middle of the sky.
-int16_t TargetLine(const Entity& angel) {
+int16_t TargetLine(const World& world, const Entity& angel) {
     int16_t best = kHomeY + kHeartLineBelowTop;
     int32_t bestDistance = 1 << 30;
-    for (int16_t i = entities[listHead].next; i != kNone; i = entities[i].next) {
-        const Entity& e = entities[i];
-        if (e.kind == Kind::Captain) return static_cast<int16_t>(e.y + e.hitY);
-        if (e.kind != Kind::Minion && e.kind != Kind::Transport) continue;
+    for (int16_t i = world.entities[world.listHead].next; i != kNone; i = world.entities[i].next) {
+        const Entity& e = world.entities[i];
+        const Aim aim = AimOf(e.kind);
+        if (aim == Aim::Boss) return static_cast<int16_t>(e.y + e.hitY);
+        if (aim != Aim::Foe) continue;
         const int32_t ahead = e.x + e.hitX - angel.x;
         if (ahead < 0) continue;
         if (ahead < bestDistance) {
@@ -75,12 +80,12 @@ int16_t TargetLine(const Entity& angel) {
     return best;
 }
 
-int32_t DangerNearby(const Entity& angel) {
+int32_t DangerNearby(const World& world, const Entity& angel) {
     const int32_t cx = angel.x + angel.hitX;
     const int32_t cy = angel.y + angel.hitY;
     int32_t danger = 0;
-    for (int16_t i = entities[listHead].next; i != kNone; i = entities[i].next) {
-        const Entity& e = entities[i];
+    for (int16_t i = world.entities[world.listHead].next; i != kNone; i = world.entities[i].next) {
+        const Entity& e = world.entities[i];
         if (e.group != kShotGroup) continue;
         const int32_t dx = e.x + e.hitX - cx;
         const int32_t dy = e.y + e.hitY - cy;
@@ -91,35 +96,36 @@ int32_t DangerNearby(const Entity& angel) {
 }
 
 // How good the game looks at the end of a trial.
-int32_t PositionValue(int16_t targetLine) {
-    const Entity& angel = entities[focusIndex];
+int32_t PositionValue(const World& world, int16_t targetLine) {
+    const Entity& angel = world.entities[world.focusIndex];
     const int32_t lineError = std::abs(angel.y + kHeartLineBelowTop - targetLine);
     const int32_t homeError = std::abs(angel.x - kHomeX);
-    return -4 * lineError - homeError - kDangerWorth * DangerNearby(angel);
+    return -4 * lineError - homeError - kDangerWorth * DangerNearby(world, angel);
 }
 
-int32_t Trial(LookAhead& lookAhead, uint8_t keys, int16_t targetLine) {
-    const int16_t lifeBefore = bossLife;
-    const int32_t scoreBefore = score;
+// Plays the trial on the look-ahead's copy of the world, from the real one.
+int32_t Trial(const World& real, LookAhead& lookAhead, uint8_t keys, int16_t targetLine) {
+    const World& ahead = lookAhead.Ahead();
     int32_t value = 0;
     for (int frame = 0; frame < kHorizon; ++frame) {
         lookAhead.Walk(keys);
-        if (Struck()) return kStruckValue + frame * kValuePerFrameAlive;
+        if (Struck(ahead)) return kStruckValue + frame * kValuePerFrameAlive;
         value += kValuePerFrameAlive;
     }
-    value += kBossDamageWorth * (lifeBefore - bossLife) + kScoreWorth * (score - scoreBefore);
-    return value + PositionValue(targetLine);
+    value += kBossDamageWorth * (real.bossLife - ahead.bossLife) +
+             kScoreWorth * (ahead.score - real.score);
+    return value + PositionValue(ahead, targetLine);
 }
 
-uint8_t ChooseGameKeys() {
-    if (!AngelAlive()) return 0;
-    const int16_t targetLine = TargetLine(entities[focusIndex]);
-    LookAhead lookAhead;
+uint8_t ChooseGameKeys(const World& world) {
+    if (!AngelAlive(world)) return 0;
+    const int16_t targetLine = TargetLine(world, world.entities[world.focusIndex]);
+    LookAhead lookAhead(world);
     uint8_t bestKeys = kKeyShift;
     int32_t bestValue = kStruckValue - 1;
     for (uint8_t move : kMoves) {
         const uint8_t keys = static_cast<uint8_t>(move | kKeyShift);
-        const int32_t value = Trial(lookAhead, keys, targetLine);
+        const int32_t value = Trial(world, lookAhead, keys, targetLine);
         lookAhead.Rewind();
         if (value > bestValue) {
             bestValue = value;
@@ -129,28 +135,28 @@ uint8_t ChooseGameKeys() {
     return bestKeys;
 }
 
-uint8_t ChooseTitleKeys() {
+uint8_t ChooseTitleKeys(const World& world) {
     // The second row opens the settings, where the difficulty is set; Shift on the first row
     // starts a game.
-    const int16_t row = entities[focusIndex].y;
-    if (DifficultyWanted()) return row == 1 ? Tap(kKeyShift) : Tap(kKeyDown);
+    const int16_t row = world.entities[world.focusIndex].y;
+    if (DifficultyWanted(world)) return row == 1 ? Tap(kKeyShift) : Tap(kKeyDown);
     return row == 0 ? static_cast<uint8_t>(kKeyShift) : Tap(kKeyUp);
 }
 
-uint8_t ChooseSettingsKeys() {
-    if (!DifficultyWanted()) return Tap(kKeyCtrl);
-    if (entities[focusIndex].y != kSettingsDifficultyRow) return Tap(kKeyUp);
+uint8_t ChooseSettingsKeys(const World& world) {
+    if (!DifficultyWanted(world)) return Tap(kKeyCtrl);
+    if (world.entities[world.focusIndex].y != kSettingsDifficultyRow) return Tap(kKeyUp);
     return Tap(kKeyRight);
 }
 
 }  // namespace
 
-uint8_t AutopilotKeys() {
+uint8_t AutopilotKeys(const World& world) {
     uint8_t keys = 0;
-    switch (screen) {
-        case Screen::Title: keys = ChooseTitleKeys(); break;
-        case Screen::Settings: keys = ChooseSettingsKeys(); break;
-        case Screen::Game: keys = ChooseGameKeys(); break;
+    switch (world.screen) {
+        case Screen::Title: keys = ChooseTitleKeys(world); break;
+        case Screen::Settings: keys = ChooseSettingsKeys(world); break;
+        case Screen::Game: keys = ChooseGameKeys(world); break;
         default: break;
     }
     previousKeys = keys;

@@ -1,12 +1,12 @@
 #pragma once
 // Every picture and sound the game reads from its data folder, all read and decoded at start-up
-// and kept for the run. The pictures are those of the layout table, less the window's icon,
+// and kept for the run: those of the game's table (entities/kinds.h), less the window's icon,
 // which is optional: without it the window draws a heart.
 
 #include <array>
 #include <vector>
 
-#include "entities/pictures.h"
+#include "entities/kinds.h"
 
 inline std::vector<const char*> DataPictures() {
     std::vector<const char*> names;
@@ -16,4 +16,8 @@ inline std::vector<const char*> DataPictures() {
     return names;
 }
 
-constexpr std::array<const char*, 3> kDataSounds = {"砲丸.wav", "ヒット.wav", "天使.wav"};
+constexpr std::array<const char*, Snd::Count> kDataSounds = {
+#define NUI_DATA_SOUND(name, file) file,
+    NUI_SOUND_LIST(NUI_DATA_SOUND)
+#undef NUI_DATA_SOUND
+};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "entities/random.h"
+#include "entities/world.h"
 #include "host/autopilot.h"
 #include "host/data_folder.h"
 #include "host/fatal_screen.h"
@@ -28,7 +29,7 @@
 #include "platform/system.h"
 #include "platform/text_canvas.h"
 #include "platform/window.h"
-#include "presentation/sprites.h"
+#include "presentation/frame_list.h"
 
 #ifndef NUI_VERSION
 #define NUI_VERSION "0"
@@ -60,6 +61,10 @@ struct Run {
 };
 
 Run* run = nullptr;
+// The world the run plays and the list of its tick, in static storage: the list is too large
+// for the stack.
+World gameWorld{};
+FrameList tickFrame{};
 
 int EndWith(int status, const std::string& message) {
     PrintMessage(message);
@@ -220,9 +225,9 @@ void SaveRequestedScreenshots() {
     }
 }
 
-void AfterFlip() {
+void AfterFlip(const World& world, const FrameList& frame) {
     if (run->trace) {
-        WriteTraceLine(&run->trace.pending, run->tick, run->keys);
+        WriteTraceLine(&run->trace.pending, run->tick, run->keys, world, frame);
         // Whole lines only, so a trace can be followed while the game runs.
         FlushOutput(&run->trace);
     }
@@ -312,7 +317,7 @@ void IdleUntilClosed() {
 
 uint8_t KeysForTick(ScriptCursor* cursor) {
     if (run->hasScript) return cursor->KeysAt(run->tick);
-    if (run->options.autopilot) return AutopilotKeys();
+    if (run->options.autopilot) return AutopilotKeys(gameWorld);
     return run->options.headless ? 0 : ReadKeyboard();
 }
 
@@ -323,7 +328,7 @@ bool TickLoop(void* context) {
     ++run->tick;
     run->keys = KeysForTick(cursor);
     RecordKeys();
-    if (RunTick(run->keys) == TickResult::Quit) return false;
+    if (RunTick(gameWorld, run->keys, tickFrame) == TickResult::Quit) return false;
     if (!run->options.headless && run->tick == 1) OpenSound();
     if (StopRequested() || (run->options.frames != 0 && run->tick >= run->options.frames)) {
         ddQuit();
@@ -349,10 +354,9 @@ void TakePlayerSettings(Run* r) {
 
 // The game's ticks, from the first to the end of the run.
 int Play(Run* r, int32_t window) {
-    ddEnableBlitLog(static_cast<bool>(r->trace));
     SetAfterFlipHook(AfterFlip);
     WriteRecordHead();
-    if (Startup(r->seed, window)) {
+    if (Startup(gameWorld, tickFrame, r->seed, window)) {
         InstallOptionsScreen(&r->settings, r->inEffect);
         ScriptCursor cursor(r->script);
         r->tick = 0;
@@ -394,7 +398,7 @@ int RunProgram(int argc, const char* const* argv) {
     ReopenClosedStandardStreams();
     SetStartFolder(CurrentDir());
     InstallStopSignals();
-    ResetGameMemory();
+    ResetGameMemory(gameWorld, tickFrame);
     ResetAutopilot();
     Run r;
     run = &r;

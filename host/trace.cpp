@@ -5,11 +5,10 @@
 
 #include "entities/entity.h"
 #include "entities/random.h"
-#include "render/display.h"
 #include "entities/world.h"
 #include "host/input_script.h"
 #include "platform/keys.h"
-#include "presentation/sprites.h"
+#include "presentation/frame_list.h"
 
 namespace {
 
@@ -33,10 +32,10 @@ void WriteKeys(std::string* out, uint8_t keys) {
 }
 
 // The globals of the world record, from the same list the record is made from.
-void WriteGlobals(std::string* out) {
+void WriteGlobals(std::string* out, const World& world) {
     out->append("\"globals\":{");
     const char* separator = "";
-#define NUI_WRITE_GLOBAL(type, name)                                                        \
+#define NUI_WRITE_GLOBAL(type, name)                                              \
     Format(out, "%s\"" #name "\":%ld", separator, static_cast<long>(world.name)); \
     separator = ",";
     NUI_TRACED_GLOBALS(NUI_WRITE_GLOBAL)
@@ -44,24 +43,24 @@ void WriteGlobals(std::string* out) {
     out->push_back('}');
 }
 
-void WriteEntities(std::string* out) {
+void WriteEntities(std::string* out, const World& world) {
     out->append("\"entities\":[");
     bool first = true;
-    for (int16_t i = entities[listHead].next; i != kNone; i = entities[i].next) {
-        const Entity& e = entities[i];
+    for (int16_t i = world.entities[world.listHead].next; i != kNone; i = world.entities[i].next) {
+        const Entity& e = world.entities[i];
         Format(out, "%s[%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d]", first ? "" : ",", i,
-                     e.kind, e.phase, e.x, e.y, e.vx, e.vy, e.tick, e.hitX, e.hitY, e.radius,
-                     e.group, e.hits, e.latch, e.shots);
+               e.kind, e.phase, e.x, e.y, e.vx, e.vy, e.tick, e.hitX, e.hitY, e.radius, e.group,
+               e.hits, e.latch, e.shots);
         first = false;
     }
     out->append("]");
 }
 
-void WriteSprites(std::string* out) {
+void WriteSprites(std::string* out, const World& world) {
     out->append("\"sprites\":[");
     bool first = true;
     for (int16_t slot = 0; slot < kSpriteSlotCount; ++slot) {
-        const SpriteSlot& s = sprites[slot];
+        const PictureSlot& s = world.sprites[slot];
         if (s.refs <= 0) continue;
         Format(out, "%s[%d,%d,%d,%d]", first ? "" : ",", slot, s.refs, s.width, s.height);
         first = false;
@@ -69,15 +68,28 @@ void WriteSprites(std::string* out) {
     out->append("]");
 }
 
-void WriteDraws(std::string* out) {
-    out->append("\"draws\":[");
-    const BlitRecord* log = ddBlitLog();
-    for (int32_t n = 0; n < ddBlitLogCount(); ++n) {
-        const BlitRecord& b = log[n];
-        Format(out, "%s[%d,%d,%d,%d,%d,%d,%d,%d]", n ? "," : "", b.label, b.dx, b.dy, b.w,
-                     b.h, b.sx, b.sy, b.key);
+// The list's commands of one op, in order, as the JSON array named `key`, each written by
+// write(command).
+template <typename Write>
+void WriteCommands(std::string* out, const char* key, const FrameList& frame, Op op, Write write) {
+    Format(out, "\"%s\":[", key);
+    const char* separator = "";
+    for (int n = 0; n < frame.count; ++n) {
+        const Command& c = frame.commands[n];
+        if (c.op != op) continue;
+        out->append(separator);
+        write(c);
+        separator = ",";
     }
     out->append("]");
+}
+
+// The list's blits: the slot drawn from (-1 when it held no picture), the destination, the size
+// and the source position as asked for, and the key.
+void WriteDraws(std::string* out, const FrameList& frame) {
+    WriteCommands(out, "draws", frame, Op::Blit, [out](const Command& b) {
+        Format(out, "[%d,%d,%d,%d,%d,%d,%d,%d]", b.slot, b.dx, b.dy, b.w, b.h, b.sx, b.sy, b.value);
+    });
 }
 
 // File names are plain text; only the characters JSON requires are escaped.
@@ -97,29 +109,27 @@ void WriteJsonString(std::string* out, const char* text) {
     out->push_back('"');
 }
 
-void WriteSounds(std::string* out) {
-    out->append("\"sounds\":[");
-    for (int n = 0; n < world.effects.count; ++n) {
-        if (n) out->push_back(',');
-        WriteJsonString(out, world.effects.names[n]);
-    }
-    out->append("]");
+// The list's sounds: the effect files started, in order.
+void WriteSounds(std::string* out, const FrameList& frame) {
+    WriteCommands(out, "sounds", frame, Op::Sound,
+                  [out](const Command& c) { WriteJsonString(out, c.text); });
 }
 
 }  // namespace
 
-void WriteTraceLine(std::string* out, int64_t tick, uint8_t keys) {
-    Format(out, "{\"tick\":%lld,\"screen\":%d,", static_cast<long long>(tick), screen);
+void WriteTraceLine(std::string* out, int64_t tick, uint8_t keys, const World& world,
+                    const FrameList& frame) {
+    Format(out, "{\"tick\":%lld,\"screen\":%d,", static_cast<long long>(tick), world.screen);
     WriteKeys(out, keys);
-    Format(out, ",\"rng\":%lld,", static_cast<long long>(randomState.drawn));
-    WriteGlobals(out);
+    Format(out, ",\"rng\":%lld,", static_cast<long long>(world.random.drawn));
+    WriteGlobals(out, world);
     out->push_back(',');
-    WriteEntities(out);
+    WriteEntities(out, world);
     out->push_back(',');
-    WriteSprites(out);
+    WriteSprites(out, world);
     out->push_back(',');
-    WriteDraws(out);
+    WriteDraws(out, frame);
     out->push_back(',');
-    WriteSounds(out);
+    WriteSounds(out, frame);
     out->append("}\n");
 }

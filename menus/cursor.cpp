@@ -1,39 +1,50 @@
 #include "menus/cursor.h"
 
 #include "entities/entity.h"
+#include "entities/keys.h"
 #include "entities/kinds.h"
 #include "entities/numeric.h"
 #include "entities/world.h"
+#include "presentation/frame_list.h"
 #include "presentation/draw.h"
 #include "presentation/spawn.h"
 #include "presentation/sprites.h"
 
 namespace {
-// The angel's collision circle; nothing ever tests the cursor against it.
-constexpr HitCircle kAngelCircle{56, 56, 7};
 constexpr int16_t kAngelFrames = kPictures[Pic::Angel].StripFrames();
 }  // namespace
 
-bool TakeLatch(int16_t i) {
-    Entity& e = entities[i];
+bool TakeLatch(World& world, int16_t i) {
+    Entity& e = world.entities[i];
     if (e.latch != 0) return false;
     e.latch = 1;
     return true;
 }
 
-int16_t SpawnAngelCursor(int16_t kind) {
-    const int16_t i = SpawnAt(kind, 0, 0, kAngelCircle);
-    if (i == kNone) return kNone;
-    Entity& e = entities[i];
-    e.tick = 0;
-    e.latch = 0;
-    focusIndex = i;
-    return i;
+int16_t SpawnAngelCursor(Game& game, int16_t kind) {
+    return Place(game, kind, 0, 0, [&](Entity& e, int16_t i) {
+        e.latch = 0;
+        game.world.focusIndex = i;
+    });
 }
 
-void FlapAndDrawAngelCursor(int16_t i, int32_t x, int32_t top, int32_t rowHeight) {
-    Entity& e = entities[i];
-    const int16_t kind = e.kind;
+bool StepRowOnPress(World& world, int16_t i) {
+    Entity& e = world.entities[i];
+    if (KeyHeld(world, kVkUp)) {
+        if (TakeLatch(world, i)) e.y = static_cast<int16_t>(e.y - 1);
+        return true;
+    }
+    if (KeyHeld(world, kVkDown)) {
+        if (TakeLatch(world, i)) e.y = static_cast<int16_t>(e.y + 1);
+        return true;
+    }
+    return false;
+}
+
+void FlapAndDrawAngelCursor(Game& game, int16_t i, const CursorRows& rows) {
+    Entity& e = game.world.entities[i];
+    e.y = static_cast<int16_t>(Mod(e.y + rows.count, rows.count));
     AdvanceTickWithin(e, kAngelFrames);
-    BitBltStripFrame(kind, kAngelFrames, Mod(e.tick, kAngelFrames), x, top + rowHeight * e.y);
+    DrawStripFrame(game, e.kind, kAngelFrames, Mod(e.tick, kAngelFrames), rows.x,
+                   rows.top + rows.height * e.y);
 }

@@ -6,6 +6,7 @@
 #include "entities/world.h"
 #include "menus/cursor.h"
 #include "entities/keys.h"
+#include "presentation/frame_list.h"
 #include "presentation/canvas.h"
 #include "presentation/draw.h"
 #include "presentation/spawn.h"
@@ -71,29 +72,24 @@ constexpr double kBlinkTicks = 10.0;
 constexpr int16_t kBlinkCycle = 20;
 constexpr int16_t kSheetWrap = kBlinkCycle * 1600;
 
-// The cursor: the 3-frame angel strip at x 100, 50 pixels lower per settings row.
+// The cursor: three rows, the 3-frame angel strip at x 100, 60 and 50 pixels lower per row.
 enum Row : int16_t { kSoundRow = 0, kMusicRow = 1, kDifficultyRow = 2 };
-constexpr int16_t kRows = 3;
-constexpr int32_t kCursorX = 100;
-constexpr int32_t kCursorTop = 60;
-constexpr int32_t kRowHeight = 50;
+constexpr CursorRows kCursor{3, 100, 60, 50};
 // Right steps the difficulty forward by 1, Left by 2 (one back, modulo 3).
 constexpr int16_t kRightStep = 1;
 constexpr int16_t kLeftStep = 2;
-// The angel's collision values; nothing ever tests the cursor against them.
 
-void Copy(const SheetCopy& c) {
-    BitBlt(Kind::SettingsSheet, c.dx, c.dy, c.w, kBand, c.sx, c.sy);
+void Copy(Game& game, const SheetCopy& c) {
+    Blit(game, Kind::SettingsSheet, c.dx, c.dy, c.w, kBand, c.sx, c.sy);
 }
 
-
 // Changes the setting of the row with the step of the key that was pressed.
-void ChangeSetting(int16_t row, int16_t step) {
+void ChangeSetting(World& world, int16_t row, int16_t step) {
     switch (row) {
-        case kSoundRow: soundOff = static_cast<int16_t>(1 - soundOff); break;
-        case kMusicRow: musicOff = 1; break;  // there is no music: it stays off
+        case kSoundRow: world.soundOff = static_cast<int16_t>(1 - world.soundOff); break;
+        case kMusicRow: world.musicOff = 1; break;  // there is no music: it stays off
         case kDifficultyRow:
-            difficulty = static_cast<int16_t>(Mod(difficulty + step, kDifficultyCount));
+            world.difficulty = static_cast<int16_t>(Mod(world.difficulty + step, kDifficultyCount));
             break;
         default: break;
     }
@@ -101,55 +97,54 @@ void ChangeSetting(int16_t row, int16_t step) {
 
 }  // namespace
 
-int16_t SpawnSettingsScreen() {
-    const int16_t i = SpawnKind(Kind::SettingsSheet);
-    if (i == kNone) return kNone;
-    ClearCanvas();
-    SetCanvasColour(kMenuPink);
-    SetCanvasFontSize(kSheetPoints);
-    for (const SheetText& t : kSheetTexts) {
-        SetCanvasCursor(t.x, t.y);
-        PrintLine(Text(t.text));
-    }
-    CaptureCanvas(Kind::SettingsSheet);
-    entities[i].tick = 0;
-    SpawnSettingsCursor();
-    return i;
+int16_t SpawnSettingsScreen(Game& game) {
+    return SpawnKind(game, Kind::SettingsSheet, [&](Entity& e) {
+        ClearCanvas(game);
+        SetCanvasColour(game, kMenuPink);
+        SetCanvasFontSize(game, kSheetPoints);
+        for (const SheetText& t : kSheetTexts) {
+            SetCanvasCursor(game, t.x, t.y);
+            PrintLine(game, Text(t.text));
+        }
+        CaptureCanvas(game, Kind::SettingsSheet);
+        e.tick = 0;
+        SpawnSettingsCursor(game);
+    });
 }
 
-void UpdateSettingsSheet(int16_t i) {
-    Entity& e = entities[i];
-    for (const SheetCopy& c : kLabels) Copy(c);
+int16_t UpdateSettingsSheet(Game& game, int16_t i) {
+    World& world = game.world;
+    Entity& e = world.entities[i];
+    for (const SheetCopy& c : kLabels) Copy(game, c);
 
     e.tick = static_cast<int16_t>(e.tick + 1);
     if (e.tick >= kSheetWrap) e.tick = static_cast<int16_t>(e.tick - kSheetWrap);
-    if (Mod(RoundHalfEven(e.tick / kBlinkTicks), 2) == 0) Copy(kReturnLine);
+    if (Mod(RoundHalfEven(e.tick / kBlinkTicks), 2) == 0) Copy(game, kReturnLine);
 
-    for (const SheetCopy& c : kControls) Copy(c);
-    Copy({kValueX, kSoundValueY, kFlagCellWidth, kFlagCellX, kBand * soundOff});
-    Copy({kValueX, kMusicValueY, kFlagCellWidth, kFlagCellX, kBand * musicOff});
-    Copy({kValueX, kDifficultyValueY, kDifficultyCellWidth,
-          kDifficultyCellX + kDifficultyCellWidth * difficulty, kDifficultyCellY});
+    for (const SheetCopy& c : kControls) Copy(game, c);
+    Copy(game, {kValueX, kSoundValueY, kFlagCellWidth, kFlagCellX, kBand * world.soundOff});
+    Copy(game, {kValueX, kMusicValueY, kFlagCellWidth, kFlagCellX, kBand * world.musicOff});
+    Copy(game, {kValueX, kDifficultyValueY, kDifficultyCellWidth,
+                kDifficultyCellX + kDifficultyCellWidth * world.difficulty, kDifficultyCellY});
+    return i;
 }
 
-int16_t SpawnSettingsCursor() { return SpawnAngelCursor(Kind::SettingsCursor); }
+int16_t SpawnSettingsCursor(Game& game) { return SpawnAngelCursor(game, Kind::SettingsCursor); }
 
-void UpdateSettingsCursor(int16_t i) {
-    Entity& e = entities[i];
+int16_t UpdateSettingsCursor(Game& game, int16_t i) {
+    World& world = game.world;
+    Entity& e = world.entities[i];
     // Only the first arrow found held acts, once per press: the latch holds until all four are
     // released.
-    if (KeyHeld(kVkUp)) {
-        if (TakeLatch(i)) e.y = static_cast<int16_t>(e.y - 1);
-    } else if (KeyHeld(kVkDown)) {
-        if (TakeLatch(i)) e.y = static_cast<int16_t>(e.y + 1);
-    } else if (KeyHeld(kVkLeft)) {
-        if (TakeLatch(i)) ChangeSetting(e.y, kLeftStep);
-    } else if (KeyHeld(kVkRight)) {
-        if (TakeLatch(i)) ChangeSetting(e.y, kRightStep);
-    } else {
-        e.latch = 0;
+    if (!StepRowOnPress(world, i)) {
+        if (KeyHeld(world, kVkLeft)) {
+            if (TakeLatch(world, i)) ChangeSetting(world, e.y, kLeftStep);
+        } else if (KeyHeld(world, kVkRight)) {
+            if (TakeLatch(world, i)) ChangeSetting(world, e.y, kRightStep);
+        } else {
+            e.latch = 0;
+        }
     }
-    e.y = static_cast<int16_t>(Mod(e.y + kRows, kRows));
-
-    FlapAndDrawAngelCursor(i, kCursorX, kCursorTop, kRowHeight);
+    FlapAndDrawAngelCursor(game, i, kCursor);
+    return i;
 }

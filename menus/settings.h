@@ -4,9 +4,11 @@
 
 #include <cstdint>
 
+struct Game;
+
 // Builds the whole settings screen; the sheet's index, or -1.
-int16_t SpawnSettingsScreen();
-void UpdateSettingsSheet(int16_t i);
+int16_t SpawnSettingsScreen(Game& game);
+int16_t UpdateSettingsSheet(Game& game, int16_t i);
 // Sets focusIndex to the cursor.
-int16_t SpawnSettingsCursor();
-void UpdateSettingsCursor(int16_t i);
+int16_t SpawnSettingsCursor(Game& game);
+int16_t UpdateSettingsCursor(Game& game, int16_t i);

@@ -6,6 +6,7 @@
 #include "entities/world.h"
 #include "menus/cursor.h"
 #include "entities/keys.h"
+#include "presentation/frame_list.h"
 #include "presentation/canvas.h"
 #include "presentation/draw.h"
 #include "presentation/message.h"
@@ -23,7 +24,6 @@ constexpr int16_t kMenuY = 300;
 
 // The title picture: centred across the screen, its top at y 30, drawn opaque.
 constexpr int32_t kLogoTop = 30;
-constexpr int32_t kOpaque = 0;
 
 // Sparkles over the title: one in 20 frames, somewhere in x 100 to 539, y 20 to 319.
 constexpr int32_t kSparkleChance = 20;
@@ -48,84 +48,74 @@ constexpr double kLineTicks = 80.0;
 constexpr int16_t kPromptCycle = 160;
 constexpr int16_t kPromptWrap = kPromptCycle * 200;
 
-// The cursor: the 3-frame angel strip, at x 120, 25 pixels lower per menu row.
-constexpr int16_t kRows = 2;
-constexpr int32_t kCursorX = 120;
-constexpr int32_t kCursorTop = 270;
-constexpr int32_t kRowHeight = 25;
-// The angel's collision values; nothing ever tests the cursor against them.
-
+// The cursor: two rows, the 3-frame angel strip at x 120, 270 and 25 pixels lower per row.
+constexpr CursorRows kCursor{2, 120, 270, 25};
 
 }  // namespace
 
-int16_t SpawnTitleScreen() {
-    const int16_t i = SpawnKind(Kind::TitleLogo);
-    if (i == kNone) return kNone;
-    SpawnTitlePrompt();
-    SpawnMessage(kMenuX, kMenuY);
-    ShowMessage({TextId::kMenuStart, TextId::kMenuSettings}, kMenuPink, kMenuPoints);
-    SpawnTitleCursor();
-    return i;
+int16_t SpawnTitleScreen(Game& game) {
+    return SpawnKind(game, Kind::TitleLogo, [&](Entity&) {
+        SpawnTitlePrompt(game);
+        SpawnMessage(game, kMenuX, kMenuY);
+        ShowMessage(game, {TextId::kMenuStart, TextId::kMenuSettings}, kMenuPink, kMenuPoints);
+        SpawnTitleCursor(game);
+    });
 }
 
-void UpdateTitleLogo(int16_t i) {
-    (void)i;
-    const SpriteSlot& logo = sprites[Kind::TitleLogo];
+int16_t UpdateTitleLogo(Game& game, int16_t i) {
+    World& world = game.world;
+    const PictureSlot& logo = world.sprites[Kind::TitleLogo];
     const int32_t left = RoundHalfEven((kScreenWidth - logo.width) / 2.0);
-    BitBlt(Kind::TitleLogo, left, kLogoTop, logo.width, logo.height, 0, 0, kOpaque);
+    Blit(game, Kind::TitleLogo, left, kLogoTop, logo.width, logo.height, 0, 0, kOpaque);
 
-    const bool sparkle = OneIn(kSparkleChance);
-    if (!sparkle) return;
-    const int32_t x = RandomBelow(kSparkleSpanX) + kSparkleLeft;
-    const int32_t y = RandomBelow(kSparkleSpanY) + kSparkleTop;
-    SpawnSparkle(static_cast<int16_t>(x), static_cast<int16_t>(y));
-}
-
-int16_t SpawnTitlePrompt() {
-    const int16_t i = SpawnKind(Kind::TitlePrompt);
-    if (i == kNone) return kNone;
-    ClearCanvas();
-    SetCanvasColour(kMenuPink);
-    SetCanvasFontSize(kMenuPoints);
-    SetCanvasCursor(0, 0);
-    PrintLine(Text(TextId::kPromptStart));
-    SetCanvasCursor(0, kPromptSecondLineY);
-    PrintLine(Text(TextId::kPromptQuit));
-    entities[i].tick = kPromptStartTick;
-    CaptureCanvas(Kind::TitlePrompt);
+    const bool sparkle = OneIn(world.random, kSparkleChance);
+    if (!sparkle) return i;
+    const int32_t x = RandomBelow(world.random, kSparkleSpanX) + kSparkleLeft;
+    const int32_t y = RandomBelow(world.random, kSparkleSpanY) + kSparkleTop;
+    SpawnSparkle(game, static_cast<int16_t>(x), static_cast<int16_t>(y));
     return i;
 }
 
-void UpdateTitlePrompt(int16_t i) {
-    Entity& e = entities[i];
+int16_t SpawnTitlePrompt(Game& game) {
+    return SpawnKind(game, Kind::TitlePrompt, [&](Entity& e) {
+        ClearCanvas(game);
+        SetCanvasColour(game, kMenuPink);
+        SetCanvasFontSize(game, kMenuPoints);
+        SetCanvasCursor(game, 0, 0);
+        PrintLine(game, Text(TextId::kPromptStart));
+        SetCanvasCursor(game, 0, kPromptSecondLineY);
+        PrintLine(game, Text(TextId::kPromptQuit));
+        e.tick = kPromptStartTick;
+        CaptureCanvas(game, Kind::TitlePrompt);
+    });
+}
+
+int16_t UpdateTitlePrompt(Game& game, int16_t i) {
+    World& world = game.world;
+    Entity& e = world.entities[i];
     e.tick = static_cast<int16_t>(e.tick + 1);
     if (e.tick >= kPromptWrap) e.tick = static_cast<int16_t>(e.tick - kPromptWrap);
 
     const int32_t c = RoundHalfEven(e.tick / kFlashTicks);
-    const SpriteSlot& prompt = sprites[Kind::TitlePrompt];
-    if (prompt.refs == 0 || Mod(c, 2) != 1) return;
+    const PictureSlot& prompt = world.sprites[Kind::TitlePrompt];
+    if (prompt.refs == 0 || Mod(c, 2) != 1) return i;
     const int32_t d = RoundHalfEven(e.tick / kLineTicks);
     if (Mod(d, 2) == 0) {
-        BitBlt(Kind::TitlePrompt, kPromptFirstX, kPromptScreenY, prompt.width, kPromptBand, 0, 0);
+        Blit(game, Kind::TitlePrompt, kPromptFirstX, kPromptScreenY, prompt.width, kPromptBand, 0,
+             0);
     } else {
-        BitBlt(Kind::TitlePrompt, kPromptSecondX, kPromptScreenY, prompt.width, kPromptBand, 0,
-               kPromptSecondLineY);
+        Blit(game, Kind::TitlePrompt, kPromptSecondX, kPromptScreenY, prompt.width, kPromptBand, 0,
+             kPromptSecondLineY);
     }
+    return i;
 }
 
-int16_t SpawnTitleCursor() { return SpawnAngelCursor(Kind::TitleCursor); }
+int16_t SpawnTitleCursor(Game& game) { return SpawnAngelCursor(game, Kind::TitleCursor); }
 
-void UpdateTitleCursor(int16_t i) {
-    Entity& e = entities[i];
+int16_t UpdateTitleCursor(Game& game, int16_t i) {
+    World& world = game.world;
     // One row per press: the latch holds until neither Up nor Down is down.
-    if (KeyHeld(kVkUp)) {
-        if (TakeLatch(i)) e.y = static_cast<int16_t>(e.y - 1);
-    } else if (KeyHeld(kVkDown)) {
-        if (TakeLatch(i)) e.y = static_cast<int16_t>(e.y + 1);
-    } else {
-        e.latch = 0;
-    }
-    e.y = static_cast<int16_t>(Mod(e.y + kRows, kRows));
-
-    FlapAndDrawAngelCursor(i, kCursorX, kCursorTop, kRowHeight);
+    if (!StepRowOnPress(world, i)) world.entities[i].latch = 0;
+    FlapAndDrawAngelCursor(game, i, kCursor);
+    return i;
 }

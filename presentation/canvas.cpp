@@ -1,33 +1,21 @@
 #include "presentation/canvas.h"
 
-#include "platform/text_canvas.h"
+#include "presentation/frame_list.h"
 
-namespace {
-// While on, nothing is printed (a look-ahead's messages are never seen); not game state.
-bool dryRun = false;
-}  // namespace
+void ClearCanvas(Game& game) { Append(game.list, {.op = Op::CanvasClear}); }
 
-void ClearCanvas() {
-    if (!dryRun) CanvasClear();
-    world.canvas.cursorX = 0;
-    world.canvas.cursorY = 0;
+void SetCanvasColour(Game& game, Rgb c) {
+    Append(game.list, {.op = Op::CanvasColour, .value = (c.r << 16) | (c.g << 8) | c.b});
 }
 
-void SetCanvasColour(Rgb c) { world.canvas.colour = c; }
-void SetCanvasFontSize(int16_t p) { world.canvas.points = p; }
-
-void SetCanvasCursor(int16_t x, int16_t y) {
-    world.canvas.cursorX = x;
-    world.canvas.cursorY = y;
+void SetCanvasFontSize(Game& game, int16_t points) {
+    Append(game.list, {.op = Op::CanvasFontSize, .value = points});
 }
 
-void PrintLine(const char* text) {
-    CanvasState& c = world.canvas;
-    const int32_t lineHeight = dryRun ? CanvasLineHeight(c.points)
-                                      : CanvasPrint(c.cursorX, c.cursorY, c.points, c.colour.r,
-                                                    c.colour.g, c.colour.b, text);
-    c.cursorX = 0;
-    c.cursorY = static_cast<int16_t>(c.cursorY + lineHeight);
+void SetCanvasCursor(Game& game, int16_t x, int16_t y) {
+    Append(game.list, {.op = Op::CanvasCursor, .dx = x, .dy = y});
 }
 
-void SetCanvasDryRun(bool on) { dryRun = on; }
+void PrintLine(Game& game, const char* text) {
+    Append(game.list, {.op = Op::CanvasPrint, .text = text});
+}

@@ -1,19 +1,24 @@
 #pragma once
 // The hidden text canvas on which Japanese text is printed before it is captured into a sprite
-// slot. Colour, font size and print cursor keep their values from one use to the next.
+// slot. Colour, font size and print cursor keep their values from one use to the next. Each
+// operation is a command of the tick's list (presentation/frame_list.h), carried out when the
+// list is played.
 
 #include <cstdint>
 
-#include "entities/world.h"
+struct Game;
+
+struct Rgb {
+    uint8_t r, g, b;
+};
+constexpr Rgb kWhite{255, 255, 255};
+constexpr Rgb kMenuPink{255, 128, 128};
 
 // Erases the whole image to black and puts the cursor at (0, 0).
-void ClearCanvas();
-void SetCanvasColour(Rgb colour);
-void SetCanvasFontSize(int16_t points);
-void SetCanvasCursor(int16_t x, int16_t y);
+void ClearCanvas(Game& game);
+void SetCanvasColour(Game& game, Rgb colour);
+void SetCanvasFontSize(Game& game, int16_t points);
+void SetCanvasCursor(Game& game, int16_t x, int16_t y);
 // Draws the text with its top left at the cursor; the cursor then goes to x = 0 and one line of
-// the current font lower.
-void PrintLine(const char* text);
-// While on, nothing is drawn on the canvas (the cursor still moves by whole lines): a
-// look-ahead's messages are never seen.
-void SetCanvasDryRun(bool on);
+// the current font lower. The text must outlive the tick: a literal or a line of the text table.
+void PrintLine(Game& game, const char* text);

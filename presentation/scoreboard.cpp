@@ -4,6 +4,7 @@
 #include "entities/kinds.h"
 #include "entities/world.h"
 #include "presentation/draw.h"
+#include "presentation/frame_list.h"
 #include "presentation/spawn.h"
 
 namespace {
@@ -14,24 +15,24 @@ constexpr int32_t kDigitSpacing = 16;  // cells overlap their right neighbour by
 constexpr int32_t kMaxDigitPosition = 6;  // seven digits at most
 }  // namespace
 
-int16_t SpawnScoreBoard() {
-    const int16_t i = SpawnKind(Kind::ScoreBoard);
-    if (i == kNone) return kNone;
-    entities[i].x = kBoardX;
-    entities[i].y = kBoardY;
-    return i;
+int16_t SpawnScoreBoard(Game& game) {
+    return SpawnKind(game, Kind::ScoreBoard, [](Entity& e) {
+        e.x = kBoardX;
+        e.y = kBoardY;
+    });
 }
 
-void UpdateScoreBoard(int16_t i) {
-    const Entity& e = entities[i];
-    const int32_t h = sprites[kSlot].height;
-    int32_t n = score;
+int16_t UpdateScoreBoard(Game& game, int16_t i) {
+    const Entity& e = game.world.entities[i];
+    const int32_t h = game.world.sprites[kSlot].height;
+    int32_t n = game.world.score;
     for (int32_t p = kMaxDigitPosition; p >= 0; --p) {
         const int32_t d = n % 10;
-        BitBlt(kSlot, e.x + kDigitSpacing * p, e.y, kDigitCells.w, h, kDigitCells.CellX(d),
-               kDigitCells.y);
+        Blit(game, kSlot, e.x + kDigitSpacing * p, e.y, kDigitCells.w, h, kDigitCells.CellX(d),
+             kDigitCells.y);
         n /= 10;
         if (n == 0) break;
     }
-    BitBlt(kSlot, e.x - kScoreLabel.w, e.y, kScoreLabel.w, h, kScoreLabel.x, kScoreLabel.y);
+    Blit(game, kSlot, e.x - kScoreLabel.w, e.y, kScoreLabel.w, h, kScoreLabel.x, kScoreLabel.y);
+    return i;
 }

@@ -1,25 +1,25 @@
 #include "presentation/spawn.h"
 
-#include "entities/entity.h"
-#include "entities/world.h"
 #include "presentation/sprites.h"
 
-int16_t SpawnKind(int16_t kind, int16_t layer) {
-    const int16_t i = SpawnEntity(kind, layer);
+namespace spawn_detail {
+
+int16_t TakeEntry(Game& game, int16_t kind, int16_t layer) {
+    const int16_t i = SpawnEntity(game.world, kind, layer);
     if (i == kNone) return kNone;
-    if (const char* picture = PictureOf(kind)) LoadSprite(kind, picture);
+    if (const char* picture = PictureOf(kind)) LoadSprite(game, kind, picture);
     return i;
 }
 
-int16_t SpawnAt(int16_t kind, int16_t layer, int16_t x, int16_t y, HitCircle circle) {
-    const int16_t i = SpawnKind(kind, layer);
-    if (i == kNone) return kNone;
-    Entity& e = entities[i];
+void PlaceEntity(Entity& e, int16_t kind, int16_t x, int16_t y) {
+    const HitCircle circle = CircleOf(kind);
     e.x = x;
     e.y = y;
     e.hitX = circle.x;
     e.hitY = circle.y;
     e.radius = circle.radius;
     e.group = GroupOf(kind);
-    return i;
+    e.tick = 0;
 }
+
+}  // namespace spawn_detail

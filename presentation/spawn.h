@@ -1,25 +1,61 @@
 #pragma once
-// Spawning an entity of a kind the way every spawner starts: its entry at the end of its layer's
-// run, a reference on the kind's picture, and for most kinds its place and collision circle.
+// The one opening of every spawner: an entry for the kind at the end of its layer's run and a
+// reference on the kind's picture; for a kind with a collision circle (entities/kinds.h) also
+// its place, its circle and group and a tick of 0. What the kind's own spawner adds comes after,
+// in `setUp`, which is called only when the entity was made: a full pool changes nothing and
+// gives -1.
 
 #include <cstdint>
+#include <type_traits>
 
+#include "entities/entity.h"
 #include "entities/kinds.h"
+#include "entities/world.h"
+#include "presentation/frame_list.h"
 
-// Takes a free entry for the kind in the layer and, when the kind has a picture file, a
-// reference on it. -1, changing nothing, when the pool is full.
-int16_t SpawnKind(int16_t kind, int16_t layer);
-inline int16_t SpawnKind(int16_t kind) { return SpawnKind(kind, LayerOf(kind)); }
+namespace spawn_detail {
+// The entry and the picture, nothing else; -1 when the pool is full.
+int16_t TakeEntry(Game& game, int16_t kind, int16_t layer);
+// The place, the kind's circle and group, and the tick of a placed kind.
+void PlaceEntity(Entity& e, int16_t kind, int16_t x, int16_t y);
 
-// A collision circle: its centre as an offset from the entity's (x, y), and its radius.
-struct HitCircle {
-    int16_t x;
-    int16_t y;
-    int16_t radius;
-};
+// Calls setUp(entity) or setUp(entity, index), whichever it takes.
+template <typename SetUp>
+void RunSetUp(Game& game, int16_t i, SetUp& setUp) {
+    Entity& e = game.world.entities[i];
+    if constexpr (std::is_invocable_v<SetUp&, Entity&>) {
+        setUp(e);
+    } else {
+        setUp(e, i);
+    }
+}
+}  // namespace spawn_detail
 
-// SpawnKind, then the entity at (x, y) with the circle, in the kind's collision group.
-int16_t SpawnAt(int16_t kind, int16_t layer, int16_t x, int16_t y, HitCircle circle);
-inline int16_t SpawnAt(int16_t kind, int16_t x, int16_t y, HitCircle circle) {
-    return SpawnAt(kind, LayerOf(kind), x, y, circle);
+// What a spawner adds nothing to.
+constexpr auto kNothingMore = [](Entity&) {};
+
+// A kind without a circle (menus, boards, the stage script): the entry and the picture only;
+// every other field keeps what the entry's last occupant left unless setUp sets it.
+template <typename SetUp = decltype(kNothingMore)>
+int16_t SpawnKind(Game& game, int16_t kind, SetUp setUp = kNothingMore) {
+    const int16_t i = spawn_detail::TakeEntry(game, kind, LayerOf(kind));
+    if (i != kNone) spawn_detail::RunSetUp(game, i, setUp);
+    return i;
+}
+
+// A kind with a circle at (x, y), in the layer given (one of the kind's two).
+template <typename SetUp = decltype(kNothingMore)>
+int16_t PlaceIn(Game& game, int16_t kind, int16_t layer, int16_t x, int16_t y,
+                SetUp setUp = kNothingMore) {
+    const int16_t i = spawn_detail::TakeEntry(game, kind, layer);
+    if (i == kNone) return kNone;
+    spawn_detail::PlaceEntity(game.world.entities[i], kind, x, y);
+    spawn_detail::RunSetUp(game, i, setUp);
+    return i;
+}
+
+// A kind with a circle at (x, y), in its usual layer.
+template <typename SetUp = decltype(kNothingMore)>
+int16_t Place(Game& game, int16_t kind, int16_t x, int16_t y, SetUp setUp = kNothingMore) {
+    return PlaceIn(game, kind, LayerOf(kind), x, y, setUp);
 }

@@ -34,7 +34,6 @@ struct TextRow {
 std::span<const TextRow> TextRows();
 
 void SetLanguage(Language language);
-Language CurrentLanguage();
 // The line in the current language.
 const char* Text(TextId id);
 // "ja" or "en"; false for anything else.

@@ -18,8 +18,6 @@ namespace {
 
 constexpr int32_t kBackBufferSurface = 0;
 constexpr int32_t kSurfaceCapacity = 128;
-constexpr int32_t kBlitLogCapacity = 16384;
-constexpr int32_t kNoLabel = -1;
 constexpr int32_t kOfferedBitDepth = 16;
 constexpr uint16_t kKeyColour = 0;
 
@@ -63,7 +61,6 @@ struct Surface {
     bool inUse = false;
     int32_t width = 0;
     int32_t height = 0;
-    int32_t label = kNoLabel;
     int32_t lastBitmap = 0;  // the bitmap this entry was last made from, 0 = none
     uint64_t lastVersion = 0;  // that bitmap's version when its pixels were last copied or compared
     std::vector<uint16_t> pixels;
@@ -79,10 +76,8 @@ std::array<Stretch, kStretchCapacity> stretches;
 std::array<int32_t, kRowStartCapacity> rowStarts;  // each a window row's first stretch
 int32_t stretchCount = 0;
 int32_t rowStartCount = 0;
-std::array<BlitRecord, kBlitLogCapacity> blitLog;
-int32_t blitLogCount = 0;
-bool blitLogEnabled = false;
-int64_t blitLogPixels = 0;  // counted only while the log is on, so drawing pays nothing for it
+bool countingPixels = false;
+int64_t pixelsCounted = 0;
 FramePresenter presenter = nullptr;
 
 // Handles are table index + 1, so 0 stays the back buffer.
@@ -107,13 +102,6 @@ void RecordRuns(Surface& surface) {
         }
     }
     surface.rowFirstRun.push_back(static_cast<int32_t>(surface.runs.size()));
-}
-
-void LogBlit(const Surface* source, int32_t dx, int32_t dy, int32_t w, int32_t h, int32_t sx,
-             int32_t sy, int32_t key) {
-    if (!blitLogEnabled || blitLogCount >= kBlitLogCapacity) return;
-    const int32_t label = source ? source->label : kNoLabel;
-    blitLog[blitLogCount++] = BlitRecord{label, dx, dy, w, h, sx, sy, key};
 }
 
 // A blit rectangle after clipping, in 64 bits so no input can overflow on the way.
@@ -323,14 +311,9 @@ int64_t PixelsWritten(const ClippedBlit& b, const Surface& source, int32_t key) 
     return pixels;
 }
 
-// While suspended, blits draw and log nothing (a look-ahead's frames are never seen).
-bool drawingSuspended = false;
-
 int32_t Blit(int32_t dest, int32_t dx, int32_t dy, int32_t w, int32_t h, int32_t destW,
              int32_t destH, int32_t surface, int32_t sx, int32_t sy, int32_t key) {
-    if (drawingSuspended) return 0;
     Surface* source = FindSurface(surface);
-    LogBlit(source, dx, dy, w, h, sx, sy, key);
     if (dest != kBackBufferSurface || source == nullptr) return 0;
     ClippedBlit b{dx, dy, w, h, sx, sy};
     const int64_t clipW = std::min<int64_t>(destW, kScreenWidth);
@@ -339,7 +322,7 @@ int32_t Blit(int32_t dest, int32_t dx, int32_t dy, int32_t w, int32_t h, int32_t
     const int64_t surfaceLeft = b.sx;
     const int64_t surfaceWidth = b.w;
     if (!ClipToDestination(b, clipW, clipH)) return 1;
-    if (blitLogEnabled) blitLogPixels += PixelsWritten(b, *source, key);
+    if (countingPixels) pixelsCounted += PixelsWritten(b, *source, key);
     if (key == 0) {
         CopyOpaque(b, *source);
         return 1;
@@ -370,23 +353,28 @@ void FillPixels(uint16_t* pixels, size_t count, uint16_t colour) {
 }
 
 // The free entry for a new surface of the bitmap: preferably one that held the same bitmap
-// before, whose buffers fit it exactly; else the one with the smallest pixel buffer that is big
-// enough; else the one with the largest. So pictures made again and again during play (every
-// smoke after the last one went, every text shown) find buffers that fit, and the table stops
-// allocating once each picture has had its turn. -1 when the table is full.
+// before, whose buffers fit it exactly; else one never used yet, so that a picture seen for the
+// first time does not take the buffers another picture will want back; else the one with the
+// smallest pixel buffer that is big enough; else the one with the largest. So pictures made
+// again and again during play (every smoke after the last one went, every text shown) find
+// buffers that fit, and the table stops allocating once each picture has had its turn. -1 when
+// the table is full.
 int32_t ChooseFreeEntry(int32_t bitmap, size_t count) {
     int32_t fitting = -1;
     int32_t largest = -1;
+    int32_t unused = -1;
     for (int32_t i = 0; i < kSurfaceCapacity; ++i) {
         const Surface& surface = surfaces[i];
         if (surface.inUse) continue;
         if (surface.lastBitmap == bitmap) return i;
+        if (surface.lastBitmap == 0 && unused < 0) unused = i;
         const size_t capacity = surface.pixels.capacity();
         if (capacity >= count && (fitting < 0 || capacity < surfaces[fitting].pixels.capacity())) {
             fitting = i;
         }
         if (largest < 0 || capacity > surfaces[largest].pixels.capacity()) largest = i;
     }
+    if (unused >= 0) return unused;
     return fitting >= 0 ? fitting : largest;
 }
 
@@ -472,7 +460,6 @@ int32_t ddCreateSurfaceFromBitmap(int32_t bitmap) {
     if (!HoldsPicture(surface, bitmap, image, version)) {
         FillSurface(surface, bitmap, image, version);
     }
-    surface.label = kNoLabel;
     surface.inUse = true;
     return i + 1;
 }
@@ -498,15 +485,8 @@ int32_t ddReleaseSurface(int32_t surface) {
     return 1;
 }
 
-int32_t ddSafeBltFast(int32_t dest, int32_t dx, int32_t dy, int32_t w, int32_t h, int32_t destW,
-                      int32_t destH, int32_t surface, int32_t sx, int32_t sy, int32_t /*unused1*/,
-                      int32_t /*unused2*/, int32_t key) {
-    return Blit(dest, dx, dy, w, h, destW, destH, surface, sx, sy, key);
-}
-
-int32_t ddSafeBitBlt(int32_t dest, int32_t dx, int32_t dy, int32_t w, int32_t h, int32_t destW,
-                     int32_t destH, int32_t surface, int32_t sx, int32_t sy, int32_t /*unused1*/,
-                     int32_t /*unused2*/, int32_t key) {
+int32_t ddSafeBlt(int32_t dest, int32_t dx, int32_t dy, int32_t w, int32_t h, int32_t destW,
+                  int32_t destH, int32_t surface, int32_t sx, int32_t sy, int32_t key) {
     return Blit(dest, dx, dy, w, h, destW, destH, surface, sx, sy, key);
 }
 
@@ -518,19 +498,8 @@ int32_t ddQuit() {
 
 const uint16_t* ddBackBuffer() { return backBuffer.data(); }
 
-void ddSetSurfaceLabel(int32_t surface, int32_t label) {
-    Surface* found = FindSurface(surface);
-    if (found) found->label = label;
-}
-
-void ddEnableBlitLog(bool enabled) { blitLogEnabled = enabled; }
-void ddSuspendDrawing(bool suspended) { drawingSuspended = suspended; }
-void ddClearBlitLog() {
-    blitLogCount = 0;
-    blitLogPixels = 0;
-}
-int32_t ddBlitLogCount() { return blitLogCount; }
-const BlitRecord* ddBlitLog() { return blitLog.data(); }
-int64_t ddBlitLogPixels() { return blitLogPixels; }
+void ddCountPixels(bool enabled) { countingPixels = enabled; }
+void ddResetPixelCount() { pixelsCounted = 0; }
+int64_t ddPixelsCounted() { return pixelsCounted; }
 
 void ddSetPresenter(FramePresenter newPresenter) { presenter = newPresenter; }

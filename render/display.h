@@ -1,8 +1,9 @@
 #pragma once
-// The game's software renderer, the display routines it draws through: a 640 x 480 back buffer of 16-bit RGB565 pixels in memory and off-screen
-// surfaces of the same format, with clipped blits, clear and flip. Black (0) is the colour key
-// of every surface. Called by the frame tick, the sprite table and every kind's handler.
-// Every argument and result is a 32-bit signed integer; surface 0 is the back buffer.
+// The game's software renderer, the display routines it draws through: a 640 x 480 back buffer of
+// 16-bit RGB565 pixels in memory and off-screen surfaces of the same format, with clipped blits,
+// clear and flip. Black (0) is the colour key of every surface. Called by the player of the tick's
+// list (presentation/frame_list.h). Every argument and result is a 32-bit signed integer; surface 0
+// is the back buffer.
 
 #include <cstdint>
 
@@ -27,14 +28,11 @@ int32_t ddGetHeight(int32_t surface);
 // Frees the surface; its handle may be handed out again later.
 int32_t ddReleaseSurface(int32_t surface);
 // Copies the w x h rectangle at (sx, sy) of the surface to (dx, dy) of the back buffer, clipped
-// to the source surface and to the destDw x destDh destination. key 1 skips black pixels, key 0
+// to the source surface and to the destW x destH destination. key 1 skips black pixels, key 0
 // copies the rectangle opaque. Any rectangle is safe: nothing outside either image is touched.
-int32_t ddSafeBltFast(int32_t dest, int32_t dx, int32_t dy, int32_t w, int32_t h, int32_t destW,
-                      int32_t destH, int32_t surface, int32_t sx, int32_t sy, int32_t unused1,
-                      int32_t unused2, int32_t key);
-int32_t ddSafeBitBlt(int32_t dest, int32_t dx, int32_t dy, int32_t w, int32_t h, int32_t destW,
-                     int32_t destH, int32_t surface, int32_t sx, int32_t sy, int32_t unused1,
-                     int32_t unused2, int32_t key);
+// The one blit of the display: the original's two routines (BltFast and BitBlt) drew the same.
+int32_t ddSafeBlt(int32_t dest, int32_t dx, int32_t dy, int32_t w, int32_t h, int32_t destW,
+                  int32_t destH, int32_t surface, int32_t sx, int32_t sy, int32_t key);
 // Closes the display; safe to call more than once.
 int32_t ddQuit();
 
@@ -43,28 +41,12 @@ int32_t ddQuit();
 // The back buffer, kScreenWidth x kScreenHeight RGB565 pixels, row by row.
 const uint16_t* ddBackBuffer();
 
-// A number carried by a surface for the blit log (the game labels each surface with its slot).
-void ddSetSurfaceLabel(int32_t surface, int32_t label);
-
-// One blit as it was asked for, before clipping.
-struct BlitRecord {
-    int32_t label;  // the source surface's label, -1 when it has none
-    int32_t dx, dy, w, h, sx, sy;
-    int32_t key;
-};
-// The blit log keeps the blits made since the last clear, up to its capacity; later blits are
-// still drawn but not logged. Off until enabled.
-void ddEnableBlitLog(bool enabled);
-void ddClearBlitLog();
-int32_t ddBlitLogCount();
-const BlitRecord* ddBlitLog();
-// The pixels written by the blits made while the log was on, since its last clear: clipped to
-// the surface and the destination, and for a keyed blit only its opaque pixels.
-int64_t ddBlitLogPixels();
-
-// While suspended, blits neither draw nor log: for frames played ahead on a copy of the game,
-// which nobody sees.
-void ddSuspendDrawing(bool suspended);
+// A count of the pixels the blits write (clipped to the surface and the destination, and for a
+// keyed blit only its opaque pixels), for measuring what a frame draws. Off until enabled; off,
+// drawing pays nothing for it.
+void ddCountPixels(bool enabled);
+void ddResetPixelCount();
+int64_t ddPixelsCounted();
 
 // Called by ddFlip with the finished frame; the host sets the window's (null: show nothing).
 // ddQuit forgets it.

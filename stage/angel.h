@@ -4,10 +4,12 @@
 
 #include <cstdint>
 
+struct Game;
+
 #include "stage/angel_shared.h"
 
 // Sets loveCount = 0 and focusIndex = the new index.
-int16_t SpawnAngel(int16_t x, int16_t y);
-void UpdateAngel(int16_t i);
-void AngelControl(int16_t i);
-void AngelDying(int16_t i);
+int16_t SpawnAngel(Game& game, int16_t x, int16_t y);
+int16_t UpdateAngel(Game& game, int16_t i);
+void AngelControl(Game& game, int16_t i);
+void AngelDying(Game& game, int16_t i);

@@ -8,6 +8,7 @@
 #include "entities/kinds.h"
 #include "entities/numeric.h"
 #include "entities/world.h"
+#include "presentation/frame_list.h"
 #include "presentation/draw.h"
 #include "presentation/message.h"
 #include "presentation/spawn.h"
@@ -40,15 +41,8 @@ constexpr int16_t kCaptainOnDeckY = -72;
 constexpr int16_t kTurretOnDeckX = 48;
 constexpr int16_t kTurretOnDeckY = 106;
 
-// Collision circles.
-constexpr HitCircle kShipCircle{150, 200, 80};
-constexpr HitCircle kCaptainCircle{50, 50, 30};
-constexpr HitCircle kTurretCircle{60, 30, 40};
-constexpr HitCircle kCannonballCircle{0, 0, 40};
-
 // Sinking and falling speed, pixels per frame.
 constexpr int32_t kSinkSpeed = 4;
-
 
 // The battleship's bullets leave from a random point of the lower hull.
 constexpr int32_t kGunPortX = 10;
@@ -96,8 +90,8 @@ constexpr int32_t kTurretFireChance[kDifficultyCount] = {100, 60, 20};
 constexpr int16_t kCaptainLife[kDifficultyCount] = {100, 150, 200};
 
 template <typename T>
-T ByDifficulty(const T (&table)[kDifficultyCount]) {
-    return table[difficulty];
+T ByDifficulty(const World& world, const T (&table)[kDifficultyCount]) {
+    return table[world.difficulty];
 }
 
 // The turret's barrel follows the angel: each row covers directions up to `last` degrees.
@@ -125,10 +119,10 @@ const AimRow& AimRowFor(int16_t angle) {
 }
 
 // Moves with the scroll and bobs, with the tick from before this update advances it.
-void MoveAndBob(Entity& e) {
-    e.x = static_cast<int16_t>(e.x + scrollX);
+void MoveAndBob(World& world, Entity& e) {
+    e.x = static_cast<int16_t>(e.x + world.scrollX);
     const double bob = kBobAmplitude * std::cos(Radians(e.tick * kBobStepDegrees));
-    e.y = Round16(e.y + scrollY + bob);
+    e.y = Round16(e.y + world.scrollY + bob);
 }
 
 void WindBobTick(Entity& e) {
@@ -137,223 +131,224 @@ void WindBobTick(Entity& e) {
 
 bool ShipOffScreen(const Entity& e) { return e.x < kLeftExit || e.y > kBottomEdge; }
 
-void DrawShip(const Entity& e) {
-    const int32_t w = sprites[Kind::Battleship].width;
-    BltFast(Kind::Battleship, e.x, e.y, w, kHull.h, kHull.x, kHull.y);
+void DrawShip(Game& game, const Entity& e) {
+    World& world = game.world;
+    const int32_t w = world.sprites[Kind::Battleship].width;
+    Blit(game, Kind::Battleship, e.x, e.y, w, kHull.h, kHull.x, kHull.y);
     // The waterline strips cycle every frame, drawn just under the hull.
     const int32_t strip = Mod(e.tick, kWaterline.count);
-    BltFast(Kind::Battleship, e.x, e.y + kHull.h, w, kWaterline.h, kWaterline.x,
-            kWaterline.CellY(strip));
+    Blit(game, Kind::Battleship, e.x, e.y + kHull.h, w, kWaterline.h, kWaterline.x,
+         kWaterline.CellY(strip));
 }
 
-void DrawTurret(const Entity& e, int32_t frame) {
-    DrawStripFrame(Kind::Turret, kTurretFrames, frame, e.x, e.y);
+void DrawTurret(Game& game, const Entity& e, int32_t frame) {
+    DrawStripFrame(game, Kind::Turret, kTurretFrames, frame, e.x, e.y);
 }
 
-void DrawCaptain(const Entity& e, int32_t frame) {
-    DrawStripFrame(Kind::Captain, kCaptainFrames, frame, e.x, e.y);
+void DrawCaptain(Game& game, const Entity& e, int32_t frame) {
+    DrawStripFrame(game, Kind::Captain, kCaptainFrames, frame, e.x, e.y);
 }
 
 // The ship leaves the screen: it gives its picture back and ends the game.
-int16_t ShipLeaves(int16_t i) {
-    shipGone = 1;
-    return Vanish(i, Kind::Battleship);
+int16_t ShipLeaves(Game& game, int16_t i) {
+    World& world = game.world;
+    world.shipGone = 1;
+    return Vanish(game, i, Kind::Battleship);
 }
 
 // A heart that touches the hull is swallowed, costing nothing.
-void SwallowHeart(int16_t i) {
-    const int16_t h = FindCollider(i, kHeartGroup);
-    if (h >= 0) RemoveHeart(h);
+void SwallowHeart(Game& game, int16_t i) {
+    World& world = game.world;
+    const int16_t h = FindCollider(world, i, kHeartGroup);
+    if (h >= 0) RemoveHeart(game, h);
 }
 
-void ShipFires(const Entity& e) {
-    const int32_t r1 = RandomBelow(kGunPortWidth);
-    const int32_t r2 = RandomBelow(kGunPortHeight);
+void ShipFires(Game& game, const Entity& e) {
+    World& world = game.world;
+    const int32_t r1 = RandomBelow(world.random, kGunPortWidth);
+    const int32_t r2 = RandomBelow(world.random, kGunPortHeight);
     const int16_t mx = static_cast<int16_t>(e.x + kGunPortX + r1);
     const int16_t my = static_cast<int16_t>(e.y + kGunPortY + r2);
-    SpawnMuzzle(mx, my);
-    SpawnBullet(mx, my);
+    SpawnMuzzle(game, mx, my);
+    SpawnBullet(game, mx, my);
 }
 
 // The captain is downed: a point, a burst, four lovers, the clear text and an untouchable angel.
-int16_t CaptainDowned(int16_t i) {
-    Entity& e = entities[i];
-    score += 1;
+int16_t CaptainDowned(Game& game, int16_t i) {
+    World& world = game.world;
+    Entity& e = world.entities[i];
+    world.score += 1;
     for (int n = 0; n < kDownedSparkles; ++n) {
-        const int32_t r1 = RandomBelow(kScatter);
-        const int32_t r2 = RandomBelow(kScatter);
-        SpawnSparkle(static_cast<int16_t>(e.x + e.hitX + r1 - kScatterHalf),
+        const int32_t r1 = RandomBelow(world.random, kScatter);
+        const int32_t r2 = RandomBelow(world.random, kScatter);
+        SpawnSparkle(game, static_cast<int16_t>(e.x + e.hitX + r1 - kScatterHalf),
                      static_cast<int16_t>(e.y + e.hitY + r2 - kScatterHalf));
     }
     for (int n = 0; n < kDownedLovers; ++n) {
-        const int32_t r1 = RandomBelow(kScatter);
-        const int32_t r2 = RandomBelow(kScatter);
-        SpawnLover(static_cast<int16_t>(e.x + r1 - kScatterHalf),
+        const int32_t r1 = RandomBelow(world.random, kScatter);
+        const int32_t r2 = RandomBelow(world.random, kScatter);
+        SpawnLover(game, static_cast<int16_t>(e.x + r1 - kScatterHalf),
                    static_cast<int16_t>(e.y + r2 - kScatterHalf));
     }
-    entities[messageIndex].x = kBoardX;
-    entities[messageIndex].y = kBoardY;
-    ShowMessage({TextId::kClear1, TextId::kClear2, TextId::kClear3});
-    entities[focusIndex].radius = 0;
+    world.entities[world.messageIndex].x = kBoardX;
+    world.entities[world.messageIndex].y = kBoardY;
+    ShowMessage(game, {TextId::kClear1, TextId::kClear2, TextId::kClear3});
+    world.entities[world.focusIndex].radius = 0;
     // The captain keeps its reference on its picture until the next screen change.
-    return RemoveEntity(i);
+    return RemoveEntity(world, i);
 }
 
 }  // namespace
 
-int16_t SpawnBattleship(int16_t x, int16_t y) {
-    const int16_t i = SpawnAt(Kind::Battleship, x, y, kShipCircle);
-    if (i == kNone) return kNone;
-    Entity& e = entities[i];
-    e.tick = 0;
-    e.phase = kPhaseSail;
-    SpawnCaptain(static_cast<int16_t>(x + kCaptainOnDeckX),
-                 static_cast<int16_t>(y + kCaptainOnDeckY));
-    SpawnTurret(static_cast<int16_t>(x + kTurretOnDeckX),
-                static_cast<int16_t>(y + kTurretOnDeckY));
-    return i;
+int16_t SpawnBattleship(Game& game, int16_t x, int16_t y) {
+    return Place(game, Kind::Battleship, x, y, [&](Entity& e) {
+        e.phase = kPhaseSail;
+        SpawnCaptain(game, static_cast<int16_t>(x + kCaptainOnDeckX),
+                     static_cast<int16_t>(y + kCaptainOnDeckY));
+        SpawnTurret(game, static_cast<int16_t>(x + kTurretOnDeckX),
+                    static_cast<int16_t>(y + kTurretOnDeckY));
+    });
 }
 
-int16_t SpawnCaptain(int16_t x, int16_t y) {
-    const int16_t i = SpawnAt(Kind::Captain, x, y, kCaptainCircle);
-    if (i == kNone) return kNone;
-    entities[i].tick = 0;
-    bossLife = ByDifficulty(kCaptainLife);
-    return i;
+int16_t SpawnCaptain(Game& game, int16_t x, int16_t y) {
+    return Place(game, Kind::Captain, x, y, [&](Entity&) {
+        game.world.bossLife = ByDifficulty(game.world, kCaptainLife);
+    });
 }
 
-int16_t SpawnTurret(int16_t x, int16_t y) {
-    const int16_t i = SpawnAt(Kind::Turret, x, y, kTurretCircle);
-    if (i == kNone) return kNone;
-    Entity& e = entities[i];
-    e.tick = 0;
-    e.phase = kPhaseAim;
-    return i;
+int16_t SpawnTurret(Game& game, int16_t x, int16_t y) {
+    return Place(game, Kind::Turret, x, y, [](Entity& e) { e.phase = kPhaseAim; });
 }
 
-int16_t SpawnCannonball(int16_t x, int16_t y) {
-    const int16_t i = SpawnAt(Kind::Cannonball, x, y, kCannonballCircle);
-    if (i == kNone) return kNone;
-    Entity& e = entities[i];
-    const Entity& angel = entities[focusIndex];
-    const Velocity v = AimVelocity(x, y, angel.x + angel.hitX, angel.y + angel.hitY,
-                                   kCannonAimOffset, kCannonSpeed);
-    e.vx = v.vx;
-    e.vy = v.vy;
-    e.tick = 0;
-    SpawnBigSmoke(x, y);
-    PlayEffect("砲丸.wav");
-    return i;
+int16_t SpawnCannonball(Game& game, int16_t x, int16_t y) {
+    return Place(game, Kind::Cannonball, x, y, [&](Entity& e) {
+        const Entity& angel = game.world.entities[game.world.focusIndex];
+        const Velocity v = AimVelocity(x, y, angel.x + angel.hitX, angel.y + angel.hitY,
+                                       kCannonAimOffset, kCannonSpeed);
+        e.vx = v.vx;
+        e.vy = v.vy;
+        SpawnBigSmoke(game, x, y);
+        PlayEffect(game, SoundOf(Kind::Cannonball));
+    });
 }
 
-int16_t UpdateBattleship(int16_t i) {
-    return entities[i].phase == kPhaseSail ? BattleshipSail(i) : BattleshipSink(i);
+int16_t UpdateBattleship(Game& game, int16_t i) {
+    World& world = game.world;
+    return world.entities[i].phase == kPhaseSail ? BattleshipSail(game, i)
+                                                 : BattleshipSink(game, i);
 }
 
-int16_t BattleshipSail(int16_t i) {
-    Entity& e = entities[i];
-    const int32_t chance = ByDifficulty(kShipFireChance);
-    MoveAndBob(e);
+int16_t BattleshipSail(Game& game, int16_t i) {
+    World& world = game.world;
+    Entity& e = world.entities[i];
+    const int32_t chance = ByDifficulty(world, kShipFireChance);
+    MoveAndBob(world, e);
     WindBobTick(e);
-    DrawShip(e);
-    if (bossLife < 0) {
+    DrawShip(game, e);
+    if (world.bossLife < 0) {
         e.phase = kPhaseSink;
         return i;
     }
-    if (OneIn(chance)) ShipFires(e);
+    if (OneIn(world.random, chance)) ShipFires(game, e);
     AdvanceTick(e);
-    if (ShipOffScreen(e)) return ShipLeaves(i);
-    SwallowHeart(i);
+    if (ShipOffScreen(e)) return ShipLeaves(game, i);
+    SwallowHeart(game, i);
     return i;
 }
 
-int16_t BattleshipSink(int16_t i) {
-    Entity& e = entities[i];
+int16_t BattleshipSink(Game& game, int16_t i) {
+    World& world = game.world;
+    Entity& e = world.entities[i];
     e.y = static_cast<int16_t>(e.y + kSinkSpeed);
     WindBobTick(e);
-    if (OneIn(kSplashChance)) {
-        const int32_t r = RandomBelow(kSplashWidth);
-        SpawnSplash(static_cast<int16_t>(e.x + kSplashX + r), kBottomEdge);
+    if (OneIn(world.random, kSplashChance)) {
+        const int32_t r = RandomBelow(world.random, kSplashWidth);
+        SpawnSplash(game, static_cast<int16_t>(e.x + kSplashX + r), kBottomEdge);
     }
-    DrawShip(e);
+    DrawShip(game, e);
     AdvanceTick(e);
-    if (ShipOffScreen(e)) return ShipLeaves(i);
-    SwallowHeart(i);
+    if (ShipOffScreen(e)) return ShipLeaves(game, i);
+    SwallowHeart(game, i);
     return i;
 }
 
-int16_t UpdateTurret(int16_t i) {
-    return entities[i].phase == kPhaseAim ? TurretAim(i) : TurretFall(i);
+int16_t UpdateTurret(Game& game, int16_t i) {
+    World& world = game.world;
+    return world.entities[i].phase == kPhaseAim ? TurretAim(game, i) : TurretFall(game, i);
 }
 
-int16_t TurretAim(int16_t i) {
-    Entity& e = entities[i];
-    const int32_t chance = ByDifficulty(kTurretFireChance);
-    MoveAndBob(e);
+int16_t TurretAim(Game& game, int16_t i) {
+    World& world = game.world;
+    Entity& e = world.entities[i];
+    const int32_t chance = ByDifficulty(world, kTurretFireChance);
+    MoveAndBob(world, e);
     AdvanceTickWithin(e, kBobCycle);
-    const Entity& angel = entities[focusIndex];
+    const Entity& angel = world.entities[world.focusIndex];
     const int16_t a = AngleTo(static_cast<float>(angel.x - e.x), static_cast<float>(angel.y - e.y));
     const AimRow& row = AimRowFor(a);
     // The chance is drawn only where the barrel can fire; the other rows draw no number.
-    if (row.fires && OneIn(chance)) {
-        SpawnCannonball(static_cast<int16_t>(e.x + row.muzzleX),
+    if (row.fires && OneIn(world.random, chance)) {
+        SpawnCannonball(game, static_cast<int16_t>(e.x + row.muzzleX),
                         static_cast<int16_t>(e.y + row.muzzleY));
     }
-    DrawTurret(e, row.frame);
-    if (bossLife < 0) {
+    DrawTurret(game, e, row.frame);
+    if (world.bossLife < 0) {
         e.phase = kPhaseFall;
         return i;
     }
-    if (e.x < kLeftExit) return Vanish(i, Kind::Turret);
+    if (e.x < kLeftExit) return Vanish(game, i, Kind::Turret);
     return i;
 }
 
-int16_t TurretFall(int16_t i) {
-    Entity& e = entities[i];
-    e.x = static_cast<int16_t>(e.x + scrollX);
+int16_t TurretFall(Game& game, int16_t i) {
+    World& world = game.world;
+    Entity& e = world.entities[i];
+    e.x = static_cast<int16_t>(e.x + world.scrollX);
     e.y = static_cast<int16_t>(e.y + kSinkSpeed);
-    DrawTurret(e, 0);
-    if (e.x < kLeftExit || e.y > kBottomEdge) return Vanish(i, Kind::Turret);
+    DrawTurret(game, e, 0);
+    if (e.x < kLeftExit || e.y > kBottomEdge) return Vanish(game, i, Kind::Turret);
     return i;
 }
 
-int16_t UpdateCaptain(int16_t i) {
-    Entity& e = entities[i];
-    MoveAndBob(e);
+int16_t UpdateCaptain(Game& game, int16_t i) {
+    World& world = game.world;
+    Entity& e = world.entities[i];
+    MoveAndBob(world, e);
     AdvanceTickWithin(e, kBobCycle);
-    if (e.x < kLeftExit) return Vanish(i, Kind::Captain);
-    const int16_t h = FindCollider(i, kHeartGroup);
+    if (e.x < kLeftExit) return Vanish(game, i, Kind::Captain);
+    const int16_t h = FindCollider(world, i, kHeartGroup);
     if (h < 0) {
-        DrawCaptain(e, Mod(e.tick, kCaptainIdleFrames));
+        DrawCaptain(game, e, Mod(e.tick, kCaptainIdleFrames));
         return i;
     }
-    PlayEffect("ヒット.wav");
-    DrawCaptain(e, kCaptainStruckFrame);
-    bossLife = static_cast<int16_t>(bossLife - 1);
-    SparkleAtHeart(h);
-    RemoveHeart(h);
-    if (bossLife < 0) return CaptainDowned(i);
+    PlayEffect(game, SoundOf(Kind::Captain));
+    DrawCaptain(game, e, kCaptainStruckFrame);
+    world.bossLife = static_cast<int16_t>(world.bossLife - 1);
+    SparkleAtHeart(game, h);
+    RemoveHeart(game, h);
+    if (world.bossLife < 0) return CaptainDowned(game, i);
     return i;
 }
 
-int16_t UpdateCannonball(int16_t i) {
-    Entity& e = entities[i];
+int16_t UpdateCannonball(Game& game, int16_t i) {
+    World& world = game.world;
+    Entity& e = world.entities[i];
     e.x = static_cast<int16_t>(e.x + e.vx);
     e.y = static_cast<int16_t>(e.y + e.vy);
     e.vy = static_cast<int16_t>(e.vy + kGravity);
-    BltFast(Kind::Cannonball, e.x - kCannonballDrawOffset, e.y - kCannonballDrawOffset,
-            sprites[Kind::Cannonball].width, sprites[Kind::Cannonball].height, 0, 0);
+    Blit(game, Kind::Cannonball, e.x - kCannonballDrawOffset, e.y - kCannonballDrawOffset,
+         world.sprites[Kind::Cannonball].width, world.sprites[Kind::Cannonball].height, 0, 0);
     AdvanceTick(e);
     if (e.x < kCannonballLeftExit || e.x > kCannonballRightExit || e.tick == kCannonballLife ||
         e.y < kTopExit || e.y > kBottomEdge) {
         // Only a ball that drops into the sea raises a water column.
-        if (e.y > kBottomEdge) SpawnSplash(e.x, e.y);
-        return Vanish(i, Kind::Cannonball);
+        if (e.y > kBottomEdge) SpawnSplash(game, e.x, e.y);
+        return Vanish(game, i, Kind::Cannonball);
     }
-    if (Collides(i, focusIndex) == 1) {
+    if (Collides(world, i, world.focusIndex) == 1) {
         // The angel handles the strike in its next update; the ball flies on.
-        entities[focusIndex].latch = 1;
-        SpawnSmoke(e.x, e.y);
+        world.entities[world.focusIndex].latch = 1;
+        SpawnSmoke(game, e.x, e.y);
     }
     return i;
 }

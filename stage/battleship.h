@@ -4,18 +4,20 @@
 
 #include <cstdint>
 
-// Also spawns the captain at (x + 24, y - 72) and the turret at (x + 48, y + 106).
-int16_t SpawnBattleship(int16_t x, int16_t y);
-// Sets bossLife by difficulty.
-int16_t SpawnCaptain(int16_t x, int16_t y);
-int16_t SpawnTurret(int16_t x, int16_t y);
-int16_t SpawnCannonball(int16_t x, int16_t y);
+struct Game;
 
-int16_t UpdateBattleship(int16_t i);
-int16_t BattleshipSail(int16_t i);
-int16_t BattleshipSink(int16_t i);
-int16_t UpdateTurret(int16_t i);
-int16_t TurretAim(int16_t i);
-int16_t TurretFall(int16_t i);
-int16_t UpdateCaptain(int16_t i);
-int16_t UpdateCannonball(int16_t i);
+// Also spawns the captain at (x + 24, y - 72) and the turret at (x + 48, y + 106).
+int16_t SpawnBattleship(Game& game, int16_t x, int16_t y);
+// Sets bossLife by difficulty.
+int16_t SpawnCaptain(Game& game, int16_t x, int16_t y);
+int16_t SpawnTurret(Game& game, int16_t x, int16_t y);
+int16_t SpawnCannonball(Game& game, int16_t x, int16_t y);
+
+int16_t UpdateBattleship(Game& game, int16_t i);
+int16_t BattleshipSail(Game& game, int16_t i);
+int16_t BattleshipSink(Game& game, int16_t i);
+int16_t UpdateTurret(Game& game, int16_t i);
+int16_t TurretAim(Game& game, int16_t i);
+int16_t TurretFall(Game& game, int16_t i);
+int16_t UpdateCaptain(Game& game, int16_t i);
+int16_t UpdateCannonball(Game& game, int16_t i);

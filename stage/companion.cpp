@@ -5,6 +5,7 @@
 #include "entities/kinds.h"
 #include "entities/numeric.h"
 #include "entities/world.h"
+#include "presentation/frame_list.h"
 #include "presentation/draw.h"
 #include "presentation/message.h"
 #include "presentation/spawn.h"
@@ -15,7 +16,6 @@
 #include "effects/effects.h"
 
 namespace {
-
 
 constexpr int16_t kArriving = 0;
 constexpr int16_t kFighting = 1;
@@ -28,7 +28,6 @@ constexpr int16_t kArrivalX = -60;
 constexpr int16_t kArrivalY = 200;
 
 constexpr int16_t kCentre = 48;  // collision centre offset, both axes
-constexpr HitCircle kCircle{kCentre, kCentre, 23};  // nothing looks for the companion
 
 // Two frames of the laid-out frame width, side by side.
 constexpr int32_t kFrameSize = FrameWidthOf(Kind::Companion);
@@ -55,111 +54,114 @@ constexpr int16_t kGoneBelowY = 480;
 // The tick only picks one of two frames: it cycles through 30000 updates, a multiple of the two.
 constexpr int16_t kTickCycle = 30000;
 
-const Entity& Angel() { return entities[focusIndex]; }
+const Entity& Angel(const World& world) { return world.entities[world.focusIndex]; }
 
-void DrawCompanion(const Entity& e) {
-    BltFast(Kind::Companion, e.x, e.y, kFrameSize, sprites[Kind::Companion].height,
-            Mod(e.tick, kFrames) * kFrameSize, 0);
+void DrawCompanion(Game& game, const Entity& e) {
+    World& world = game.world;
+    Blit(game, Kind::Companion, e.x, e.y, kFrameSize, world.sprites[Kind::Companion].height,
+         Mod(e.tick, kFrames) * kFrameSize, 0);
 }
 
 void Step(int16_t& coordinate, int16_t by) { coordinate = static_cast<int16_t>(coordinate + by); }
 
-void Wander(Entity& e) {
-    if (OneIn(kWalkChance)) Step(e.x, -kWalkStep);
-    if (OneIn(kWalkChance)) Step(e.x, kWalkStep);
-    if (OneIn(kWalkChance)) Step(e.y, -kWalkStep);
-    if (OneIn(kWalkChance)) Step(e.y, kWalkStep);
+void Wander(World& world, Entity& e) {
+    if (OneIn(world.random, kWalkChance)) Step(e.x, -kWalkStep);
+    if (OneIn(world.random, kWalkChance)) Step(e.x, kWalkStep);
+    if (OneIn(world.random, kWalkChance)) Step(e.y, -kWalkStep);
+    if (OneIn(world.random, kWalkChance)) Step(e.y, kWalkStep);
     ClampToPlayArea(e);
 }
 
-void SayFarewell() { ShowMessage({TextId::kFarewell1, TextId::kFarewell2}); }
+void SayFarewell(Game& game) { ShowMessage(game, {TextId::kFarewell1, TextId::kFarewell2}); }
 
 }  // namespace
 
-void SummonCompanion() {
-    if (loveCount > kSummonAbove) {
-        SpawnCompanion(kArrivalX, kArrivalY);
-        loveCount = kCountAfterSummon;
+void SummonCompanion(Game& game) {
+    World& world = game.world;
+    if (world.loveCount > kSummonAbove) {
+        SpawnCompanion(game, kArrivalX, kArrivalY);
+        world.loveCount = kCountAfterSummon;
     }
 }
 
-int16_t SpawnCompanion(int16_t x, int16_t y) {
-    const int16_t i = SpawnAt(Kind::Companion, x, y, kCircle);
-    if (i == kNone) return kNone;
-    ShowMessage({TextId::kGreeting});
-    Entity& e = entities[i];
-    e.vx = 0;
-    e.vy = 0;
-    e.tick = 0;
-    e.phase = kArriving;
-    e.hits = 0;
-    return i;
+int16_t SpawnCompanion(Game& game, int16_t x, int16_t y) {
+    return Place(game, Kind::Companion, x, y, [&](Entity& e) {
+        ShowMessage(game, {TextId::kGreeting});
+        e.vx = 0;
+        e.vy = 0;
+        e.phase = kArriving;
+        e.hits = 0;
+    });
 }
 
-int16_t UpdateCompanion(int16_t i) {
-    switch (entities[i].phase) {
-        case kArriving: return CompanionArrive(i);
-        case kFighting: return CompanionFight(i);
-        case kFalling: return CompanionFall(i);
+int16_t UpdateCompanion(Game& game, int16_t i) {
+    World& world = game.world;
+    switch (world.entities[i].phase) {
+        case kArriving: return CompanionArrive(game, i);
+        case kFighting: return CompanionFight(game, i);
+        case kFalling: return CompanionFall(game, i);
         default: return i;
     }
 }
 
-int16_t CompanionArrive(int16_t i) {
-    Entity& e = entities[i];
+int16_t CompanionArrive(Game& game, int16_t i) {
+    World& world = game.world;
+    Entity& e = world.entities[i];
     Step(e.x, kArriveStep);
     if (e.x > kFightFromX) {
-        ReleaseSprite(kMessageSlot);  // takes the greeting off the board
+        ReleaseSprite(game, kMessageSlot);  // takes the greeting off the board
         e.phase = kFighting;
     }
-    DrawCompanion(e);
+    DrawCompanion(game, e);
     AdvanceTickWithin(e, kTickCycle);
     return i;
 }
 
-int16_t CompanionFight(int16_t i) {
-    Entity& e = entities[i];
-    Wander(e);
-    if (OneIn(kFireChance)) {
-        SpawnHeart(static_cast<int16_t>(e.x + kHeartOffsetX),
+int16_t CompanionFight(Game& game, int16_t i) {
+    World& world = game.world;
+    Entity& e = world.entities[i];
+    Wander(world, e);
+    if (OneIn(world.random, kFireChance)) {
+        SpawnHeart(game, static_cast<int16_t>(e.x + kHeartOffsetX),
                    static_cast<int16_t>(e.y + kHeartOffsetY), kShooterCompanion);
     }
-    DrawCompanion(e);
+    DrawCompanion(game, e);
     AdvanceTickWithin(e, kTickCycle);
-    if (ClearOneShot(i)) {
+    if (ClearOneShot(game, i)) {
         e.hits = static_cast<int16_t>(e.hits + 1);
         if (e.hits > kShotsBeforeFarewell) {
-            if (Angel().phase == kAngelAlive) SayFarewell();
+            if (Angel(world).phase == kAngelAlive) SayFarewell(game);
             e.phase = kFalling;
         }
     }
     return i;
 }
 
-int16_t CompanionFall(int16_t i) {
-    Entity& e = entities[i];
-    DrawCompanion(e);
+int16_t CompanionFall(Game& game, int16_t i) {
+    World& world = game.world;
+    Entity& e = world.entities[i];
+    DrawCompanion(game, e);
     AdvanceTickWithin(e, kTickCycle);
     Step(e.y, kFallStep);
-    if (OneIn(kSmokeChance)) {
-        const double r1 = Random();
-        const double r2 = Random();
+    if (OneIn(world.random, kSmokeChance)) {
+        const double r1 = Random(world.random);
+        const double r2 = Random(world.random);
         const int32_t smokeX = e.x + Floor(r1 * kSmokeSpread) - kSmokeHalfSpread + kCentre;
         const int32_t smokeY = e.y + Floor(r2 * kSmokeSpread) - kSmokeHalfSpread + kCentre;
-        SpawnSmoke(static_cast<int16_t>(smokeX), static_cast<int16_t>(smokeY));
+        SpawnSmoke(game, static_cast<int16_t>(smokeX), static_cast<int16_t>(smokeY));
     }
     // This number is drawn on every falling update, whatever becomes of the angel.
-    const bool tearChance = OneIn(kTearChance);
-    const Entity& angel = Angel();
+    const bool tearChance = OneIn(world.random, kTearChance);
+    const Entity& angel = Angel(world);
     if (tearChance && angel.phase == kAngelAlive) {
-        SpawnTear(static_cast<int16_t>(angel.x + kTearOffsetX),
+        SpawnTear(game, static_cast<int16_t>(angel.x + kTearOffsetX),
                   static_cast<int16_t>(angel.y + kTearOffsetY));
     }
     if (e.y > kGoneBelowY) {
         // Takes the farewell off the board. The companion's own reference on its picture is kept
         // until the next screen change.
-        ReleaseSprite(kMessageSlot);
-        return RemoveEntity(i);
+        ReleaseSprite(game, kMessageSlot);
+        return RemoveEntity(world, i);
     }
     return i;
 }

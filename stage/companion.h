@@ -5,10 +5,12 @@
 
 #include <cstdint>
 
+struct Game;
+
 // If loveCount > 20: SpawnCompanion(-60, 200), then loveCount = -100 whether or not it spawned.
-void SummonCompanion();
-int16_t SpawnCompanion(int16_t x, int16_t y);
-int16_t UpdateCompanion(int16_t i);
-int16_t CompanionArrive(int16_t i);
-int16_t CompanionFight(int16_t i);
-int16_t CompanionFall(int16_t i);
+void SummonCompanion(Game& game);
+int16_t SpawnCompanion(Game& game, int16_t x, int16_t y);
+int16_t UpdateCompanion(Game& game, int16_t i);
+int16_t CompanionArrive(Game& game, int16_t i);
+int16_t CompanionFight(Game& game, int16_t i);
+int16_t CompanionFall(Game& game, int16_t i);

@@ -4,13 +4,15 @@
 
 #include <cstdint>
 
+struct Game;
+
 constexpr int16_t kShooterAngel = 0;
 constexpr int16_t kShooterCompanion = 1;
 
-int16_t SpawnHeart(int16_t x, int16_t y, int16_t shooter);
-int16_t UpdateHeart(int16_t i);
+int16_t SpawnHeart(Game& game, int16_t x, int16_t y, int16_t shooter);
+int16_t UpdateHeart(Game& game, int16_t i);
 // Removes the heart, lowering the angel's count when the angel fired it; returns the
 // predecessor that RemoveEntity gives back.
-int16_t RemoveHeart(int16_t i);
+int16_t RemoveHeart(Game& game, int16_t i);
 // A sparkle where heart h struck: at its collision centre.
-void SparkleAtHeart(int16_t h);
+void SparkleAtHeart(Game& game, int16_t h);

@@ -5,10 +5,12 @@
 
 #include <cstdint>
 
-int16_t SpawnCloud(int16_t x, int16_t y, int16_t variant, int16_t backOnly);
-int16_t SpawnIsland(int16_t x, int16_t y, int16_t variant);
-int16_t SpawnWaves(int16_t x, int16_t y);
+struct Game;
 
-int16_t UpdateCloud(int16_t i);
-int16_t UpdateIsland(int16_t i);
-int16_t UpdateWaves(int16_t i);
+int16_t SpawnCloud(Game& game, int16_t x, int16_t y, int16_t variant, int16_t backOnly);
+int16_t SpawnIsland(Game& game, int16_t x, int16_t y, int16_t variant);
+int16_t SpawnWaves(Game& game, int16_t x, int16_t y);
+
+int16_t UpdateCloud(Game& game, int16_t i);
+int16_t UpdateIsland(Game& game, int16_t i);
+int16_t UpdateWaves(Game& game, int16_t i);

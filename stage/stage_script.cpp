@@ -4,6 +4,7 @@
 #include "entities/kinds.h"
 #include "entities/numeric.h"
 #include "entities/world.h"
+#include "presentation/frame_list.h"
 #include "presentation/message.h"
 #include "presentation/scoreboard.h"
 #include "presentation/spawn.h"
@@ -53,119 +54,128 @@ constexpr int16_t kIslandVariants = 2;
 // never comes back to 0 or 80, which would repeat the opening or the clearing of the board.
 constexpr int16_t kClockLimit = 32767;
 
-void Scroll(int16_t x, int16_t y) {
-    scrollX = x;
-    scrollY = y;
+void Scroll(World& world, int16_t x, int16_t y) {
+    world.scrollX = x;
+    world.scrollY = y;
 }
 
-void Opening() {
-    SpawnAngel(kAngelStartX, kAngelStartY);
-    messageIndex = SpawnMessage(kBoardStartX, kBoardStartY);
-    ShowMessage({TextId::kOpening1, TextId::kOpening2, TextId::kOpening3});
-    SpawnScoreBoard();
+void Opening(Game& game) {
+    World& world = game.world;
+    SpawnAngel(game, kAngelStartX, kAngelStartY);
+    world.messageIndex = SpawnMessage(game, kBoardStartX, kBoardStartY);
+    ShowMessage(game, {TextId::kOpening1, TextId::kOpening2, TextId::kOpening3});
+    SpawnScoreBoard(game);
 }
 
-void ClearOpening() {
-    entities[messageIndex].x = kBoardParkX;
-    entities[messageIndex].y = kBoardParkY;
-    ReleaseSprite(kMessageSlot);
+void ClearOpening(Game& game) {
+    World& world = game.world;
+    world.entities[world.messageIndex].x = kBoardParkX;
+    world.entities[world.messageIndex].y = kBoardParkY;
+    ReleaseSprite(game, kMessageSlot);
 }
 
 // A cloud with its height drawn below `heightRange` and lifted by `lift`.
-void CloudChance(int32_t chance, int32_t heightRange, int32_t lift, int16_t backOnly) {
-    if (!OneIn(chance)) return;
-    const int32_t height = RandomBelow(heightRange);
-    const int32_t variant = RandomBelow(kCloudVariants);
-    SpawnCloud(kRightEdge, static_cast<int16_t>(height - lift), static_cast<int16_t>(variant),
+void CloudChance(Game& game, int32_t chance, int32_t heightRange, int32_t lift, int16_t backOnly) {
+    World& world = game.world;
+    if (!OneIn(world.random, chance)) return;
+    const int32_t height = RandomBelow(world.random, heightRange);
+    const int32_t variant = RandomBelow(world.random, kCloudVariants);
+    SpawnCloud(game, kRightEdge, static_cast<int16_t>(height - lift), static_cast<int16_t>(variant),
                backOnly);
 }
 
-void CloudA() { CloudChance(20, 480, 0, 0); }
-void CloudB() { CloudChance(20, 100, 0, 0); }
+void CloudA(Game& game) { CloudChance(game, 20, 480, 0, 0); }
+void CloudB(Game& game) { CloudChance(game, 20, 100, 0, 0); }
 // Placed above the top edge.
-void CloudC(int16_t backOnly) { CloudChance(40, 50, 100, backOnly); }
+void CloudC(Game& game, int16_t backOnly) { CloudChance(game, 40, 50, 100, backOnly); }
 
-void MinionChance(int32_t chance, int32_t heightRange) {
-    if (!OneIn(chance)) return;
-    const int32_t y = RandomBelow(heightRange);
-    SpawnMinion(kRightEdge, static_cast<int16_t>(y));
+void MinionChance(Game& game, int32_t chance, int32_t heightRange) {
+    World& world = game.world;
+    if (!OneIn(world.random, chance)) return;
+    const int32_t y = RandomBelow(world.random, heightRange);
+    SpawnMinion(game, kRightEdge, static_cast<int16_t>(y));
 }
 
-void MinionA() { MinionChance(10, 400); }
-void MinionB() { MinionChance(10, 300); }
-void MinionD() { MinionChance(30, 300); }
+void MinionA(Game& game) { MinionChance(game, 10, 400); }
+void MinionB(Game& game) { MinionChance(game, 10, 300); }
+void MinionD(Game& game) { MinionChance(game, 30, 300); }
 
-void TransportChance() {
-    if (!OneIn(120)) return;
-    const int32_t y = RandomBelow(300);
-    SpawnTransport(kRightEdge, static_cast<int16_t>(y));
+void TransportChance(Game& game) {
+    World& world = game.world;
+    if (!OneIn(world.random, 120)) return;
+    const int32_t y = RandomBelow(world.random, 300);
+    SpawnTransport(game, kRightEdge, static_cast<int16_t>(y));
 }
 
-void RisingWaves(int16_t c) {
+void RisingWaves(Game& game, int16_t c) {
     if (Mod(c, kWavePeriod) != 0) return;
-    SpawnWaves(kRightEdge, static_cast<int16_t>(kWaveLine + kWaveRise * (kSeaBegins - c)));
+    SpawnWaves(game, kRightEdge, static_cast<int16_t>(kWaveLine + kWaveRise * (kSeaBegins - c)));
 }
 
-void Waves(int16_t c) {
-    if (Mod(c, kWavePeriod) == 0) SpawnWaves(kRightEdge, kWaveLine);
+void Waves(Game& game, int16_t c) {
+    if (Mod(c, kWavePeriod) == 0) SpawnWaves(game, kRightEdge, kWaveLine);
 }
 
-void IslandChance() {
-    if (!OneIn(20)) return;
-    const int32_t height = RandomBelow(10);
-    const int32_t variant = RandomBelow(kIslandVariants);
-    SpawnIsland(kRightEdge, static_cast<int16_t>(200 - height), static_cast<int16_t>(variant));
+void IslandChance(Game& game) {
+    World& world = game.world;
+    if (!OneIn(world.random, 20)) return;
+    const int32_t height = RandomBelow(world.random, 10);
+    const int32_t variant = RandomBelow(world.random, kIslandVariants);
+    SpawnIsland(game, kRightEdge, static_cast<int16_t>(200 - height),
+                static_cast<int16_t>(variant));
 }
 
 // One phase of the timeline: the scroll step and the spawns, in their order.
-void RunPhase(int16_t c) {
+void RunPhase(Game& game, int16_t c) {
+    World& world = game.world;
     if (c < kClimbBegins) {  // open sky
-        Scroll(-15, 0);
-        CloudA();
-        MinionA();
-        TransportChance();
+        Scroll(world, -15, 0);
+        CloudA(game);
+        MinionA(game);
+        TransportChance(game);
     } else if (c < kSeaRisesBegins) {  // the view climbs
-        Scroll(-12, -5);
-        CloudA();
-        MinionA();
-        TransportChance();
+        Scroll(world, -12, -5);
+        CloudA(game);
+        MinionA(game);
+        TransportChance(game);
     } else if (c < kSeaBegins) {  // the sea rises into view
-        Scroll(-10, -5);
-        CloudB();
-        MinionA();
-        RisingWaves(c);
+        Scroll(world, -10, -5);
+        CloudB(game);
+        MinionA(game);
+        RisingWaves(game, c);
     } else if (c < kArrivalBegins) {  // over the sea
-        Scroll(-10, 0);
-        CloudC(0);
-        MinionB();
-        Waves(c);
-        IslandChance();
+        Scroll(world, -10, 0);
+        CloudC(game, 0);
+        MinionB(game);
+        Waves(game, c);
+        IslandChance(game);
     } else if (c < kStandstillBegins) {  // the battleship arrives
-        Scroll(-10, 0);
-        if (c == kBattleshipArrives) SpawnBattleship(kRightEdge, kBattleshipY);
-        Waves(c);
-        CloudC(1);
+        Scroll(world, -10, 0);
+        if (c == kBattleshipArrives) SpawnBattleship(game, kRightEdge, kBattleshipY);
+        Waves(game, c);
+        CloudC(game, 1);
     } else {  // standstill before the battleship
-        Scroll(0, 0);
-        MinionD();
+        Scroll(world, 0, 0);
+        MinionD(game);
     }
 }
 
 }  // namespace
 
-int16_t SpawnStageScript() {
-    const int16_t i = SpawnKind(Kind::StageScript);
-    if (i == kNone) return kNone;
-    entities[i].tick = 0;
-    loveCount = 0;
-    return i;
+int16_t SpawnStageScript(Game& game) {
+    return SpawnKind(game, Kind::StageScript, [&](Entity& e) {
+        e.tick = 0;
+        game.world.loveCount = 0;
+    });
 }
 
-void UpdateStageScript(int16_t i) {
-    Entity& e = entities[i];
-    if (e.tick == 0) Opening();
-    if (e.tick == kOpeningEnds) ClearOpening();
-    SummonCompanion();
+int16_t UpdateStageScript(Game& game, int16_t i) {
+    World& world = game.world;
+    Entity& e = world.entities[i];
+    if (e.tick == 0) Opening(game);
+    if (e.tick == kOpeningEnds) ClearOpening(game);
+    SummonCompanion(game);
     if (e.tick < kClockLimit) e.tick = static_cast<int16_t>(e.tick + 1);
-    RunPhase(e.tick);
+    RunPhase(game, e.tick);
+    return i;
 }

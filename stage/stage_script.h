@@ -4,5 +4,7 @@
 
 #include <cstdint>
 
-int16_t SpawnStageScript();
-void UpdateStageScript(int16_t i);
+struct Game;
+
+int16_t SpawnStageScript(Game& game);
+int16_t UpdateStageScript(Game& game, int16_t i);

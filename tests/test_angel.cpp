@@ -23,35 +23,35 @@ class AngelTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        BeginStageScene();
+        BeginStageScene(game);
     }
     // Places the angel and a still bullet on its collision centre, and walks the frame in
     // which the bullet touches it.
     int16_t AngelTouchedByABullet(int16_t x, int16_t y) {
-        const int16_t a = PlaceAngel(x, y);
-        PlaceBullet(static_cast<int16_t>(x + 56), static_cast<int16_t>(y + 56));
+        const int16_t a = PlaceAngel(game, x, y);
+        PlaceBullet(game, static_cast<int16_t>(x + 56), static_cast<int16_t>(y + 56));
         Walk();
         return a;
     }
 };
 
 TEST_F(AngelTest, SpawnsAsTheFocusWithTheLoverCountReset) {
-    loveCount = 7;
-    const int64_t before = RandomDrawn();
-    const double r1 = PeekRandom(0);
-    const double r2 = PeekRandom(1);
-    const int16_t a = SpawnAngel(100, 100);
+    world.loveCount = 7;
+    const int64_t before = RandomDrawn(world);
+    const double r1 = PeekRandom(world, 0);
+    const double r2 = PeekRandom(world, 1);
+    const int16_t a = SpawnAngel(game, 100, 100);
     ASSERT_NE(a, kNone);
-    EXPECT_EQ(focusIndex, a);
-    EXPECT_EQ(loveCount, 0);
-    EXPECT_EQ(RandomDrawn() - before, 2);
-    const Entity& e = entities[a];
+    EXPECT_EQ(world.focusIndex, a);
+    EXPECT_EQ(world.loveCount, 0);
+    EXPECT_EQ(RandomDrawn(world) - before, 2);
+    const Entity& e = world.entities[a];
     EXPECT_EQ(e.vx, static_cast<int>(std::floor(r1 * 10)) - 5);  // vx first, then vy
     EXPECT_EQ(e.vy, static_cast<int>(std::floor(r2 * 10)) - 5);
     EXPECT_EQ(e.radius, 7);
     EXPECT_EQ(e.shots, 0);
     EXPECT_EQ(e.latch, 0);
-    EXPECT_EQ(sprites[Kind::Angel].refs, 1);
+    EXPECT_EQ(world.sprites[Kind::Angel].refs, 1);
 }
 
 TEST_F(AngelTest, KeysMoveItWithinItsLimits) {
@@ -80,11 +80,11 @@ TEST_F(AngelTest, KeysMoveItWithinItsLimits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + " keys " +
                      std::to_string(c.keys));
-        BeginStageScene();
-        const int16_t a = PlaceAngel(c.x, c.y);
+        BeginStageScene(game);
+        const int16_t a = PlaceAngel(game, c.x, c.y);
         Walk(c.keys);
-        EXPECT_EQ(entities[a].x, c.toX);
-        EXPECT_EQ(entities[a].y, c.toY);
+        EXPECT_EQ(world.entities[a].x, c.toX);
+        EXPECT_EQ(world.entities[a].y, c.toY);
         const auto draws = BlitsFrom(Kind::Angel);
         ASSERT_EQ(draws.size(), 1u);
         EXPECT_EQ(draws[0].dx, c.toX);
@@ -95,8 +95,8 @@ TEST_F(AngelTest, KeysMoveItWithinItsLimits) {
 // The tick advances before the draw, so the first frame shown is frame 1; the counter is wound
 // back by whole cycles long before the 16-bit limit without a skip in the animation.
 TEST_F(AngelTest, AnimatesFromFrameOneWithoutASkipWhenTheCounterWinds) {
-    const int16_t a = PlaceAngel(100, 100);
-    const int32_t frameWidth = sprites[Kind::Angel].width / 3;
+    const int16_t a = PlaceAngel(game, 100, 100);
+    const int32_t frameWidth = world.sprites[Kind::Angel].width / 3;
     auto shownFrame = [&] {
         const auto draws = BlitsFrom(Kind::Angel);
         EXPECT_EQ(draws.size(), 1u);
@@ -109,60 +109,62 @@ TEST_F(AngelTest, AnimatesFromFrameOneWithoutASkipWhenTheCounterWinds) {
         Walk();
         EXPECT_EQ(shownFrame(), expected);
     }
-    entities[a].tick = 29995;
+    world.entities[a].tick = 29995;
     int previous = 29995 % 3;
     for (int n = 0; n < 12; ++n) {
         Walk();
         const int frame = shownFrame();
         EXPECT_EQ(frame, (previous + 1) % 3) << "update " << n;
         previous = frame;
-        EXPECT_GT(entities[a].tick, 0);
+        EXPECT_GT(world.entities[a].tick, 0);
     }
-    EXPECT_LT(entities[a].tick, 30000);
+    EXPECT_LT(world.entities[a].tick, 30000);
 }
 
 // Shift held fires one heart a frame up to ten in flight, then waits until one goes. The
 // companion's hearts in flight do not count.
 TEST_F(AngelTest, FiresTenHeartsThenWaitsForOneToGo) {
-    const int16_t a = PlaceAngel(0, 200);
-    for (int n = 0; n < 3; ++n) SpawnHeart(0, static_cast<int16_t>(20 + 50 * n), kShooterCompanion);
+    const int16_t a = PlaceAngel(game, 0, 200);
+    for (int n = 0; n < 3; ++n) {
+        SpawnHeart(game, 0, static_cast<int16_t>(20 + 50 * n), kShooterCompanion);
+    }
     auto angelHearts = [&] {
         int count = 0;
-        for (int16_t h : LiveOfKind(Kind::Heart)) count += entities[h].shots == kShooterAngel;
+        for (int16_t h : LiveOfKind(Kind::Heart)) count += world.entities[h].shots == kShooterAngel;
         return count;
     };
     for (int frame = 1; frame <= 10; ++frame) {
         Walk(kKeyShift);
         EXPECT_EQ(angelHearts(), frame);
-        EXPECT_EQ(entities[a].shots, frame);
+        EXPECT_EQ(world.entities[a].shots, frame);
     }
     const int16_t newest = LiveOfKind(Kind::Heart).back();
-    EXPECT_EQ(entities[newest].x, 48);
-    EXPECT_EQ(entities[newest].y, 210);
+    EXPECT_EQ(world.entities[newest].x, 48);
+    EXPECT_EQ(world.entities[newest].y, 210);
     // The first heart, fired at x = 48, leaves in its 30th update: frame 31.
     for (int frame = 11; frame <= 30; ++frame) {
         Walk(kKeyShift);
         EXPECT_EQ(angelHearts(), 10) << "frame " << frame;
-        EXPECT_EQ(entities[a].shots, 10);
+        EXPECT_EQ(world.entities[a].shots, 10);
     }
     Walk(kKeyShift);
     EXPECT_EQ(angelHearts(), 10);
-    EXPECT_EQ(entities[a].shots, 10);
-    EXPECT_EQ(entities[LiveOfKind(Kind::Heart).back()].x, 48);  // a fresh one replaced it
+    EXPECT_EQ(world.entities[a].shots, 10);
+    EXPECT_EQ(world.entities[LiveOfKind(Kind::Heart).back()].x, 48);  // a fresh one replaced it
 }
 
 // A heart that the full pool cannot hold is not counted, so the angel fires again as soon as
 // an entry is free.
 TEST_F(AngelTest, AFullPoolDoesNotUseUpTheHearts) {
-    const int16_t a = PlaceAngel(100, 100);
-    const auto fillers = FillPool();
+    const int16_t a = PlaceAngel(game, 100, 100);
+    const auto fillers = FillPool(world);
     for (int frame = 0; frame < 12; ++frame) Walk(kKeyShift);
-    EXPECT_EQ(entities[a].shots, 0);
+    EXPECT_EQ(world.entities[a].shots, 0);
     EXPECT_TRUE(LiveOfKind(Kind::Heart).empty());
-    EXPECT_EQ(sprites[Kind::Heart].refs, 0);
-    RemoveEntity(fillers.back());
+    EXPECT_EQ(world.sprites[Kind::Heart].refs, 0);
+    RemoveEntity(world, fillers.back());
     Walk(kKeyShift);
-    EXPECT_EQ(entities[a].shots, 1);
+    EXPECT_EQ(world.entities[a].shots, 1);
     EXPECT_EQ(LiveOfKind(Kind::Heart).size(), 1u);
 }
 
@@ -171,29 +173,29 @@ TEST_F(AngelTest, AFullPoolDoesNotUseUpTheHearts) {
 // to (60, 200). From frame n + 2 it is not drawn and ignores the keys; angelGone is first set
 // in its 60th dying update.
 TEST_F(AngelTest, StrikeTimeline) {
-    BeginStageScene(300, 20);
+    BeginStageScene(game, 300, 20);
     const int16_t a = AngelTouchedByABullet(100, 100);
-    EXPECT_EQ(entities[a].latch, 1);
-    EXPECT_EQ(entities[a].phase, kAngelAlive);
+    EXPECT_EQ(world.entities[a].latch, 1);
+    EXPECT_EQ(world.entities[a].phase, kAngelAlive);
     EXPECT_TRUE(LiveOfKind(Kind::Bullet).empty());
     EXPECT_EQ(LiveOfKind(Kind::Smoke).size(), 1u);
     EXPECT_TRUE(Sounds().empty());
 
     Walk(kKeyRight | kKeyShift);
     EXPECT_EQ(Sounds(), std::vector<std::string>{"天使.wav"});
-    EXPECT_EQ(entities[a].x, 115);
-    EXPECT_EQ(entities[a].shots, 1);
+    EXPECT_EQ(world.entities[a].x, 115);
+    EXPECT_EQ(world.entities[a].shots, 1);
     EXPECT_EQ(LiveOfKind(Kind::Heart).size(), 1u);
     ASSERT_EQ(BlitsFrom(Kind::Angel).size(), 1u);
     EXPECT_EQ(BlitsFrom(Kind::Angel)[0].dx, 115);
-    EXPECT_EQ(entities[a].phase, kAngelDying);
-    EXPECT_EQ(entities[a].radius, 0);
-    EXPECT_EQ(entities[a].tick, 1);
+    EXPECT_EQ(world.entities[a].phase, kAngelDying);
+    EXPECT_EQ(world.entities[a].radius, 0);
+    EXPECT_EQ(world.entities[a].tick, 1);
     const auto spirits = LiveOfKind(Kind::Spirit);
     EXPECT_EQ(spirits.size(), 6u);
-    EXPECT_EQ(entities[messageIndex].x, 60);
-    EXPECT_EQ(entities[messageIndex].y, 200);
-    EXPECT_EQ(sprites[kMessageSlot].refs, 1);
+    EXPECT_EQ(world.entities[world.messageIndex].x, 60);
+    EXPECT_EQ(world.entities[world.messageIndex].y, 200);
+    EXPECT_EQ(world.sprites[kMessageSlot].refs, 1);
     ASSERT_EQ(BlitsFrom(kMessageSlot).size(), 1u);
     EXPECT_EQ(BlitsFrom(kMessageSlot)[0].dx, 60);
 
@@ -201,13 +203,13 @@ TEST_F(AngelTest, StrikeTimeline) {
         SCOPED_TRACE(dying);
         Walk(kKeyLeft | kKeyShift);
         EXPECT_TRUE(BlitsFrom(Kind::Angel).empty());
-        EXPECT_EQ(entities[a].x, 115);
-        EXPECT_EQ(entities[a].tick, dying + 1);
-        EXPECT_EQ(angelGone, dying >= 60 ? 1 : 0);
+        EXPECT_EQ(world.entities[a].x, 115);
+        EXPECT_EQ(world.entities[a].tick, dying + 1);
+        EXPECT_EQ(world.angelGone, dying >= 60 ? 1 : 0);
     }
     EXPECT_TRUE(Sounds().empty());
     Walk();
-    EXPECT_EQ(angelGone, 1);
+    EXPECT_EQ(world.angelGone, 1);
 }
 
 // The spirits start at the collision centre with vx -15 to 14 and vy -20 to 19; each takes its
@@ -215,12 +217,12 @@ TEST_F(AngelTest, StrikeTimeline) {
 TEST_F(AngelTest, SpiritsBurstFromTheCollisionCentre) {
     const int16_t a = AngelTouchedByABullet(200, 150);
     double r[12];
-    for (int n = 0; n < 12; ++n) r[n] = PeekRandom(n);
-    AngelControl(a);
+    for (int n = 0; n < 12; ++n) r[n] = PeekRandom(world, n);
+    AngelControl(game, a);
     const auto spirits = LiveOfKind(Kind::Spirit);
     ASSERT_EQ(spirits.size(), 6u);
     for (int n = 0; n < 6; ++n) {
-        const Entity& s = entities[spirits[n]];
+        const Entity& s = world.entities[spirits[n]];
         EXPECT_EQ(s.x, 256);
         EXPECT_EQ(s.y, 206);
         EXPECT_EQ(s.vx, static_cast<int>(std::floor(r[2 * n] * 30)) - 15);
@@ -233,18 +235,18 @@ TEST_F(AngelTest, SpiritsBurstFromTheCollisionCentre) {
 TEST_F(AngelTest, NothingTouchesItAfterTheStrike) {
     const int16_t a = AngelTouchedByABullet(100, 100);
     Walk();
-    ASSERT_EQ(entities[a].phase, kAngelDying);
-    const int16_t second = PlaceBullet(156, 156);
+    ASSERT_EQ(world.entities[a].phase, kAngelDying);
+    const int16_t second = PlaceBullet(game, 156, 156);
     // 29 pixels from the centre: within reach of radius 7, just out of the bullet's reach.
-    PlaceLover(137, 108);
-    const int32_t scoreBefore = score;
+    PlaceLover(game, 137, 108);
+    const int32_t scoreBefore = world.score;
     const size_t smokesBefore = LiveOfKind(Kind::Smoke).size();
     Walk();
-    EXPECT_EQ(entities[second].kind, Kind::Bullet);
+    EXPECT_EQ(world.entities[second].kind, Kind::Bullet);
     EXPECT_EQ(LiveOfKind(Kind::Smoke).size(), smokesBefore);
     EXPECT_EQ(LiveOfKind(Kind::Lover).size(), 1u);
-    EXPECT_EQ(score, scoreBefore);
-    EXPECT_EQ(loveCount, 0);
+    EXPECT_EQ(world.score, scoreBefore);
+    EXPECT_EQ(world.loveCount, 0);
 }
 
 // Sparkles come around the dead angel only while its tick is below 20 (dying updates 1 to 18),
@@ -255,29 +257,29 @@ TEST_F(AngelTest, DyingSparklesOnlyEarlyInTheSequence) {
     bool metFirstQuietUpdate = false;
     for (uint64_t seed = 1; seed < 200 && !(metLastSparkleUpdate && metFirstQuietUpdate); ++seed) {
         SCOPED_TRACE(seed);
-        BeginStageScene();
-        SeedRandom(seed);
+        BeginStageScene(game);
+        SeedRandom(world.random, seed);
         const int16_t a = AngelTouchedByABullet(100, 100);
         Walk();
         // Only the angel's own sparkles are left to count.
-        for (int16_t s : LiveOfKind(Kind::Spirit)) RemoveEntity(s);
-        for (int16_t s : LiveOfKind(Kind::Sparkle)) RemoveEntity(s);
+        for (int16_t s : LiveOfKind(Kind::Spirit)) RemoveEntity(world, s);
+        for (int16_t s : LiveOfKind(Kind::Sparkle)) RemoveEntity(world, s);
         for (int dying = 1; dying <= 30; ++dying) {
-            const bool wouldSpawn = std::floor(PeekRandom() * 4) == 0;
-            const int64_t before = RandomDrawn();
+            const bool wouldSpawn = std::floor(PeekRandom(world) * 4) == 0;
+            const int64_t before = RandomDrawn(world);
             Walk();
-            const auto born = LiveOfKindWithTick(Kind::Sparkle, 1);
+            const auto born = LiveOfKindWithTick(world, Kind::Sparkle, 1);
             const bool expected = wouldSpawn && dying <= 18;
             ASSERT_EQ(born.size(), expected ? 1u : 0u) << "dying update " << dying;
-            EXPECT_EQ(RandomDrawn() - before, expected ? 3 : 1);
+            EXPECT_EQ(RandomDrawn(world) - before, expected ? 3 : 1);
             for (int16_t s : born) {
-                EXPECT_LE(std::abs(entities[s].x - 156), 25);
-                EXPECT_LE(std::abs(entities[s].y - 156), 25);
+                EXPECT_LE(std::abs(world.entities[s].x - 156), 25);
+                EXPECT_LE(std::abs(world.entities[s].y - 156), 25);
             }
             if (wouldSpawn && dying == 18) metLastSparkleUpdate = true;
             if (wouldSpawn && dying == 19) metFirstQuietUpdate = true;
         }
-        EXPECT_EQ(entities[a].phase, kAngelDying);
+        EXPECT_EQ(world.entities[a].phase, kAngelDying);
     }
     EXPECT_TRUE(metLastSparkleUpdate);
     EXPECT_TRUE(metFirstQuietUpdate);
@@ -286,15 +288,15 @@ TEST_F(AngelTest, DyingSparklesOnlyEarlyInTheSequence) {
 // The update that handles the strike still applies the summon; a dying angel no longer does.
 TEST_F(AngelTest, SummonsInTheStrikeUpdateButNotWhileDying) {
     const int16_t a = AngelTouchedByABullet(100, 100);
-    loveCount = 21;
+    world.loveCount = 21;
     Walk();
-    EXPECT_EQ(entities[a].phase, kAngelDying);
+    EXPECT_EQ(world.entities[a].phase, kAngelDying);
     EXPECT_EQ(LiveOfKind(Kind::Companion).size(), 1u);
-    EXPECT_EQ(loveCount, -100);
-    loveCount = 21;
+    EXPECT_EQ(world.loveCount, -100);
+    world.loveCount = 21;
     Walk();
     EXPECT_EQ(LiveOfKind(Kind::Companion).size(), 1u);
-    EXPECT_EQ(loveCount, 21);
+    EXPECT_EQ(world.loveCount, 21);
 }
 
 }  // namespace

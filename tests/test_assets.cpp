@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "entities/pictures.h"
+#include "entities/kinds.h"
 #include "platform/bitmap.h"
 
 namespace {
@@ -83,11 +83,11 @@ struct PictureCase {
     int motionFrom;           // parts from this one on are frames of one motion; -1: none
 };
 
-// Every picture of the layout table, with its cells in the order the generator draws them.
+// Every picture of the game's table, with its cells in the order the generator draws them.
 const std::vector<PictureCase>& Pictures() {
     static const std::vector<PictureCase> cases = [] {
         constexpr const char* kNames[] = {
-#define NUI_PICTURE_NAME(name, layout) #name,
+#define NUI_PICTURE_NAME(name, ...) #name,
             NUI_PICTURE_LIST(NUI_PICTURE_NAME)
 #undef NUI_PICTURE_NAME
         };
@@ -337,6 +337,27 @@ const SoundCase kSounds[] = {
     {"ヒット.wav", 0.05, 0.3},  // a short chime
     {"天使.wav", 0.6, 1.6},   // a sad falling tone of about a second
 };
+
+// The build's list of the generated files (cmake/AssetFiles.cmake reads it from the rows of
+// entities/kinds.h) names exactly the table's pictures and sounds, and the desktop icon.
+TEST(GeneratedAssets, TheBuildsFileListIsTheTables) {
+    std::vector<std::string> listed;
+    const std::string joined = NUI_ASSET_FILE_LIST;
+    for (size_t start = 0; start <= joined.size();) {
+        const size_t end = std::min(joined.find('|', start), joined.size());
+        listed.push_back(joined.substr(start, end - start));
+        start = end + 1;
+    }
+    std::vector<std::string> table;
+    for (const PictureLayout& p : kPictures) table.emplace_back(p.file);
+    for (const char* sound : kSoundFiles) table.emplace_back(sound);
+    table.emplace_back("icon.png");
+    EXPECT_EQ(listed, table);
+    for (const SoundCase& s : kSounds) {
+        EXPECT_NE(std::find(table.begin(), table.end(), s.file), table.end()) << s.file;
+    }
+    EXPECT_EQ(std::size(kSounds), static_cast<size_t>(Snd::Count)) << "every sound is checked";
+}
 
 TEST(GeneratedAssets, SoundsAreClean16BitMonoWaves) {
     constexpr int kFullScale = 32767;

@@ -117,8 +117,8 @@ protected:
     }
     void TearDown() override {
         for (const int32_t surface : made_) ddReleaseSurface(surface);
-        ddEnableBlitLog(false);
-        ddClearBlitLog();
+        ddCountPixels(false);
+        ddResetPixelCount();
     }
     int32_t MakeSurface(const Picture& picture) {
         const int32_t bitmap =
@@ -129,7 +129,7 @@ protected:
         return surface;
     }
     static void Blit(int32_t surface, const BlitArgs& a, int32_t key) {
-        ddSafeBltFast(0, a.dx, a.dy, a.w, a.h, a.destW, a.destH, surface, a.sx, a.sy, 0, 0, key);
+        ddSafeBlt(0, a.dx, a.dy, a.w, a.h, a.destW, a.destH, surface, a.sx, a.sy, key);
     }
     std::vector<int32_t> made_;
 };
@@ -265,25 +265,15 @@ TEST_F(BlitTest, KeyedAndOpaqueBlitsMatchThePlainMeaning) {
 
 TEST_F(BlitTest, KeyedSkipsBlackWhileOpaqueCopiesIt) {
     const int32_t surface = MakeSurface(Picture{4, 1, {0x1111, 0, 0, 0x2222}});
-    ddSafeBitBlt(0, 10, 10, 4, 1, 640, 480, surface, 0, 0, 0, 0, 1);
+    ddSafeBlt(0, 10, 10, 4, 1, 640, 480, surface, 0, 0, 1);
     const uint16_t* row = ddBackBuffer() + 10 * kScreenWidth;
     EXPECT_EQ(row[10], 0x1111);
     EXPECT_EQ(row[11], kBackground);
     EXPECT_EQ(row[12], kBackground);
     EXPECT_EQ(row[13], 0x2222);
-    ddSafeBitBlt(0, 10, 10, 4, 1, 640, 480, surface, 0, 0, 0, 0, 0);
+    ddSafeBlt(0, 10, 10, 4, 1, 640, 480, surface, 0, 0, 0);
     EXPECT_EQ(row[11], 0);
     EXPECT_EQ(row[12], 0);
-}
-
-TEST_F(BlitTest, BothBlitRoutinesDrawTheSame) {
-    const Picture picture = HolePicture(9, 7);
-    const int32_t surface = MakeSurface(picture);
-    ddSafeBltFast(0, -2, 3, 9, 7, 640, 480, surface, 1, 0, 0, 0, 1);
-    const std::vector<uint16_t> fast = Screen();
-    ddClear(0, kBackground);
-    ddSafeBitBlt(0, -2, 3, 9, 7, 640, 480, surface, 1, 0, 0, 0, 1);
-    EXPECT_EQ(Screen(), fast);
 }
 
 TEST_F(BlitTest, ABlitLeavesItsSourceAlone) {
@@ -301,7 +291,7 @@ TEST_F(BlitTest, OnlyTheBackBufferIsADestination) {
     const int32_t surface = MakeSurface(SolidPicture(6, 5));
     const std::vector<uint16_t> untouched(kScreenArea, kBackground);
     for (const int32_t dest : {surface, 1, -1, 999}) {
-        ddSafeBltFast(dest, 0, 0, 6, 5, 640, 480, surface, 0, 0, 0, 0, 0);
+        ddSafeBlt(dest, 0, 0, 6, 5, 640, 480, surface, 0, 0, 0);
         EXPECT_EQ(Screen(), untouched) << "dest " << dest;
     }
 }
@@ -312,70 +302,10 @@ TEST_F(BlitTest, MissingSourcesDrawNothing) {
     made_.clear();
     const std::vector<uint16_t> untouched(kScreenArea, kBackground);
     for (const int32_t source : {0, released, -1, 999, INT32_MAX, INT32_MIN}) {
-        ddSafeBltFast(0, 0, 0, 6, 5, 640, 480, source, 0, 0, 0, 0, 0);
+        ddSafeBlt(0, 0, 0, 6, 5, 640, 480, source, 0, 0, 0);
         EXPECT_EQ(Screen(), untouched) << "source " << source;
     }
     EXPECT_EQ(ddReleaseSurface(released), 0);
-}
-
-TEST_F(BlitTest, TheLogKeepsTheArgumentsAsAskedWithTheLabel) {
-    const int32_t labelled = MakeSurface(SolidPicture(6, 5));
-    const int32_t unlabelled = MakeSurface(SolidPicture(2, 2));
-    ddSetSurfaceLabel(labelled, 17);
-    ddEnableBlitLog(true);
-    ddClearBlitLog();
-    ddSafeBltFast(0, -7, 500, INT32_MAX, 3, 640, 480, labelled, -2, 9, 0, 0, 1);
-    ddSafeBitBlt(0, 1, 2, 3, 4, 640, 480, unlabelled, 5, 6, 0, 0, 0);
-    ddSafeBltFast(0, 8, 9, -1, 0, 640, 480, 999, 0, 0, 0, 0, 1);    // unknown source
-    ddSafeBltFast(5, 10, 11, 6, 5, 640, 480, labelled, 0, 0, 0, 0, 0);  // not the back buffer
-    ASSERT_EQ(ddBlitLogCount(), 4);
-    const BlitRecord* log = ddBlitLog();
-    const BlitRecord expected[] = {
-        {17, -7, 500, INT32_MAX, 3, -2, 9, 1},
-        {-1, 1, 2, 3, 4, 5, 6, 0},
-        {-1, 8, 9, -1, 0, 0, 0, 1},
-        {17, 10, 11, 6, 5, 0, 0, 0},
-    };
-    for (int i = 0; i < 4; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(log[i].label, expected[i].label);
-        EXPECT_EQ(log[i].dx, expected[i].dx);
-        EXPECT_EQ(log[i].dy, expected[i].dy);
-        EXPECT_EQ(log[i].w, expected[i].w);
-        EXPECT_EQ(log[i].h, expected[i].h);
-        EXPECT_EQ(log[i].sx, expected[i].sx);
-        EXPECT_EQ(log[i].sy, expected[i].sy);
-        EXPECT_EQ(log[i].key, expected[i].key);
-    }
-    ddClearBlitLog();
-    EXPECT_EQ(ddBlitLogCount(), 0);
-}
-
-TEST_F(BlitTest, TheLogIsOffUntilEnabled) {
-    const int32_t surface = MakeSurface(SolidPicture(2, 2));
-    ddEnableBlitLog(false);
-    ddClearBlitLog();
-    Blit(surface, {0, 0, 2, 2, 0, 0}, 0);
-    EXPECT_EQ(ddBlitLogCount(), 0);
-    EXPECT_EQ(ddBackBuffer()[0], SolidPicture(2, 2).pixels[0]);  // drawn all the same
-}
-
-TEST_F(BlitTest, AFullLogStillDraws) {
-    const int32_t surface = MakeSurface(SolidPicture(2, 2));
-    ddEnableBlitLog(true);
-    ddClearBlitLog();
-    constexpr int kManyBlits = 100000;
-    int32_t last = -1;
-    int blits = 0;
-    for (; blits < kManyBlits && ddBlitLogCount() != last; ++blits) {
-        last = ddBlitLogCount();
-        Blit(surface, {0, 0, 1, 1, 0, 0}, 0);
-    }
-    ASSERT_LT(blits, kManyBlits) << "the log never filled";
-    ddClear(0, kBackground);
-    Blit(surface, {5, 5, 1, 1, 0, 0}, 0);
-    EXPECT_EQ(ddBlitLogCount(), last);
-    EXPECT_EQ(ddBackBuffer()[5 * kScreenWidth + 5], SolidPicture(2, 2).pixels[0]);
 }
 
 TEST_F(BlitTest, SurfacesCopyTheirBitmapAndReportItsSize) {
@@ -464,7 +394,6 @@ TEST(Display, AWindowHandleThatIsNotOpenCannotStartDrawing) {
     EXPECT_EQ(ddInit(12345, kScreenWidth, kScreenHeight, 5), 0);
     EXPECT_EQ(ddInit(0, kScreenWidth, kScreenHeight, 5), 1);
 }
-
 
 // Keyed blits drawn one after another on the back buffer and by their plain meaning onto the
 // expected screen, as the game draws a frame: every repeat of a surface's columns, every edge
@@ -699,7 +628,7 @@ struct PixelCase {
     int64_t pixels;
 };
 
-TEST_F(BlitTest, TheLogCountsThePixelsWrittenAfterClipping) {
+TEST_F(BlitTest, TheCountIsOfThePixelsWrittenAfterClipping) {
     // 4 x 2: row 0 is opaque, black, opaque, opaque; row 1 is black, opaque, black, black.
     const int32_t surface = MakeSurface(Picture{4, 2, {0x1111, 0, 0x2222, 0x3333, 0, 0x4444, 0, 0}});
     const PixelCase cases[] = {
@@ -711,20 +640,20 @@ TEST_F(BlitTest, TheLogCountsThePixelsWrittenAfterClipping) {
         {"opaque, cut by the right edge", {638, 10, 4, 2, 0, 0}, 0, 4},
         {"off the screen", {640, 10, 4, 2, 0, 0}, 1, 0},
     };
-    ddEnableBlitLog(true);
+    ddCountPixels(true);
     for (const PixelCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ddClearBlitLog();
+        ddResetPixelCount();
         Blit(surface, c.blit, c.key);
-        EXPECT_EQ(ddBlitLogPixels(), c.pixels);
+        EXPECT_EQ(ddPixelsCounted(), c.pixels);
     }
-    ddClearBlitLog();
+    ddResetPixelCount();
     Blit(surface, {0, 0, 4, 2, 0, 0}, 1);
     Blit(surface, {0, 0, 4, 2, 0, 0}, 0);
-    EXPECT_EQ(ddBlitLogPixels(), 12) << "the blits since the last clear add up";
-    ddEnableBlitLog(false);
-    ddClearBlitLog();
+    EXPECT_EQ(ddPixelsCounted(), 12) << "the blits since the last reset add up";
+    ddCountPixels(false);
+    ddResetPixelCount();
     Blit(surface, {0, 0, 4, 2, 0, 0}, 0);
-    EXPECT_EQ(ddBlitLogPixels(), 0) << "nothing is counted while the log is off";
+    EXPECT_EQ(ddPixelsCounted(), 0) << "nothing is counted while counting is off";
 }
 }  // namespace

@@ -21,22 +21,22 @@ class CompanionTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        BeginStageScene(100, 50);
-        angel = PlaceAngel(300, 300);
+        BeginStageScene(game, 100, 50);
+        angel = PlaceAngel(game, 300, 300);
     }
     // A companion already fighting at (x, y) that has cleared `hits` shots.
     int16_t FightingCompanion(int16_t x, int16_t y, int16_t hits) {
-        const int16_t c = SpawnCompanion(x, y);
-        entities[c].phase = 1;
-        entities[c].hits = hits;
-        ReleaseSprite(kMessageSlot);  // the greeting has gone by now
+        const int16_t c = SpawnCompanion(game, x, y);
+        world.entities[c].phase = 1;
+        world.entities[c].hits = hits;
+        ReleaseSprite(game, kMessageSlot);  // the greeting has gone by now
         return c;
     }
     // A still enemy shot on the companion's collision centre as it stands now.
     int16_t ShotOn(int16_t c, int16_t kind) {
-        const int16_t x = static_cast<int16_t>(entities[c].x + 48);
-        const int16_t y = static_cast<int16_t>(entities[c].y + 48);
-        return kind == Kind::Cannonball ? PlaceCannonball(x, y) : PlaceBullet(x, y);
+        const int16_t x = static_cast<int16_t>(world.entities[c].x + 48);
+        const int16_t y = static_cast<int16_t>(world.entities[c].y + 48);
+        return kind == Kind::Cannonball ? PlaceCannonball(game, x, y) : PlaceBullet(game, x, y);
     }
     int16_t angel = kNone;
 };
@@ -51,21 +51,21 @@ TEST_F(CompanionTest, SummonedOnlyAboveTwentyLovers) {
     for (const Case c :
          {Case{20, false, false, 20}, Case{21, false, true, -100}, Case{21, true, false, -100}}) {
         SCOPED_TRACE(std::to_string(c.count) + (c.fullPool ? " full pool" : ""));
-        BeginStageScene(100, 50);
-        angel = PlaceAngel(300, 300);
-        if (c.fullPool) FillPool();
-        loveCount = c.count;
-        SummonCompanion();
-        EXPECT_EQ(loveCount, c.countAfter);
+        BeginStageScene(game, 100, 50);
+        angel = PlaceAngel(game, 300, 300);
+        if (c.fullPool) FillPool(world);
+        world.loveCount = c.count;
+        SummonCompanion(game);
+        EXPECT_EQ(world.loveCount, c.countAfter);
         const auto companions = LiveOfKind(Kind::Companion);
         ASSERT_EQ(companions.size(), c.comes ? 1u : 0u);
-        EXPECT_EQ(sprites[Kind::Companion].refs, c.comes ? 1 : 0);
-        EXPECT_EQ(sprites[kMessageSlot].refs, c.comes ? 1 : 0);  // the greeting
-        EXPECT_EQ(entities[messageIndex].x, 100);                // shown where the board is
-        EXPECT_EQ(entities[messageIndex].y, 50);
+        EXPECT_EQ(world.sprites[Kind::Companion].refs, c.comes ? 1 : 0);
+        EXPECT_EQ(world.sprites[kMessageSlot].refs, c.comes ? 1 : 0);  // the greeting
+        EXPECT_EQ(world.entities[world.messageIndex].x, 100);          // shown where the board is
+        EXPECT_EQ(world.entities[world.messageIndex].y, 50);
         if (c.comes) {
-            EXPECT_EQ(entities[companions[0]].x, -60);
-            EXPECT_EQ(entities[companions[0]].y, 200);
+            EXPECT_EQ(world.entities[companions[0]].x, -60);
+            EXPECT_EQ(world.entities[companions[0]].y, 200);
         }
     }
 }
@@ -73,41 +73,41 @@ TEST_F(CompanionTest, SummonedOnlyAboveTwentyLovers) {
 // From x = -60 it reaches 110 in its 17th update, which is drawn there, takes the greeting
 // away and starts the fight; the arrival draws no random number.
 TEST_F(CompanionTest, ArrivesAtOneHundredAndTenInItsSeventeenthUpdate) {
-    loveCount = 21;
-    SummonCompanion();
+    world.loveCount = 21;
+    SummonCompanion(game);
     const int16_t c = LiveOfKind(Kind::Companion).at(0);
-    const int64_t before = RandomDrawn();
+    const int64_t before = RandomDrawn(world);
     for (int update = 1; update <= 16; ++update) {
         Walk();
-        ASSERT_EQ(entities[c].phase, 0) << update;
+        ASSERT_EQ(world.entities[c].phase, 0) << update;
         ASSERT_EQ(BlitsFrom(Kind::Companion).size(), 1u);
         EXPECT_EQ(BlitsFrom(Kind::Companion)[0].dx, -60 + 10 * update);
         EXPECT_EQ(BlitsFrom(Kind::Companion)[0].sx, (update - 1) % 2 * 96);
-        EXPECT_EQ(sprites[kMessageSlot].refs, 1);
+        EXPECT_EQ(world.sprites[kMessageSlot].refs, 1);
     }
-    EXPECT_EQ(RandomDrawn(), before);
+    EXPECT_EQ(RandomDrawn(world), before);
     Walk();
-    EXPECT_EQ(entities[c].phase, 1);
+    EXPECT_EQ(world.entities[c].phase, 1);
     ASSERT_EQ(BlitsFrom(Kind::Companion).size(), 1u);
     EXPECT_EQ(BlitsFrom(Kind::Companion)[0].dx, 110);
     EXPECT_EQ(BlitsFrom(Kind::Companion)[0].dy, 200);
     EXPECT_EQ(BlitsFrom(Kind::Companion)[0].w, 96);
-    EXPECT_EQ(sprites[kMessageSlot].refs, 0);
+    EXPECT_EQ(world.sprites[kMessageSlot].refs, 0);
 }
 
 // The fight wanders in steps of 15 and never leaves 0..384 x 0..352, even pressed against an
 // edge.
 TEST_F(CompanionTest, FightStaysOnTheScreen) {
     for (const auto& corner : {std::pair<int16_t, int16_t>{0, 0}, {384, 352}, {384, 0}, {0, 352}}) {
-        BeginStageScene();
-        angel = PlaceAngel(300, 300);
+        BeginStageScene(game);
+        angel = PlaceAngel(game, 300, 300);
         const int16_t c = FightingCompanion(corner.first, corner.second, 0);
         for (int update = 0; update < 300; ++update) {
             Walk();
-            ASSERT_GE(entities[c].x, 0);
-            ASSERT_LE(entities[c].x, 384);
-            ASSERT_GE(entities[c].y, 0);
-            ASSERT_LE(entities[c].y, 352);
+            ASSERT_GE(world.entities[c].x, 0);
+            ASSERT_LE(world.entities[c].x, 384);
+            ASSERT_GE(world.entities[c].y, 0);
+            ASSERT_LE(world.entities[c].y, 352);
         }
     }
 }
@@ -119,42 +119,42 @@ TEST_F(CompanionTest, TheEleventhClearedShotEndsTheFight) {
     const int16_t c = FightingCompanion(200, 100, 0);
     const int16_t first = ShotOn(c, Kind::Cannonball);
     const int16_t second = ShotOn(c, Kind::Bullet);
-    const int16_t fx = entities[first].x, fy = entities[first].y;
+    const int16_t fx = world.entities[first].x, fy = world.entities[first].y;
     Walk();
-    EXPECT_EQ(entities[c].hits, 1);
-    EXPECT_NE(entities[first].kind, Kind::Cannonball);
-    EXPECT_EQ(entities[second].kind, Kind::Bullet);  // left for the next update
+    EXPECT_EQ(world.entities[c].hits, 1);
+    EXPECT_NE(world.entities[first].kind, Kind::Cannonball);
+    EXPECT_EQ(world.entities[second].kind, Kind::Bullet);  // left for the next update
     ASSERT_EQ(LiveOfKind(Kind::BigSmoke).size(), 1u);
-    EXPECT_EQ(entities[LiveOfKind(Kind::BigSmoke)[0]].x, fx);
-    EXPECT_EQ(entities[LiveOfKind(Kind::BigSmoke)[0]].y, fy);
-    EXPECT_EQ(sprites[Kind::Cannonball].refs, 1);
+    EXPECT_EQ(world.entities[LiveOfKind(Kind::BigSmoke)[0]].x, fx);
+    EXPECT_EQ(world.entities[LiveOfKind(Kind::BigSmoke)[0]].y, fy);
+    EXPECT_EQ(world.sprites[Kind::Cannonball].refs, 1);
     EXPECT_TRUE(LiveOfKind(Kind::Smoke).empty());
 
     for (int16_t cleared = 2; cleared <= 10; ++cleared) {
         SCOPED_TRACE(cleared);
         if (cleared == 2) {
             // The bullet left over stays where it is; put it on the companion as it stands now.
-            entities[second].x = static_cast<int16_t>(entities[c].x + 48);
-            entities[second].y = static_cast<int16_t>(entities[c].y + 48);
+            world.entities[second].x = static_cast<int16_t>(world.entities[c].x + 48);
+            world.entities[second].y = static_cast<int16_t>(world.entities[c].y + 48);
         } else {
             ShotOn(c, Kind::Bullet);
         }
         Walk();
-        EXPECT_EQ(entities[c].hits, cleared);
-        EXPECT_EQ(entities[c].phase, 1);
-        EXPECT_EQ(LiveOfKindWithTick(Kind::Smoke, 1).size(), 1u);
+        EXPECT_EQ(world.entities[c].hits, cleared);
+        EXPECT_EQ(world.entities[c].phase, 1);
+        EXPECT_EQ(LiveOfKindWithTick(world, Kind::Smoke, 1).size(), 1u);
     }
-    EXPECT_EQ(sprites[kMessageSlot].refs, 0);
-    EXPECT_EQ(sprites[Kind::Bullet].refs, 9);
+    EXPECT_EQ(world.sprites[kMessageSlot].refs, 0);
+    EXPECT_EQ(world.sprites[Kind::Bullet].refs, 9);
     ShotOn(c, Kind::Bullet);
     Walk();
-    EXPECT_EQ(entities[c].hits, 11);
-    EXPECT_EQ(entities[c].phase, 2);
-    EXPECT_EQ(sprites[kMessageSlot].refs, 1);  // the farewell
-    const int16_t x = entities[c].x, y = entities[c].y;
+    EXPECT_EQ(world.entities[c].hits, 11);
+    EXPECT_EQ(world.entities[c].phase, 2);
+    EXPECT_EQ(world.sprites[kMessageSlot].refs, 1);  // the farewell
+    const int16_t x = world.entities[c].x, y = world.entities[c].y;
     Walk();
-    EXPECT_EQ(entities[c].x, x);
-    EXPECT_EQ(entities[c].y, y + 5);
+    EXPECT_EQ(world.entities[c].x, x);
+    EXPECT_EQ(world.entities[c].y, y + 5);
 }
 
 // A fight that ends after the angel was struck shows no farewell and the fall brings no tears;
@@ -163,28 +163,29 @@ TEST_F(CompanionTest, TheEleventhClearedShotEndsTheFight) {
 TEST_F(CompanionTest, TearsAndFarewellOnlyWhileTheAngelLives) {
     for (const bool angelAlive : {true, false}) {
         SCOPED_TRACE(angelAlive ? "angel alive" : "angel struck");
-        BeginStageScene();
-        angel = PlaceAngel(300, 300);
+        BeginStageScene(game);
+        angel = PlaceAngel(game, 300, 300);
         if (!angelAlive) {
-            entities[angel].phase = kAngelDying;
-            entities[angel].radius = 0;
-            entities[angel].tick = 100;  // past its sparkles: one number per dying update
+            world.entities[angel].phase = kAngelDying;
+            world.entities[angel].radius = 0;
+            world.entities[angel].tick = 100;  // past its sparkles: one number per dying update
         }
         const int16_t c = FightingCompanion(200, 100, 10);
         ShotOn(c, Kind::Bullet);
         Walk();
-        ASSERT_EQ(entities[c].phase, 2);
-        EXPECT_EQ(sprites[kMessageSlot].refs, angelAlive ? 1 : 0);
+        ASSERT_EQ(world.entities[c].phase, 2);
+        EXPECT_EQ(world.sprites[kMessageSlot].refs, angelAlive ? 1 : 0);
         int tears = 0;
-        while (entities[c].kind == Kind::Companion) {
-            const int64_t before = RandomDrawn();
+        while (world.entities[c].kind == Kind::Companion) {
+            const int64_t before = RandomDrawn(world);
             Walk();
-            const int64_t drawn = RandomDrawn() - before - (angelAlive ? 0 : 1);
+            const int64_t drawn = RandomDrawn(world) - before - (angelAlive ? 0 : 1);
             EXPECT_TRUE(drawn == 2 || drawn == 4) << drawn;
-            for (int16_t t : LiveOfKindWithTick(Kind::Tear, 1)) {
+            for (int16_t t : LiveOfKindWithTick(world, Kind::Tear, 1)) {
                 ++tears;
-                EXPECT_EQ(entities[t].x, 378);
-                EXPECT_EQ(entities[t].y, 354);  // a tear has not fallen yet on its first update
+                EXPECT_EQ(world.entities[t].x, 378);
+                // A tear has not fallen yet on its first update.
+                EXPECT_EQ(world.entities[t].y, 354);
             }
         }
         if (angelAlive) {
@@ -204,26 +205,27 @@ TEST_F(CompanionTest, LeavesBelowTheScreen) {
     };
     for (const Case k : {Case{352, 26}, Case{0, 97}}) {
         SCOPED_TRACE(k.fromY);
-        BeginStageScene();
-        angel = PlaceAngel(300, 300);
-        const int16_t c = SpawnCompanion(200, k.fromY);  // the greeting stands for the farewell
-        entities[c].phase = 2;
+        BeginStageScene(game);
+        angel = PlaceAngel(game, 300, 300);
+        const int16_t c =
+            SpawnCompanion(game, 200, k.fromY);  // the greeting stands for the farewell
+        world.entities[c].phase = 2;
         for (int update = 1; update < k.updates; ++update) Walk();
-        ASSERT_EQ(entities[c].kind, Kind::Companion);
-        EXPECT_EQ(sprites[kMessageSlot].refs, 1);
+        ASSERT_EQ(world.entities[c].kind, Kind::Companion);
+        EXPECT_EQ(world.sprites[kMessageSlot].refs, 1);
         Walk();
         ASSERT_EQ(BlitsFrom(Kind::Companion).size(), 1u);
         EXPECT_EQ(BlitsFrom(Kind::Companion)[0].dy, k.fromY + 5 * (k.updates - 1));
         EXPECT_TRUE(LiveOfKind(Kind::Companion).empty());
-        EXPECT_EQ(sprites[kMessageSlot].refs, 0);
-        EXPECT_EQ(sprites[Kind::Companion].refs, 1);
+        EXPECT_EQ(world.sprites[kMessageSlot].refs, 0);
+        EXPECT_EQ(world.sprites[Kind::Companion].refs, 1);
     }
 }
 
 // A long fight winds its animation counter back by whole cycles: the frames keep alternating.
 TEST_F(CompanionTest, AnimationSurvivesALongFight) {
     const int16_t c = FightingCompanion(200, 100, 0);
-    entities[c].tick = 29997;
+    world.entities[c].tick = 29997;
     int previous = 0;  // the frame of tick 29996
     for (int update = 0; update < 8; ++update) {
         Walk();
@@ -232,7 +234,7 @@ TEST_F(CompanionTest, AnimationSurvivesALongFight) {
         const int frame = draws[0].sx / 96;
         EXPECT_EQ(frame, 1 - previous);
         previous = frame;
-        EXPECT_GT(entities[c].tick, 0);
+        EXPECT_GT(world.entities[c].tick, 0);
     }
 }
 

@@ -39,23 +39,22 @@ protected:
     //   0 script | 1 cloud | 2 heart | 3 - | 4 angel, minion | 5 ball, big smoke | 6 - |
     //   7 board | 8 -
     void BuildScene() {
-        ReleaseAllSprites();
-        ResetEntities();
-        ResetSprites();
-        screen = Screen::Game;
-        script = SpawnStageScript();
-        angel = SpawnAngel(100, 100);
-        board = SpawnMessage(60, 200);
-        cloud = SpawnCloud(640, 100, 0, 1);
-        heart = SpawnHeart(148, 110, kShooterAngel);
-        minion = SpawnMinion(400, 100);
-        ball = SpawnCannonball(300, 300);
+        ReleaseAllSprites(game);
+        ResetEntities(world);
+        world.screen = Screen::Game;
+        script = SpawnStageScript(game);
+        angel = SpawnAngel(game, 100, 100);
+        board = SpawnMessage(game, 60, 200);
+        cloud = SpawnCloud(game, 640, 100, 0, 1);
+        heart = SpawnHeart(game, 148, 110, kShooterAngel);
+        minion = SpawnMinion(game, 400, 100);
+        ball = SpawnCannonball(game, 300, 300);
         bigSmoke = LiveOfKind(Kind::BigSmoke).at(0);
     }
 
     std::string Problem() {
         std::string problem;
-        if (CheckPoolInvariants(&problem)) return "";
+        if (CheckPoolInvariants(world, &problem)) return "";
         EXPECT_FALSE(problem.empty());
         return problem;
     }
@@ -65,16 +64,17 @@ protected:
 };
 
 TEST_F(PoolInvariantsTest, HoldsForFreshPoolsAndRealScenes) {
-    ResetEntities();
-    ResetSprites();
+    ResetEntities(world);
+    ReleaseAllSprites(game);
     EXPECT_EQ(Problem(), "");
     BuildScene();
     EXPECT_EQ(Problem(), "");
     // A cannonball cleared by a lover keeps its reference: more references than balls is fine.
-    RemoveEntity(ball);
+    RemoveEntity(world, ball);
     EXPECT_EQ(Problem(), "");
     // A full pool.
-    while (SpawnSpirit(0, 0, 0, 0) != kNone) {}
+    while (SpawnSpirit(game, 0, 0, 0, 0) != kNone) {
+    }
     EXPECT_EQ(Problem(), "");
 }
 
@@ -82,50 +82,50 @@ TEST_F(PoolInvariantsTest, NamesEachBrokenRule) {
     struct Case {
         const char* what;
         std::function<void()> breakIt;
-        const char* expected;  // a part of the problem's text
+        std::string expected;  // a part of the problem's text
     };
     const std::vector<Case> cases = {
-        {"the list runs in a circle", [&] { entities[board].next = cloud; }, "cycle"},
-        {"a next beyond the pool", [&] { entities[minion].next = kPoolSize; }, "no entry"},
-        {"a live entity of no kind", [&] { entities[minion].kind = Kind::Free; },
+        {"the list runs in a circle", [&] { world.entities[board].next = cloud; }, "cycle"},
+        {"a next beyond the pool", [&] { world.entities[minion].next = kPoolSize; }, "no entry"},
+        {"a live entity of no kind", [&] { world.entities[minion].kind = Kind::Free; },
          "has kind 0"},
-        {"a live entity of an unknown kind", [&] { entities[minion].kind = 30; },
-         "has kind 30"},
+        {"a live entity of an unknown kind", [&] { world.entities[minion].kind = kKindCount; },
+         "has kind " + std::to_string(kKindCount) + ", not a kind 1 to " +
+             std::to_string(kLastKind)},
         {"an entity unlinked but never freed",
-         [&] { entities[angel].next = entities[minion].next; },
+         [&] { world.entities[angel].next = world.entities[minion].next; },
          "neither on the display list nor free"},
-        {"a live entity on the free stack", [&] { freeHead = minion; },
+        {"a live entity on the free stack", [&] { world.freeHead = minion; },
          "on both the display list and the free stack"},
         {"the free stack runs in a circle",
-         [&] { entities[kPoolSize - 1].next = freeHead; }, "free stack: a cycle"},
-        {"a free entry that kept its kind", [&] { entities[freeHead].kind = Kind::Minion; },
-         "free stack: entry"},
+         [&] { world.entities[kPoolSize - 1].next = world.freeHead; }, "free stack: a cycle"},
+        {"a free entry that kept its kind",
+         [&] { world.entities[world.freeHead].kind = Kind::Minion; }, "free stack: entry"},
         // An empty layer's tail left behind when its lower neighbour grew.
-        {"a tail before the tail below it", [&] { layerTail[3] = cloud; }, "stands before"},
+        {"a tail before the tail below it", [&] { world.layerTail[3] = cloud; }, "stands before"},
         // A tail moved past the end of its own layer's run.
-        {"a tail inside a higher layer", [&] { layerTail[1] = heart; },
+        {"a tail inside a higher layer", [&] { world.layerTail[1] = heart; },
          "(Heart) stands in the run of layer 1"},
-        {"a tail on a free entry", [&] { layerTail[6] = freeHead; },
+        {"a tail on a free entry", [&] { world.layerTail[6] = world.freeHead; },
          "not on the display list"},
-        {"an entity after the last tail", [&] { layerTail[7] = layerTail[8] = bigSmoke; },
+        {"an entity after the last tail",
+         [&] { world.layerTail[7] = world.layerTail[8] = bigSmoke; },
          "after the tail of the last layer"},
-        {"a heart removed without giving its picture back", [&] { RemoveEntity(heart); },
+        {"a heart removed without giving its picture back", [&] { RemoveEntity(world, heart); },
          "slot 2 (Heart) has 1 references for 0 live"},
-        {"a reference taken twice", [&] { LoadSprite(Kind::Cloud, "くも.bmp"); },
+        {"a reference taken twice", [&] { LoadSprite(game, Kind::Cloud, "くも.bmp"); },
          "slot 9 (Cloud) has 2 references for 1 live"},
-        {"a kept picture given back", [&] { ReleaseSprite(Kind::Minion); },
+        {"a kept picture given back", [&] { ReleaseSprite(game, Kind::Minion); },
          "slot 3 (Minion) has 0 references for 1 live"},
-        {"a negative count", [&] { sprites[Kind::Bullet].refs = -1; }, "-1 references"},
-        {"a stale surface on an empty slot", [&] { sprites[Kind::Bullet].surface = 7; },
-         "0 references and surface 7"},
+        {"a negative count", [&] { world.sprites[Kind::Bullet].refs = -1; }, "-1 references"},
         {"two texts on the board",
          [&] {
-             CaptureCanvas(kMessageSlot);
-             CaptureCanvas(kMessageSlot);
+             CaptureCanvas(game, kMessageSlot);
+             CaptureCanvas(game, kMessageSlot);
          },
          "message board's slot 19 has 2"},
         {"a picture for a kind that draws nothing",
-         [&] { LoadSprite(Kind::Spirit, "きらきら.bmp"); }, "draws nothing"},
+         [&] { LoadSprite(game, Kind::Spirit, "きらきら.bmp"); }, "draws nothing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -136,81 +136,88 @@ TEST_F(PoolInvariantsTest, NamesEachBrokenRule) {
     }
 }
 
-// Random spawns into every layer and random removals, keeping the sprite counts as the kinds
-// do: the pool's own bookkeeping must pass after every single step.
 // Every kind's spawner follows the kind's row: it spawns into one of the row's layers, gives a
-// circle the row's group, and loads the row's picture, which has the size the layout gives it.
+// kind with a circle the row's circle and group, gives a kind without one none, and loads the
+// row's picture, which has the size the layout gives it.
 TEST_F(PoolInvariantsTest, EverySpawnerFollowsItsKindsRow) {
     struct Case {
         int16_t kind;
         std::function<int16_t()> spawn;
     };
     const Case cases[] = {
-        {Kind::Angel, [] { return SpawnAngel(100, 100); }},
-        {Kind::Heart, [] { return SpawnHeart(148, 110, kShooterAngel); }},
-        {Kind::Minion, [] { return SpawnMinion(400, 100); }},
-        {Kind::Bullet, [] { return SpawnBullet(500, 400); }},
-        {Kind::Lover, [] { return SpawnLover(300, 300); }},
-        {Kind::Transport, [] { return SpawnTransport(400, 100); }},
-        {Kind::Smoke, [] { return SpawnSmoke(200, 200); }},
-        {Kind::Companion, [] { return SpawnCompanion(-60, 200); }},
-        {Kind::Cloud, [] { return SpawnCloud(640, 100, 2, 0); }},
-        {Kind::StageScript, [] { return SpawnStageScript(); }},
-        {Kind::Island, [] { return SpawnIsland(640, 190, 1); }},
-        {Kind::Waves, [] { return SpawnWaves(640, 440); }},
-        {Kind::Battleship, [] { return SpawnBattleship(640, 165); }},
-        {Kind::Captain, [] { return SpawnCaptain(664, 93); }},
-        {Kind::Cannonball, [] { return SpawnCannonball(300, 300); }},
-        {Kind::BigSmoke, [] { return SpawnBigSmoke(200, 200); }},
-        {Kind::Turret, [] { return SpawnTurret(688, 271); }},
-        {Kind::Sparkle, [] { return SpawnSparkle(200, 200); }},
-        {Kind::Message, [] { return SpawnMessage(60, 200); }},
-        {Kind::Muzzle, [] { return SpawnMuzzle(200, 200); }},
-        {Kind::TitleLogo, [] { return SpawnTitleScreen(); }},
-        {Kind::TitlePrompt, [] { return SpawnTitlePrompt(); }},
-        {Kind::ScoreBoard, [] { return SpawnScoreBoard(); }},
-        {Kind::Spirit, [] { return SpawnSpirit(200, 200, 3, -4); }},
-        {Kind::TitleCursor, [] { return SpawnTitleCursor(); }},
-        {Kind::SettingsSheet, [] { return SpawnSettingsScreen(); }},
-        {Kind::SettingsCursor, [] { return SpawnSettingsCursor(); }},
-        {Kind::Tear, [] { return SpawnTear(200, 200); }},
-        {Kind::Splash, [] { return SpawnSplash(200, 480); }},
+        {Kind::Angel, [&] { return SpawnAngel(game, 100, 100); }},
+        {Kind::Heart, [&] { return SpawnHeart(game, 148, 110, kShooterAngel); }},
+        {Kind::Minion, [&] { return SpawnMinion(game, 400, 100); }},
+        {Kind::Bullet, [&] { return SpawnBullet(game, 500, 400); }},
+        {Kind::Lover, [&] { return SpawnLover(game, 300, 300); }},
+        {Kind::Transport, [&] { return SpawnTransport(game, 400, 100); }},
+        {Kind::Smoke, [&] { return SpawnSmoke(game, 200, 200); }},
+        {Kind::Companion, [&] { return SpawnCompanion(game, -60, 200); }},
+        {Kind::Cloud, [&] { return SpawnCloud(game, 640, 100, 2, 0); }},
+        {Kind::StageScript, [&] { return SpawnStageScript(game); }},
+        {Kind::Island, [&] { return SpawnIsland(game, 640, 190, 1); }},
+        {Kind::Waves, [&] { return SpawnWaves(game, 640, 440); }},
+        {Kind::Battleship, [&] { return SpawnBattleship(game, 640, 165); }},
+        {Kind::Captain, [&] { return SpawnCaptain(game, 664, 93); }},
+        {Kind::Cannonball, [&] { return SpawnCannonball(game, 300, 300); }},
+        {Kind::BigSmoke, [&] { return SpawnBigSmoke(game, 200, 200); }},
+        {Kind::Turret, [&] { return SpawnTurret(game, 688, 271); }},
+        {Kind::Sparkle, [&] { return SpawnSparkle(game, 200, 200); }},
+        {Kind::Message, [&] { return SpawnMessage(game, 60, 200); }},
+        {Kind::Muzzle, [&] { return SpawnMuzzle(game, 200, 200); }},
+        {Kind::TitleLogo, [&] { return SpawnTitleScreen(game); }},
+        {Kind::TitlePrompt, [&] { return SpawnTitlePrompt(game); }},
+        {Kind::ScoreBoard, [&] { return SpawnScoreBoard(game); }},
+        {Kind::Spirit, [&] { return SpawnSpirit(game, 200, 200, 3, -4); }},
+        {Kind::TitleCursor, [&] { return SpawnTitleCursor(game); }},
+        {Kind::SettingsSheet, [&] { return SpawnSettingsScreen(game); }},
+        {Kind::SettingsCursor, [&] { return SpawnSettingsCursor(game); }},
+        {Kind::Tear, [&] { return SpawnTear(game, 200, 200); }},
+        {Kind::Splash, [&] { return SpawnSplash(game, 200, 480); }},
     };
     ASSERT_EQ(std::size(cases), static_cast<size_t>(kKindCount - 1));
     constexpr int16_t kNoCircleYet = 0;
     constexpr int16_t kForeignGroup = 99;
     for (const Case& c : cases) {
         SCOPED_TRACE(KindName(c.kind));
-        ReleaseAllSprites();
-        ResetEntities();
-        ResetSprites();
-        screen = Screen::Game;
+        ReleaseAllSprites(game);
+        ResetEntities(world);
+        world.screen = Screen::Game;
         // Every free entry as an occupant without a circle left it.
-        for (Entity& e : entities) {
+        for (Entity& e : world.entities) {
             e.radius = kNoCircleYet;
             e.group = kForeignGroup;
         }
-        if (c.kind != Kind::Angel) SpawnAngel(100, 100);
+        if (c.kind != Kind::Angel) SpawnAngel(game, 100, 100);
         const int16_t i = c.spawn();
         ASSERT_NE(i, kNone);
-        const Entity& e = entities[i];
+        const Entity& e = world.entities[i];
         ASSERT_EQ(e.kind, c.kind);
         EXPECT_EQ(Problem(), "");  // the layers it stands in, and its slot's references
-        if (e.radius != kNoCircleYet) {
+        const HitCircle circle = CircleOf(c.kind);
+        if (HasCircle(c.kind)) {
+            EXPECT_EQ(e.hitX, circle.x);
+            EXPECT_EQ(e.hitY, circle.y);
+            EXPECT_EQ(e.radius, circle.radius);
             EXPECT_EQ(e.group, GroupOf(c.kind));
+        } else {
+            EXPECT_EQ(e.radius, kNoCircleYet) << "the last occupant's circle is kept";
+            EXPECT_EQ(e.group, kForeignGroup) << "the last occupant's group is kept";
         }
         const int16_t picture = RowOf(c.kind).picture;
         if (picture == Pic::None) continue;
-        const SpriteSlot& slot = sprites[c.kind];
+        const PictureSlot& slot = world.sprites[c.kind];
         EXPECT_GE(slot.refs, 1);
         EXPECT_EQ(slot.width, kPictures[picture].width);
         EXPECT_EQ(slot.height, kPictures[picture].height);
     }
 }
 
+// Random spawns into every layer and random removals, keeping the sprite counts as the kinds
+// do: the pool's own bookkeeping must pass after every single step.
 TEST_F(PoolInvariantsTest, HoldsThroughRandomSpawnsAndRemovals) {
-    ResetEntities();
-    ResetSprites();
+    ResetEntities(world);
+    ReleaseAllSprites(game);
     constexpr int16_t kDrawnKinds[] = {Kind::StageScript, Kind::Cloud, Kind::Heart,
                                        Kind::Lover,       Kind::Minion, Kind::Smoke,
                                        Kind::Sparkle,     Kind::Message, Kind::Island};
@@ -231,27 +238,24 @@ TEST_F(PoolInvariantsTest, HoldsThroughRandomSpawnsAndRemovals) {
             default: return 7;
         }
     };
-    const auto takeReference = [](int16_t kind) {
+    const auto takeReference = [&](int16_t kind) {
         if (kind == Kind::StageScript || kind == Kind::Message) return;
-        SpriteSlot& s = sprites[kind];
-        ++s.refs;
-        s.surface = 1;  // never drawn here
+        ++world.sprites[kind].refs;
     };
     // Lovers and minions keep their reference; the others give it back.
-    const auto giveBack = [](int16_t kind) {
+    const auto giveBack = [&](int16_t kind) {
         if (kind == Kind::Lover || kind == Kind::Minion || kind == Kind::StageScript ||
             kind == Kind::Message) {
             return;
         }
-        SpriteSlot& s = sprites[kind];
-        if (--s.refs == 0) s.surface = 0;
+        --world.sprites[kind].refs;
     };
     for (int step = 0; step < 4000; ++step) {
         // Lean towards spawning while the pool is small and towards removing when it is full.
         const bool spawn = live.empty() || coin(rng) < (live.size() < 150 ? 60 : 35);
         if (spawn) {
             const int16_t kind = kDrawnKinds[pickKind(rng)];
-            const int16_t i = SpawnEntity(kind, layerOf(kind));
+            const int16_t i = SpawnEntity(world, kind, layerOf(kind));
             if (i != kNone) {
                 takeReference(kind);
                 live.push_back(i);
@@ -260,30 +264,34 @@ TEST_F(PoolInvariantsTest, HoldsThroughRandomSpawnsAndRemovals) {
             std::uniform_int_distribution<size_t> pick(0, live.size() - 1);
             const size_t n = pick(rng);
             const int16_t i = live[n];
-            const int16_t kind = entities[i].kind;
+            const int16_t kind = world.entities[i].kind;
             giveBack(kind);
-            ASSERT_NE(RemoveEntity(i), kNone);
+            ASSERT_NE(RemoveEntity(world, i), kNone);
             live[n] = live.back();
             live.pop_back();
         }
         std::string problem;
-        ASSERT_TRUE(CheckPoolInvariants(&problem)) << "step " << step << ": " << problem;
+        ASSERT_TRUE(CheckPoolInvariants(world, &problem)) << "step " << step << ": " << problem;
     }
 }
 
 // Whole games: the checker runs after every tick of the title, the settings and the stage.
 class InvariantsInPlayTest : public GameTest {
 protected:
-    // Runs one tick with these keys and checks the pool; false once a check has failed.
+    // Runs one tick with these keys and checks the pool and the surfaces the list made and
+    // freed; false once a check has failed.
     bool TickAndCheck(uint8_t keys) {
         Tick(keys);
-        seenScreen[screen] = true;
-        for (int16_t i = entities[listHead].next; i != kNone; i = entities[i].next) {
-            seenKind[entities[i].kind] = true;
+        seenScreen[world.screen] = true;
+        for (int16_t i = world.entities[world.listHead].next; i != kNone;
+             i = world.entities[i].next) {
+            seenKind[world.entities[i].kind] = true;
         }
         std::string problem;
-        if (CheckPoolInvariants(&problem)) return true;
-        ADD_FAILURE() << "tick " << ticks << " on screen " << screen << ": " << problem;
+        if (CheckPoolInvariants(world, &problem) && CheckSlotSurfaces(world, &problem)) {
+            return true;
+        }
+        ADD_FAILURE() << "tick " << ticks << " on screen " << world.screen << ": " << problem;
         return false;
     }
 
@@ -300,9 +308,9 @@ class RandomPlayer {
 public:
     explicit RandomPlayer(uint32_t seed) : rng_(seed) {}
 
-    uint8_t Keys() {
+    uint8_t Keys(const World& world) {
         const uint8_t previous = keys_;
-        switch (screen) {
+        switch (world.screen) {
             case Screen::Title: keys_ = TitleKeys(previous); break;
             case Screen::Settings: keys_ = SettingsKeys(previous); break;
             default: keys_ = GameKeys(); break;
@@ -355,13 +363,13 @@ private:
 TEST_F(InvariantsInPlayTest, HoldAfterEveryTickOfRandomPlay) {
     int games = 0;
     for (uint32_t seed = 1; seed <= 3; ++seed) {
-        ResetGameMemory();
+        ResetGameMemory(world, list);
         StartUp(seed);
         RandomPlayer player(seed * 7919);
         for (int n = 0; n < 2500; ++n, ++ticks) {
-            const int16_t before = screen;
-            ASSERT_TRUE(TickAndCheck(player.Keys()));
-            if (before != Screen::Game && screen == Screen::Game) ++games;
+            const int16_t before = world.screen;
+            ASSERT_TRUE(TickAndCheck(player.Keys(world)));
+            if (before != Screen::Game && world.screen == Screen::Game) ++games;
         }
     }
     // The run really went through every screen and many games.
@@ -380,15 +388,16 @@ TEST_F(InvariantsInPlayTest, HoldThroughTheBattleshipAndTheLookAhead) {
     std::string problem;
     bool untouchable = false;
     for (; ticks < 3000; ++ticks) {
-        const uint8_t keys = AutopilotKeys();
-        ASSERT_TRUE(CheckPoolInvariants(&problem)) << "after the look-ahead of tick " << ticks
-                                                   << ": " << problem;
+        const uint8_t keys = AutopilotKeys(world);
+        ASSERT_TRUE(CheckPoolInvariants(world, &problem) && CheckSlotSurfaces(world, &problem))
+            << "after the look-ahead of tick " << ticks << ": " << problem;
         ASSERT_TRUE(TickAndCheck(keys));
-        if (!untouchable && screen == Screen::Game && entities[focusIndex].kind == Kind::Angel) {
-            entities[focusIndex].radius = 0;
+        if (!untouchable && world.screen == Screen::Game &&
+            world.entities[world.focusIndex].kind == Kind::Angel) {
+            world.entities[world.focusIndex].radius = 0;
             untouchable = true;
         }
-        if (seenKind[Kind::Battleship] && screen == Screen::Title) break;
+        if (seenKind[Kind::Battleship] && world.screen == Screen::Title) break;
     }
     EXPECT_TRUE(seenKind[Kind::Battleship]);
     EXPECT_TRUE(seenKind[Kind::Cannonball]);

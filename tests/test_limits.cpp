@@ -39,16 +39,16 @@ protected:
     void StartStage() {
         StartUp(11);
         Tick(kKeyShift);
-        ASSERT_EQ(screen, Screen::Game);
+        ASSERT_EQ(world.screen, Screen::Game);
         Tick();
-        entities[focusIndex].radius = 0;
+        world.entities[world.focusIndex].radius = 0;
         Ticks(100);
-        ASSERT_EQ(screen, Screen::Game);
+        ASSERT_EQ(world.screen, Screen::Game);
     }
 
     void ExpectPoolSound() {
         std::string problem;
-        EXPECT_TRUE(CheckPoolInvariants(&problem)) << problem;
+        EXPECT_TRUE(CheckPoolInvariants(world, &problem)) << problem;
     }
 };
 
@@ -57,7 +57,7 @@ protected:
 TEST_F(LimitsTest, MenuBlinkingGoesOnAsIfTheCountersWereUnbounded) {
     StartUp(1);
     const int16_t prompt = Only(Kind::TitlePrompt);
-    entities[prompt].tick = kNearLimit;
+    world.entities[prompt].tick = kNearLimit;
     for (int n = 1; n <= kPastLimit; ++n) {
         Tick();
         const int64_t t = kNearLimit + n;
@@ -68,16 +68,16 @@ TEST_F(LimitsTest, MenuBlinkingGoesOnAsIfTheCountersWereUnbounded) {
         if (flashing) {
             EXPECT_EQ(drawn[0].sy, secondLine ? 40 : 0) << "title tick " << t;
         }
-        ASSERT_GE(entities[prompt].tick, 0);
+        ASSERT_GE(world.entities[prompt].tick, 0);
     }
 
     // Down, then Shift: the settings.
     Tick(kKeyDown);
     Tick();
     Tick(kKeyShift);
-    ASSERT_EQ(screen, Screen::Settings);
+    ASSERT_EQ(world.screen, Screen::Settings);
     const int16_t sheet = Only(Kind::SettingsSheet);
-    entities[sheet].tick = kNearLimit;
+    world.entities[sheet].tick = kNearLimit;
     for (int n = 1; n <= kPastLimit; ++n) {
         Tick();
         const int64_t t = kNearLimit + n;
@@ -87,7 +87,7 @@ TEST_F(LimitsTest, MenuBlinkingGoesOnAsIfTheCountersWereUnbounded) {
             if (b.sx == 0 && b.sy == 60) ++returnLineCopies;
         }
         ASSERT_EQ(returnLineCopies, returnLine ? 1 : 0) << "settings tick " << t;
-        ASSERT_GE(entities[sheet].tick, 0);
+        ASSERT_GE(world.entities[sheet].tick, 0);
     }
     ExpectPoolSound();
 }
@@ -99,26 +99,26 @@ TEST_F(LimitsTest, StageClockHoldsInTheStandstill) {
     StartStage();
     const int16_t script = Only(Kind::StageScript);
     const int16_t angel = Only(Kind::Angel);
-    const int16_t board = messageIndex;
-    const int16_t boardX = entities[board].x;
-    const int16_t boardY = entities[board].y;
-    ASSERT_EQ(sprites[kMessageSlot].refs, 0) << "the opening text is still up";
-    entities[script].tick = kNearLimit;
+    const int16_t board = world.messageIndex;
+    const int16_t boardX = world.entities[board].x;
+    const int16_t boardY = world.entities[board].y;
+    ASSERT_EQ(world.sprites[kMessageSlot].refs, 0) << "the opening text is still up";
+    world.entities[script].tick = kNearLimit;
     for (int n = 1; n <= kPastLimit; ++n) {
         Tick();
-        ASSERT_EQ(screen, Screen::Game);
-        const int16_t clock = entities[script].tick;
+        ASSERT_EQ(world.screen, Screen::Game);
+        const int16_t clock = world.entities[script].tick;
         ASSERT_EQ(clock, std::min<int32_t>(kNearLimit + n, 32767));
-        ASSERT_EQ(scrollX, 0) << "clock " << clock;
-        ASSERT_EQ(scrollY, 0) << "clock " << clock;
+        ASSERT_EQ(world.scrollX, 0) << "clock " << clock;
+        ASSERT_EQ(world.scrollY, 0) << "clock " << clock;
     }
     EXPECT_EQ(Only(Kind::Angel), angel);
     Only(Kind::Message);
     Only(Kind::ScoreBoard);
-    EXPECT_EQ(messageIndex, board);
-    EXPECT_EQ(entities[board].x, boardX);
-    EXPECT_EQ(entities[board].y, boardY);
-    EXPECT_EQ(sprites[kMessageSlot].refs, 0) << "a text was shown again";
+    EXPECT_EQ(world.messageIndex, board);
+    EXPECT_EQ(world.entities[board].x, boardX);
+    EXPECT_EQ(world.entities[board].y, boardY);
+    EXPECT_EQ(world.sprites[kMessageSlot].refs, 0) << "a text was shown again";
     EXPECT_TRUE(LiveOfKind(Kind::Battleship).empty());
     ExpectPoolSound();
 }
@@ -128,28 +128,28 @@ TEST_F(LimitsTest, StageClockHoldsInTheStandstill) {
 TEST_F(LimitsTest, AnimationsKeepTheirFramesAcrossTheLimit) {
     StartStage();
     const int16_t angel = Only(Kind::Angel);
-    loveCount = 21;  // the companion comes in the next frame
+    world.loveCount = 21;  // the companion comes in the next frame
     Tick();
     const int16_t companion = Only(Kind::Companion);
-    entities[angel].tick = kNearLimit;
-    entities[companion].tick = kNearLimit;
+    world.entities[angel].tick = kNearLimit;
+    world.entities[companion].tick = kNearLimit;
     const int32_t companionFrame = 96;
-    for (int n = 1; n <= kPastLimit && entities[companion].kind == Kind::Companion; ++n) {
+    for (int n = 1; n <= kPastLimit && world.entities[companion].kind == Kind::Companion; ++n) {
         Tick();
-        ASSERT_EQ(screen, Screen::Game);
+        ASSERT_EQ(world.screen, Screen::Game);
         // The angel counts before it draws, the companion after.
         const int64_t angelTick = kNearLimit + n;
         const int64_t companionTick = kNearLimit + n - 1;
         const std::vector<BlitRecord> angelDrawn = BlitsFrom(Kind::Angel);
         ASSERT_EQ(angelDrawn.size(), 1u);
         EXPECT_EQ(angelDrawn[0].sx,
-                  StripFrameX(Kind::Angel, 3, static_cast<int32_t>(angelTick % 3)))
+                  StripFrameX(world, Kind::Angel, 3, static_cast<int32_t>(angelTick % 3)))
             << angelTick;
         const std::vector<BlitRecord> companionDrawn = BlitsFrom(Kind::Companion);
         ASSERT_EQ(companionDrawn.size(), 1u);
         EXPECT_EQ(companionDrawn[0].sx, companionTick % 2 * companionFrame) << companionTick;
-        ASSERT_GT(entities[angel].tick, 0);
-        ASSERT_GE(entities[companion].tick, 0);
+        ASSERT_GT(world.entities[angel].tick, 0);
+        ASSERT_GE(world.entities[companion].tick, 0);
     }
     ExpectPoolSound();
 }

@@ -28,18 +28,19 @@ TEST(Numeric, ModTakesTheSignOfTheDividend) {
 }
 
 TEST(Numeric, RandomIntegersStayInTheirRange) {
-    SeedRandom(99);
+    RandomState random{};
+    SeedRandom(random, 99);
     int low = 100, high = -100;
     for (int n = 0; n < 20000; ++n) {
-        const int v = RandomBelow(10) - 5;
+        const int v = RandomBelow(random, 10) - 5;
         low = std::min(low, v);
         high = std::max(high, v);
     }
     EXPECT_EQ(low, -5);
     EXPECT_EQ(high, 4);
-    EXPECT_EQ(randomState.drawn, 20000);
-    EXPECT_TRUE(OneIn(1));
-    EXPECT_TRUE(OneIn(0));
+    EXPECT_EQ(random.drawn, 20000);
+    EXPECT_TRUE(OneIn(random, 1));
+    EXPECT_TRUE(OneIn(random, 0));
 }
 
 TEST(Numeric, AngleToExamples) {
@@ -77,10 +78,11 @@ TEST(Numeric, DistanceSquaredIsExact) {
 
 class CollisionTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetEntities(); }
+    void SetUp() override { ResetEntities(world); }
+    World world{};
     int16_t Circle(int16_t kind, int16_t layer, int16_t x, int16_t y, int16_t radius, int16_t group) {
-        const int16_t i = SpawnEntity(kind, layer);
-        Entity& e = entities[i];
+        const int16_t i = SpawnEntity(world, kind, layer);
+        Entity& e = world.entities[i];
         e.x = x;
         e.y = y;
         e.hitX = 10;
@@ -94,17 +96,17 @@ protected:
 TEST_F(CollisionTest, TouchingCirclesDoNotCollideOnePixelCloserTheyDo) {
     const int16_t a = Circle(Kind::Minion, 4, 0, 0, 16, 2);
     const int16_t b = Circle(Kind::Heart, 2, 36, 0, 20, 1);  // centres 36 apart, radii sum 36
-    EXPECT_EQ(Collides(a, b), 0);
-    entities[b].x = 35;
-    EXPECT_EQ(Collides(a, b), 1);
-    EXPECT_EQ(Collides(b, a), 1);
+    EXPECT_EQ(Collides(world, a, b), 0);
+    world.entities[b].x = 35;
+    EXPECT_EQ(Collides(world, a, b), 1);
+    EXPECT_EQ(Collides(world, b, a), 1);
 }
 
 TEST_F(CollisionTest, RadiusZeroCollidesWithNothing) {
     const int16_t a = Circle(Kind::Angel, 4, 0, 0, 0, 0);
     const int16_t b = Circle(Kind::Bullet, 6, 0, 0, 5, 3);
-    EXPECT_EQ(Collides(a, b), 0);
-    EXPECT_EQ(Collides(b, a), 0);
+    EXPECT_EQ(Collides(world, a, b), 0);
+    EXPECT_EQ(Collides(world, b, a), 0);
 }
 
 TEST_F(CollisionTest, FindColliderReturnsTheFirstOfTheGroupInListOrder) {
@@ -113,10 +115,10 @@ TEST_F(CollisionTest, FindColliderReturnsTheFirstOfTheGroupInListOrder) {
     const int16_t older = Circle(Kind::Heart, 2, 110, 100, 16, 1);   // spawned first
     const int16_t newer = Circle(Kind::Heart, 2, 100, 100, 16, 1);
     Circle(Kind::Heart, 2, 400, 400, 16, 1);                         // far away
-    EXPECT_EQ(FindCollider(minion, 1), older);
-    entities[older].radius = 0;
-    EXPECT_EQ(FindCollider(minion, 1), newer);
-    EXPECT_EQ(FindCollider(minion, 4), kNone);
+    EXPECT_EQ(FindCollider(world, minion, 1), older);
+    world.entities[older].radius = 0;
+    EXPECT_EQ(FindCollider(world, minion, 1), newer);
+    EXPECT_EQ(FindCollider(world, minion, 4), kNone);
 }
 
 }  // namespace

@@ -18,79 +18,96 @@ class PresentationTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        ResetEntities();
-        ResetSprites();
+        ResetEntities(world);
+        ReleaseAllSprites(game);
     }
 };
 
 TEST_F(PresentationTest, SpriteSlotReferenceCounts) {
     // Loading a loaded slot keeps its first picture whatever file is named.
-    LoadSprite(2, "ハート.bmp");
-    const SpriteSlot heart = sprites[2];
-    LoadSprite(2, "戦艦.bmp");
-    EXPECT_EQ(sprites[2].surface, heart.surface);
-    EXPECT_EQ(sprites[2].width, heart.width);
-    EXPECT_EQ(sprites[2].refs, 2);
+    LoadSprite(game, 2, "ハート.bmp");
+    Play();
+    const PictureSlot heart = world.sprites[2];
+    const int32_t heartSurface = SlotSurface(2);
+    EXPECT_NE(heartSurface, 0);
+    EXPECT_EQ(ddGetWidth(heartSurface), heart.width);
+    LoadSprite(game, 2, "戦艦.bmp");
+    Play();
+    EXPECT_EQ(SlotSurface(2), heartSurface);
+    EXPECT_EQ(world.sprites[2].width, heart.width);
+    EXPECT_EQ(world.sprites[2].refs, 2);
     // Releasing to 0 frees the surface and keeps the size; releasing an empty slot does nothing.
-    ReleaseSprite(2);
-    EXPECT_EQ(sprites[2].refs, 1);
-    EXPECT_NE(sprites[2].surface, 0);
-    ReleaseSprite(2);
-    EXPECT_EQ(sprites[2].refs, 0);
-    EXPECT_EQ(sprites[2].surface, 0);
-    EXPECT_EQ(sprites[2].width, heart.width);
-    ReleaseSprite(2);
-    EXPECT_EQ(sprites[2].refs, 0);
+    ReleaseSprite(game, 2);
+    Play();
+    EXPECT_EQ(world.sprites[2].refs, 1);
+    EXPECT_NE(SlotSurface(2), 0);
+    ReleaseSprite(game, 2);
+    Play();
+    EXPECT_EQ(world.sprites[2].refs, 0);
+    EXPECT_EQ(SlotSurface(2), 0);
+    EXPECT_EQ(ddGetWidth(heartSurface), 0) << "the surface is freed";
+    EXPECT_EQ(world.sprites[2].width, heart.width);
+    ReleaseSprite(game, 2);
+    EXPECT_EQ(world.sprites[2].refs, 0);
     // Slots 1, 25 and 27 read the same file into surfaces of their own.
-    LoadSprite(1, "天使.bmp");
-    LoadSprite(25, "天使.bmp");
-    LoadSprite(27, "天使.bmp");
-    EXPECT_NE(sprites[1].surface, sprites[25].surface);
-    EXPECT_NE(sprites[25].surface, sprites[27].surface);
-    ReleaseSprite(25);
-    EXPECT_EQ(ddGetWidth(sprites[1].surface), sprites[1].width);
-    EXPECT_EQ(ddGetWidth(sprites[27].surface), sprites[27].width);
-    // Release-all frees every loaded surface whatever its count; reset forgets the handles.
-    LoadSprite(1, "天使.bmp");
-    const int32_t angel = sprites[1].surface;
-    ReleaseAllSprites();
+    LoadSprite(game, 1, "天使.bmp");
+    LoadSprite(game, 25, "天使.bmp");
+    LoadSprite(game, 27, "天使.bmp");
+    Play();
+    EXPECT_NE(SlotSurface(1), SlotSurface(25));
+    EXPECT_NE(SlotSurface(25), SlotSurface(27));
+    ReleaseSprite(game, 25);
+    Play();
+    EXPECT_EQ(ddGetWidth(SlotSurface(1)), world.sprites[1].width);
+    EXPECT_EQ(ddGetWidth(SlotSurface(27)), world.sprites[27].width);
+    // Release-all frees every loaded surface whatever its count.
+    LoadSprite(game, 1, "天使.bmp");
+    Play();
+    const int32_t angel = SlotSurface(1);
+    ReleaseAllSprites(game);
+    Play();
     EXPECT_EQ(ddGetWidth(angel), 0);
-    for (const SpriteSlot& s : sprites) EXPECT_EQ(s.refs, 0);
-    ResetSprites();
-    for (const SpriteSlot& s : sprites) EXPECT_EQ(s.surface, 0);
+    for (const PictureSlot& s : world.sprites) EXPECT_EQ(s.refs, 0);
+    for (int16_t slot = 0; slot < kSpriteSlotCount; ++slot) EXPECT_EQ(SlotSurface(slot), 0);
 }
 
 TEST_F(PresentationTest, ACountThatNeverComesDownIsHeldAtTheLimit) {
     // A bullet's reference is never given back while the stage runs: an hour of bullets must
     // not wrap the count round to "empty" and load the picture again into a new surface.
-    LoadSprite(4, "たま.bmp");
-    const int32_t surface = sprites[4].surface;
-    for (int n = 0; n < 70000; ++n) LoadSprite(4, "たま.bmp");
-    EXPECT_EQ(sprites[4].refs, INT16_MAX);
-    EXPECT_EQ(sprites[4].surface, surface);
+    LoadSprite(game, 4, "たま.bmp");
+    Play();
+    const int32_t surface = SlotSurface(4);
+    const int commands = list.count;
+    for (int n = 0; n < 70000; ++n) LoadSprite(game, 4, "たま.bmp");
+    EXPECT_EQ(list.count, commands) << "the picture is loaded once";
+    Play();
+    EXPECT_EQ(world.sprites[4].refs, INT16_MAX);
+    EXPECT_EQ(SlotSurface(4), surface);
 }
 
 TEST_F(PresentationTest, CaptureOnALoadedSlotKeepsTheOldText) {
-    ClearCanvas();
-    SetCanvasFontSize(20);
-    PrintLine("設定");
-    CaptureCanvas(26);
-    const int32_t first = sprites[26].surface;
-    EXPECT_EQ(sprites[26].width, kCanvasWidth);
-    EXPECT_EQ(sprites[26].height, kCanvasHeight);
-    ClearCanvas();
-    PrintLine("ゲームスタート");
-    CaptureCanvas(26);
-    EXPECT_EQ(sprites[26].surface, first);
-    EXPECT_EQ(sprites[26].refs, 2);
+    ClearCanvas(game);
+    SetCanvasFontSize(game, 20);
+    PrintLine(game, "設定");
+    CaptureCanvas(game, 26);
+    Play();
+    const int32_t first = SlotSurface(26);
+    EXPECT_EQ(world.sprites[26].width, kCanvasWidth);
+    EXPECT_EQ(world.sprites[26].height, kCanvasHeight);
+    ClearCanvas(game);
+    PrintLine(game, "ゲームスタート");
+    CaptureCanvas(game, 26);
+    Play();
+    EXPECT_EQ(SlotSurface(26), first);
+    EXPECT_EQ(world.sprites[26].refs, 2);
 }
 
 TEST_F(PresentationTest, EffectsAreMutedBySoundOffAndLogged) {
-    PlayEffect("ヒット.wav");
-    soundOff = 1;
-    PlayEffect("天使.wav");
-    soundOff = 0;
-    PlayEffect("砲丸.wav");
+    PlayEffect(game, "ヒット.wav");
+    world.soundOff = 1;
+    PlayEffect(game, "天使.wav");
+    world.soundOff = 0;
+    PlayEffect(game, "砲丸.wav");
     EXPECT_EQ(Sounds(), (std::vector<std::string>{"ヒット.wav", "砲丸.wav"}));
 }
 
@@ -104,9 +121,9 @@ TEST_F(PresentationTest, ScoreDisplayDrawsAtMostSevenDigitsFromTheRight) {
         {10000000, {{196, 0}, {180, 0}, {164, 0}, {148, 0}, {132, 0}, {116, 0}, {100, 0}}},
         {98765432, {{196, 40}, {180, 60}, {164, 80}, {148, 100}, {132, 120}, {116, 140}, {100, 160}}},
     };
-    SpawnScoreBoard();
+    SpawnScoreBoard(game);
     for (const auto& c : cases) {
-        score = c.score;
+        world.score = c.score;
         Walk();
         const std::vector<BlitRecord> blits = BlitsFrom(Kind::ScoreBoard);
         ASSERT_EQ(blits.size(), c.digits.size() + 1) << c.score;
@@ -125,14 +142,14 @@ TEST_F(PresentationTest, ScoreDisplayDrawsAtMostSevenDigitsFromTheRight) {
 }
 
 TEST_F(PresentationTest, MessageBoardShowsReplacesAndHides) {
-    const int16_t board = SpawnMessage(60, 200);
+    const int16_t board = SpawnMessage(game, 60, 200);
     Walk();
     EXPECT_TRUE(BlitsFrom(kMessageSlot).empty());  // nothing shown yet
-    ShowMessage({"この世界の人々の心はすさんでいました。", "ルミポの愛で",
-                 "人々の心を救うことはできるのでしょうか？"});
-    EXPECT_EQ(sprites[kMessageSlot].refs, 1);
-    ShowMessage({"私もお供させてください。"});
-    EXPECT_EQ(sprites[kMessageSlot].refs, 1);
+    ShowMessage(game, {"この世界の人々の心はすさんでいました。", "ルミポの愛で",
+                       "人々の心を救うことはできるのでしょうか？"});
+    EXPECT_EQ(world.sprites[kMessageSlot].refs, 1);
+    ShowMessage(game, {"私もお供させてください。"});
+    EXPECT_EQ(world.sprites[kMessageSlot].refs, 1);
     Walk();
     std::vector<BlitRecord> blits = BlitsFrom(kMessageSlot);
     ASSERT_EQ(blits.size(), 1u);
@@ -141,14 +158,14 @@ TEST_F(PresentationTest, MessageBoardShowsReplacesAndHides) {
     EXPECT_EQ(blits[0].w, kCanvasWidth);
     EXPECT_EQ(blits[0].h, kCanvasHeight);
     EXPECT_EQ(blits[0].key, 1);
-    ReleaseSprite(kMessageSlot);
-    ReleaseSprite(kMessageSlot);
+    ReleaseSprite(game, kMessageSlot);
+    ReleaseSprite(game, kMessageSlot);
     Walk();
     EXPECT_TRUE(BlitsFrom(kMessageSlot).empty());
     // Shown again while hidden: the board keeps its position.
-    entities[board].x = 10;
-    entities[board].y = 400;
-    ShowMessage({"私はここまでですが", "どうかご無事で"});
+    world.entities[board].x = 10;
+    world.entities[board].y = 400;
+    ShowMessage(game, {"私はここまでですが", "どうかご無事で"});
     Walk();
     blits = BlitsFrom(kMessageSlot);
     ASSERT_EQ(blits.size(), 1u);
@@ -157,8 +174,9 @@ TEST_F(PresentationTest, MessageBoardShowsReplacesAndHides) {
 }
 
 TEST_F(PresentationTest, ThreeLineMessagesStandOneLineApart) {
-    ShowMessage({"残念ながらルミポは", "人々の心を救うことはできませんでした。",
-                 "           ＧＡＭＥ  ＯＶＥＲ"});
+    ShowMessage(game, {"残念ながらルミポは", "人々の心を救うことはできませんでした。",
+                       "           ＧＡＭＥ  ＯＶＥＲ"});
+    Play();
     const uint16_t* pixels = CanvasPixels();
     const int32_t lineHeight = CanvasLineHeight(18);
     // Every lit row lies inside one of the three line bands, each band holds some text, and

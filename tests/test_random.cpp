@@ -22,20 +22,21 @@ TEST(RandomStream, SplitMixOfZeroMatchesItsKnownFirstOutputs) {
 }
 
 TEST(RandomStream, SeedingFillsTheFourWordsWithSuccessiveSplitMixOutputs) {
-    SeedRandom(0);
-    for (int n = 0; n < 4; ++n) EXPECT_EQ(randomState.s[n], kSplitMixOfZero[n]) << n;
+    RandomState random{};
+    SeedRandom(random, 0);
+    for (int n = 0; n < 4; ++n) EXPECT_EQ(random.s[n], kSplitMixOfZero[n]) << n;
 }
 
 TEST(RandomStream, XoshiroFromAStateSetByHandMatchesItsKnownOutputs) {
-    randomState.s[0] = 1;
-    randomState.s[1] = 2;
-    randomState.s[2] = 3;
-    randomState.s[3] = 4;
+    RandomState random{};
+    random.s[0] = 1;
+    random.s[1] = 2;
+    random.s[2] = 3;
+    random.s[3] = 4;
     for (const uint64_t expected :
          {uint64_t{11520}, uint64_t{0}, uint64_t{1509978240}, uint64_t{1215971899390074240}}) {
-        EXPECT_EQ(NextRandom64(), expected);
+        EXPECT_EQ(NextRandom64(random), expected);
     }
-    SeedRandom(1);
 }
 
 // r = (next >> 11) * 2^-53 for the first draws after seeding: the raw outputs and the numbers,
@@ -51,16 +52,17 @@ void PrintTo(const SeededDraws& draws, std::ostream* out) { *out << "seed " << d
 class SeededStream : public ::testing::TestWithParam<SeededDraws> {};
 
 TEST_P(SeededStream, FirstOutputsAndUnitValuesAreTheKnownOnes) {
+    RandomState random{};
     const SeededDraws& draws = GetParam();
-    SeedRandom(draws.seed);
-    for (const uint64_t raw : draws.raw) EXPECT_EQ(NextRandom64(), raw);
-    EXPECT_EQ(randomState.drawn, 0) << "raw outputs are not counted as draws of r";
-    SeedRandom(draws.seed);
-    for (const double r : draws.r) EXPECT_EQ(Random(), r);
-    EXPECT_EQ(randomState.drawn, 3);
-    SeedRandom(draws.seed);
-    EXPECT_EQ(randomState.drawn, 0);
-    SeedRandom(1);
+    SeedRandom(random, draws.seed);
+    for (const uint64_t raw : draws.raw) EXPECT_EQ(NextRandom64(random), raw);
+    EXPECT_EQ(random.drawn, 0) << "raw outputs are not counted as draws of r";
+    SeedRandom(random, draws.seed);
+    for (const double r : draws.r) EXPECT_EQ(Random(random), r);
+    EXPECT_EQ(random.drawn, 3);
+    SeedRandom(random, draws.seed);
+    EXPECT_EQ(random.drawn, 0);
+    SeedRandom(random, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -24,9 +24,9 @@ protected:
         GameTest::SetUp();
         StartUp(3);
         // Leave the title for the settings as the frame tick does.
-        ResetToTitle();
-        screen = Screen::Settings;
-        SpawnSettingsScreen();
+        ResetToTitle(game);
+        world.screen = Screen::Settings;
+        SpawnSettingsScreen(game);
     }
 };
 
@@ -76,11 +76,11 @@ TEST_F(SettingsTest, SheetCopiesItsBandsAndBlinksTheReturnLine) {
 
 TEST_F(SettingsTest, ReturnLineKeepsBlinkingPastTheCounterLimit) {
     const int16_t sheet = LiveOfKind(Kind::SettingsSheet)[0];
-    entities[sheet].tick = 31900;
+    world.entities[sheet].tick = 31900;
     std::vector<bool> shown;
     for (int n = 0; n < 1000; ++n) {
         Tick();
-        EXPECT_GE(entities[sheet].tick, 0);
+        EXPECT_GE(world.entities[sheet].tick, 0);
         shown.push_back(BlitsFrom(Kind::SettingsSheet).size() == 10);
     }
     int shownFrames = 0;
@@ -110,12 +110,12 @@ protected:
             ++n;
             SCOPED_TRACE("step " + std::to_string(n));
             Tick(s.keys);
-            ASSERT_EQ(screen, Screen::Settings);
-            EXPECT_EQ(entities[focusIndex].kind, Kind::SettingsCursor);
-            EXPECT_EQ(entities[focusIndex].y, s.row);
-            EXPECT_EQ(soundOff, s.sound);
-            EXPECT_EQ(musicOff, s.music);
-            EXPECT_EQ(difficulty, s.level);
+            ASSERT_EQ(world.screen, Screen::Settings);
+            EXPECT_EQ(world.entities[world.focusIndex].kind, Kind::SettingsCursor);
+            EXPECT_EQ(world.entities[world.focusIndex].y, s.row);
+            EXPECT_EQ(world.soundOff, s.sound);
+            EXPECT_EQ(world.musicOff, s.music);
+            EXPECT_EQ(world.difficulty, s.level);
             const std::vector<BlitRecord> cursor = BlitsFrom(Kind::SettingsCursor);
             ASSERT_EQ(cursor.size(), 1u);
             EXPECT_EQ(cursor[0].dx, 100);
@@ -216,16 +216,16 @@ TEST_F(SettingsTest, SettingsSurviveTheReturnToTheTitleAndTheNextVisitStartsAfre
     Tick();
     Tick(kKeyRight);   // hard
     Tick(kKeyCtrl);
-    ASSERT_EQ(screen, Screen::Title);
-    EXPECT_EQ(soundOff, 1);
-    EXPECT_EQ(musicOff, 1);
-    EXPECT_EQ(difficulty, kHard);
+    ASSERT_EQ(world.screen, Screen::Title);
+    EXPECT_EQ(world.soundOff, 1);
+    EXPECT_EQ(world.musicOff, 1);
+    EXPECT_EQ(world.difficulty, kHard);
     Tick(kKeyDown);
     Tick(kKeyShift);
-    ASSERT_EQ(screen, Screen::Settings);
+    ASSERT_EQ(world.screen, Screen::Settings);
     Tick();
     // The cursor on row 0 and the return line shown, with the values chosen before.
-    EXPECT_EQ(entities[focusIndex].y, 0);
+    EXPECT_EQ(world.entities[world.focusIndex].y, 0);
     EXPECT_EQ(BlitsFrom(Kind::SettingsCursor)[0].dy, 60);
     ExpectCopies(BlitsFrom(Kind::SettingsSheet), SheetCopies(true, 1, 1, kHard));
 }

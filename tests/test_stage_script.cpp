@@ -26,12 +26,12 @@ struct Draw {
 
 // Seeds the stream so that its first numbers pass or fail the listed chances in order; returns
 // the numbers that follow them (`extra` of them), with the stream put back to its start.
-std::vector<double> SeedFor(const std::vector<Draw>& chances, int extra) {
+std::vector<double> SeedFor(World& world, const std::vector<Draw>& chances, int extra) {
     for (uint64_t seed = 1; seed < 5000000; ++seed) {
-        SeedRandom(seed);
+        SeedRandom(world.random, seed);
         bool ok = true;
         for (const Draw& d : chances) {
-            const bool passes = Floor(Random() * d.n) == 0;
+            const bool passes = Floor(Random(world.random) * d.n) == 0;
             if (passes != d.passes) {
                 ok = false;
                 break;
@@ -39,8 +39,8 @@ std::vector<double> SeedFor(const std::vector<Draw>& chances, int extra) {
         }
         if (!ok) continue;
         std::vector<double> next;
-        for (int k = 0; k < extra; ++k) next.push_back(Random());
-        SeedRandom(seed);
+        for (int k = 0; k < extra; ++k) next.push_back(Random(world.random));
+        SeedRandom(world.random, seed);
         return next;
     }
     ADD_FAILURE() << "no seed found";
@@ -56,13 +56,12 @@ protected:
 
     // A fresh pool holding only the script, its clock set to `before` (the update adds one).
     int16_t NewStage(int16_t before = 0) {
-        ReleaseAllSprites();
-        ResetEntities();
-        ResetSprites();
-        screen = Screen::Game;
-        script_ = SpawnStageScript();
+        ReleaseAllSprites(game);
+        ResetEntities(world);
+        world.screen = Screen::Game;
+        script_ = SpawnStageScript(game);
         EXPECT_NE(script_, kNone);
-        entities[script_].tick = before;
+        world.entities[script_].tick = before;
         return script_;
     }
 
@@ -70,14 +69,15 @@ protected:
     void RunClock(int16_t c) {
         NewStage(static_cast<int16_t>(c - 1));
         // The board and the angel of a game in progress.
-        messageIndex = SpawnMessage(10, 400);
-        UpdateStageScript(script_);
+        world.messageIndex = SpawnMessage(game, 10, 400);
+        UpdateStageScript(game, script_);
     }
 
     std::vector<int16_t> Spawned() const {
         std::vector<int16_t> found;
-        for (int16_t i = entities[listHead].next; i != kNone; i = entities[i].next) {
-            if (i != script_ && entities[i].kind != Kind::Message) found.push_back(i);
+        for (int16_t i = world.entities[world.listHead].next; i != kNone;
+             i = world.entities[i].next) {
+            if (i != script_ && world.entities[i].kind != Kind::Message) found.push_back(i);
         }
         return found;
     }
@@ -88,24 +88,24 @@ protected:
 TEST_F(StageScriptTest, FirstFrameOpensTheStage) {
     StartUp(3);
     Tick(kKeyShift);  // Shift on the title starts a game
-    ASSERT_EQ(screen, Screen::Game);
+    ASSERT_EQ(world.screen, Screen::Game);
     ASSERT_EQ(LiveOfKind(Kind::StageScript).size(), 1u);
-    EXPECT_EQ(loveCount, 0);
+    EXPECT_EQ(world.loveCount, 0);
     Tick();
     const std::vector<int16_t> angels = LiveOfKind(Kind::Angel);
     ASSERT_EQ(angels.size(), 1u);
-    EXPECT_EQ(focusIndex, angels[0]);
-    EXPECT_EQ(entities[angels[0]].x, 100);
-    EXPECT_EQ(entities[angels[0]].y, 100);
-    ASSERT_EQ(entities[messageIndex].kind, Kind::Message);
-    EXPECT_EQ(entities[messageIndex].x, 60);
-    EXPECT_EQ(entities[messageIndex].y, 200);
-    EXPECT_EQ(sprites[kMessageSlot].refs, 1);
+    EXPECT_EQ(world.focusIndex, angels[0]);
+    EXPECT_EQ(world.entities[angels[0]].x, 100);
+    EXPECT_EQ(world.entities[angels[0]].y, 100);
+    ASSERT_EQ(world.entities[world.messageIndex].kind, Kind::Message);
+    EXPECT_EQ(world.entities[world.messageIndex].x, 60);
+    EXPECT_EQ(world.entities[world.messageIndex].y, 200);
+    EXPECT_EQ(world.sprites[kMessageSlot].refs, 1);
     EXPECT_EQ(BlitsFrom(kMessageSlot).size(), 1u) << "the opening text is shown at once";
     EXPECT_EQ(LiveOfKind(Kind::ScoreBoard).size(), 1u);
-    EXPECT_EQ(entities[LiveOfKind(Kind::StageScript)[0]].tick, 1);
-    EXPECT_EQ(scrollX, -15);
-    EXPECT_EQ(scrollY, 0);
+    EXPECT_EQ(world.entities[LiveOfKind(Kind::StageScript)[0]].tick, 1);
+    EXPECT_EQ(world.scrollX, -15);
+    EXPECT_EQ(world.scrollY, 0);
 }
 
 TEST_F(StageScriptTest, OpeningTextStaysForEightyFrames) {
@@ -115,12 +115,12 @@ TEST_F(StageScriptTest, OpeningTextStaysForEightyFrames) {
         SCOPED_TRACE(c);
         Tick();
         // A scene in which nothing can strike the angel, so that no other text comes up.
-        entities[focusIndex].radius = 0;
+        world.entities[world.focusIndex].radius = 0;
         const bool shown = c <= 80;
-        EXPECT_EQ(sprites[kMessageSlot].refs, shown ? 1 : 0);
+        EXPECT_EQ(world.sprites[kMessageSlot].refs, shown ? 1 : 0);
         EXPECT_EQ(BlitsFrom(kMessageSlot).size(), shown ? 1u : 0u);
-        EXPECT_EQ(entities[messageIndex].x, shown ? 60 : 10);
-        EXPECT_EQ(entities[messageIndex].y, shown ? 200 : 400);
+        EXPECT_EQ(world.entities[world.messageIndex].x, shown ? 60 : 10);
+        EXPECT_EQ(world.entities[world.messageIndex].y, shown ? 200 : 400);
     }
 }
 
@@ -135,12 +135,12 @@ TEST_F(StageScriptTest, ScrollStepByPhase) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.c);
-        scrollX = 99;
-        scrollY = 99;
+        world.scrollX = 99;
+        world.scrollY = 99;
         RunClock(row.c);
-        EXPECT_EQ(entities[script_].tick, row.c);
-        EXPECT_EQ(scrollX, row.scrollX);
-        EXPECT_EQ(scrollY, row.scrollY);
+        EXPECT_EQ(world.entities[script_].tick, row.c);
+        EXPECT_EQ(world.scrollX, row.scrollX);
+        EXPECT_EQ(world.scrollY, row.scrollY);
     }
 }
 
@@ -171,14 +171,14 @@ TEST_F(StageScriptTest, EachPhaseSendsOnlyItsOwnKindsWhereTheyBelong) {
          {Kind::Cloud, Kind::Waves, Kind::Battleship}},
         {1200, 1500, {{Kind::Minion, 0, 299}}, {Kind::Minion}},
     };
-    SeedRandom(11);
+    SeedRandom(world.random, 11);
     for (const Phase& phase : phases) {
         SCOPED_TRACE(phase.first);
         std::set<int16_t> seen;
         for (int c = phase.first; c <= phase.last; ++c) {
             RunClock(static_cast<int16_t>(c));
             for (int16_t i : Spawned()) {
-                const Entity& e = entities[i];
+                const Entity& e = world.entities[i];
                 seen.insert(e.kind);
                 bool allowed = false;
                 for (const Band& band : phase.bands) {
@@ -203,9 +203,9 @@ TEST_F(StageScriptTest, WavesComeEveryNinthFrameOnTheRisingLineThenAt440) {
         RunClock(static_cast<int16_t>(c));
         int waves = 0;
         for (int16_t i : Spawned()) {
-            if (entities[i].kind != Kind::Waves) continue;
+            if (world.entities[i].kind != Kind::Waves) continue;
             ++waves;
-            EXPECT_EQ(entities[i].y, c < 800 ? 440 + 5 * (800 - c) : 440);
+            EXPECT_EQ(world.entities[i].y, c < 800 ? 440 + 5 * (800 - c) : 440);
         }
         const bool due = c >= 600 && c < 1200 && c % 9 == 0;
         EXPECT_EQ(waves, due ? 1 : 0);
@@ -218,7 +218,7 @@ TEST_F(StageScriptTest, BattleshipArrivesOnceAtClock1173) {
         RunClock(static_cast<int16_t>(c));
         std::vector<int16_t> group;
         for (int16_t i : Spawned()) {
-            const int16_t k = entities[i].kind;
+            const int16_t k = world.entities[i].kind;
             if (k == Kind::Battleship || k == Kind::Captain || k == Kind::Turret) {
                 group.push_back(i);
             }
@@ -228,9 +228,9 @@ TEST_F(StageScriptTest, BattleshipArrivesOnceAtClock1173) {
             continue;
         }
         ASSERT_EQ(group.size(), 3u);
-        EXPECT_EQ(entities[group[0]].kind, Kind::Battleship);
-        EXPECT_EQ(entities[group[0]].x, 640);
-        EXPECT_EQ(entities[group[0]].y, 165);
+        EXPECT_EQ(world.entities[group[0]].kind, Kind::Battleship);
+        EXPECT_EQ(world.entities[group[0]].x, 640);
+        EXPECT_EQ(world.entities[group[0]].y, 165);
     }
 }
 
@@ -260,14 +260,14 @@ TEST_F(StageScriptTest, ChanceIsDrawnFirstThenHeightThenVariant) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const std::vector<double> after = SeedFor(row.chances, 2);
+        const std::vector<double> after = SeedFor(world, row.chances, 2);
         RunClock(row.c);
         std::vector<int16_t> found;
         for (int16_t i : Spawned()) {
-            if (entities[i].kind == row.kind) found.push_back(i);
+            if (world.entities[i].kind == row.kind) found.push_back(i);
         }
         ASSERT_EQ(found.size(), 1u);
-        const Entity& e = entities[found[0]];
+        const Entity& e = world.entities[found[0]];
         EXPECT_EQ(e.y, row.heightBase + row.heightSign * Floor(after[0] * row.heightRange));
         if (row.variants > 0) {
             EXPECT_EQ(e.tick, Floor(after[1] * row.variants));
@@ -276,8 +276,8 @@ TEST_F(StageScriptTest, ChanceIsDrawnFirstThenHeightThenVariant) {
 }
 
 // Position on the display list of entity i relative to entity j: true when i comes first.
-bool Before(int16_t i, int16_t j) {
-    for (int16_t k = entities[listHead].next; k != kNone; k = entities[k].next) {
+bool Before(const World& world, int16_t i, int16_t j) {
+    for (int16_t k = world.entities[world.listHead].next; k != kNone; k = world.entities[k].next) {
         if (k == i) return true;
         if (k == j) return false;
     }
@@ -291,34 +291,35 @@ TEST_F(StageScriptTest, OnlyCloudsOverTheOpenSeaMayPassInFrontOfTheAngel) {
     // would take it to the front layer.
     for (int16_t c : {int16_t{811}, int16_t{1101}}) {
         SCOPED_TRACE(c);
-        SeedFor({{40, true}, kAny, kAny, {10, true}}, 0);
+        SeedFor(world, {{40, true}, kAny, kAny, {10, true}}, 0);
         NewStage(static_cast<int16_t>(c - 1));
-        messageIndex = SpawnMessage(10, 400);
-        const int16_t angel = SpawnEntity(Kind::Angel, 4);
-        UpdateStageScript(script_);
+        world.messageIndex = SpawnMessage(game, 10, 400);
+        const int16_t angel = SpawnEntity(world, Kind::Angel, 4);
+        UpdateStageScript(game, script_);
         const std::vector<int16_t> clouds = LiveOfKind(Kind::Cloud);
         ASSERT_EQ(clouds.size(), 1u);
-        EXPECT_EQ(Before(angel, clouds[0]), c < 1100) << "in front of the angel only before 1100";
+        EXPECT_EQ(Before(world, angel, clouds[0]), c < 1100)
+            << "in front of the angel only before 1100";
     }
 }
 
 TEST_F(StageScriptTest, WavesAreSpawnedBeforeTheIsland) {
     // Cloud and minion miss, the island comes, with its own layer number taking it to layer 4,
     // the layer of the waves.
-    SeedFor({{40, false}, {10, false}, {20, true}, kAny, kAny, {10, true}}, 0);
+    SeedFor(world, {{40, false}, {10, false}, {20, true}, kAny, kAny, {10, true}}, 0);
     RunClock(810);
     const std::vector<int16_t> waves = LiveOfKind(Kind::Waves);
     const std::vector<int16_t> islands = LiveOfKind(Kind::Island);
     ASSERT_EQ(waves.size(), 1u);
     ASSERT_EQ(islands.size(), 1u);
-    EXPECT_TRUE(Before(waves[0], islands[0]));
+    EXPECT_TRUE(Before(world, waves[0], islands[0]));
 }
 
 TEST_F(StageScriptTest, FailedChanceDrawsOnlyItsOwnNumber) {
     // In the standstill only the minion's chance is tested.
-    SeedFor({{30, false}}, 0);
+    SeedFor(world, {{30, false}}, 0);
     RunClock(1300);
-    EXPECT_EQ(randomState.drawn, 1);
+    EXPECT_EQ(world.random.drawn, 1);
     EXPECT_TRUE(Spawned().empty());
 }
 
@@ -326,33 +327,33 @@ TEST_F(StageScriptTest, ScriptSummonsTheCompanionBeforeTheClockMoves) {
     for (int16_t count : {int16_t{20}, int16_t{21}}) {
         SCOPED_TRACE(count);
         NewStage(1299);
-        messageIndex = SpawnMessage(10, 400);
-        SpawnEntity(Kind::Angel, 4);
-        loveCount = count;
-        UpdateStageScript(script_);
+        world.messageIndex = SpawnMessage(game, 10, 400);
+        SpawnEntity(world, Kind::Angel, 4);
+        world.loveCount = count;
+        UpdateStageScript(game, script_);
         const std::vector<int16_t> companions = LiveOfKind(Kind::Companion);
         if (count == 20) {
             EXPECT_TRUE(companions.empty());
-            EXPECT_EQ(loveCount, 20);
+            EXPECT_EQ(world.loveCount, 20);
         } else {
             ASSERT_EQ(companions.size(), 1u);
-            EXPECT_EQ(entities[companions[0]].x, -60);
-            EXPECT_EQ(entities[companions[0]].y, 200);
-            EXPECT_EQ(loveCount, -100);
+            EXPECT_EQ(world.entities[companions[0]].x, -60);
+            EXPECT_EQ(world.entities[companions[0]].y, 200);
+            EXPECT_EQ(world.loveCount, -100);
         }
     }
 }
 
 TEST_F(StageScriptTest, ClockHoldsAtItsLimitAndNeverOpensAgain) {
     NewStage(32766);
-    messageIndex = SpawnMessage(10, 400);
+    world.messageIndex = SpawnMessage(game, 10, 400);
     for (int n = 0; n < 3; ++n) {
-        UpdateStageScript(script_);
-        EXPECT_EQ(entities[script_].tick, 32767);
-        EXPECT_EQ(scrollX, 0);
+        UpdateStageScript(game, script_);
+        EXPECT_EQ(world.entities[script_].tick, 32767);
+        EXPECT_EQ(world.scrollX, 0);
     }
     EXPECT_TRUE(LiveOfKind(Kind::Angel).empty()) << "the opening is not repeated";
-    EXPECT_EQ(entities[messageIndex].x, 10);
+    EXPECT_EQ(world.entities[world.messageIndex].x, 10);
 }
 
 }  // namespace

@@ -279,10 +279,11 @@ bool AroundALetter(const std::vector<uint16_t>& canvas, int32_t x, int32_t y) {
 TEST_F(TextOverCloudTest, TheMessageReadsOverAWhiteCloud) {
     for (const Language language : kLanguages) {
         const LanguageScope scope(language);
-        BeginStageScene(kBoardX, kBoardY);
-        for (int16_t x = 0; x < kScreenWidth; x += 150) SpawnCloud(x, 170, 0, 1);
+        BeginStageScene(game, kBoardX, kBoardY);
+        for (int16_t x = 0; x < kScreenWidth; x += 150) SpawnCloud(game, x, 170, 0, 1);
         const std::vector<uint16_t> background = DrawFrame();
-        ShowMessage({TextId::kOpening1, TextId::kOpening2, TextId::kOpening3});
+        ShowMessage(game, {TextId::kOpening1, TextId::kOpening2, TextId::kOpening3});
+        Play();
         const std::vector<uint16_t> canvas = CanvasCopy();
         const std::vector<uint16_t> frame = DrawFrame();
 

@@ -40,7 +40,7 @@ Prompt ExpectedPrompt(int n) {
 }
 
 TEST_F(TitleTest, PromptBlinksItsTwoLinesByTheTable) {
-    const int32_t width = sprites[Kind::TitlePrompt].width;
+    const int32_t width = world.sprites[Kind::TitlePrompt].width;
     for (int n = 1; n <= 200; ++n) {
         SCOPED_TRACE("frame " + std::to_string(n));
         Tick();
@@ -66,11 +66,11 @@ TEST_F(TitleTest, PromptKeepsItsPatternPastTheCounterLimit) {
     // Far into a long stay, across the point where the 16-bit counter would run out, the
     // prompt still flashes 9 frames in 20 and changes line every 160.
     const int16_t prompt = LiveOfKind(Kind::TitlePrompt)[0];
-    entities[prompt].tick = 31600;
+    world.entities[prompt].tick = 31600;
     std::vector<int32_t> shownAt;  // dx of the line shown, 0 when dark
     for (int n = 0; n < 1400; ++n) {
         Tick();
-        EXPECT_GE(entities[prompt].tick, 0);
+        EXPECT_GE(world.entities[prompt].tick, 0);
         const std::vector<BlitRecord> drawn = BlitsFrom(Kind::TitlePrompt);
         shownAt.push_back(drawn.empty() ? 0 : drawn[0].dx);
     }
@@ -106,15 +106,15 @@ TEST_F(TitleTest, CursorMovesOneRowPerPressAndWraps) {
         {0, 0},
         {kKeyDown | kKeyLeft, 1},
     };
-    const int32_t width = sprites[Kind::TitleCursor].width;
+    const int32_t width = world.sprites[Kind::TitleCursor].width;
     int n = 0;
     for (const CursorStep& s : steps) {
         ++n;
         SCOPED_TRACE("step " + std::to_string(n));
         Tick(s.keys);
-        ASSERT_EQ(screen, Screen::Title);
-        EXPECT_EQ(entities[focusIndex].kind, Kind::TitleCursor);
-        EXPECT_EQ(entities[focusIndex].y, s.row);
+        ASSERT_EQ(world.screen, Screen::Title);
+        EXPECT_EQ(world.entities[world.focusIndex].kind, Kind::TitleCursor);
+        EXPECT_EQ(world.entities[world.focusIndex].y, s.row);
         const std::vector<BlitRecord> drawn = BlitsFrom(Kind::TitleCursor);
         ASSERT_EQ(drawn.size(), 1u);
         EXPECT_EQ(drawn[0].dx, 120);
@@ -123,13 +123,13 @@ TEST_F(TitleTest, CursorMovesOneRowPerPressAndWraps) {
         const int k = n % 3;
         EXPECT_EQ(drawn[0].w, RoundHalfEven(width / 3.0));
         EXPECT_EQ(drawn[0].sx, RoundHalfEven(width / 3.0 * k));
-        EXPECT_EQ(drawn[0].h, sprites[Kind::TitleCursor].height);
+        EXPECT_EQ(drawn[0].h, world.sprites[Kind::TitleCursor].height);
         EXPECT_EQ(drawn[0].key, 1);
     }
 }
 
 TEST_F(TitleTest, TitlePictureIsCentredAndTheOnlyOpaqueBlit) {
-    const int16_t real = sprites[Kind::TitleLogo].width;
+    const int16_t real = world.sprites[Kind::TitleLogo].width;
     struct Case {
         int16_t width;
         int32_t x;
@@ -138,22 +138,24 @@ TEST_F(TitleTest, TitlePictureIsCentredAndTheOnlyOpaqueBlit) {
     const Case cases[] = {{400, 120}, {401, 120}, {403, 118}, {399, 120}, {640, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
-        sprites[Kind::TitleLogo].width = c.width;
+        world.sprites[Kind::TitleLogo].width = c.width;
         Tick();
         const std::vector<BlitRecord> logo = BlitsFrom(Kind::TitleLogo);
         ASSERT_EQ(logo.size(), 1u);
         EXPECT_EQ(logo[0].dx, c.x);
         EXPECT_EQ(logo[0].dy, 30);
         EXPECT_EQ(logo[0].w, c.width);
-        EXPECT_EQ(logo[0].h, sprites[Kind::TitleLogo].height);
+        EXPECT_EQ(logo[0].h, world.sprites[Kind::TitleLogo].height);
         EXPECT_EQ(logo[0].sx, 0);
         EXPECT_EQ(logo[0].sy, 0);
         EXPECT_EQ(logo[0].key, 0);
-        for (int32_t n = 0; n < ddBlitLogCount(); ++n) {
-            if (ddBlitLog()[n].label != Kind::TitleLogo) { EXPECT_EQ(ddBlitLog()[n].key, 1); }
+        for (const BlitRecord& b : BlitsOf(list)) {
+            if (b.slot != Kind::TitleLogo) {
+                EXPECT_EQ(b.key, 1);
+            }
         }
     }
-    sprites[Kind::TitleLogo].width = real;
+    world.sprites[Kind::TitleLogo].width = real;
     Tick();
     EXPECT_EQ(BlitsFrom(Kind::TitleLogo)[0].dx, RoundHalfEven((640 - real) / 2.0));
 }
@@ -163,25 +165,25 @@ TEST_F(TitleTest, SparklesAreBornOneInTwentyAtTheirTwoDrawnCoordinates) {
     int born = 0;
     for (int n = 1; n <= 400; ++n) {
         SCOPED_TRACE("frame " + std::to_string(n));
-        const RandomState saved = randomState;
-        const bool sparkle = Floor(Random() * 20) == 0;
+        const RandomState saved = world.random;
+        const bool sparkle = Floor(Random(world.random) * 20) == 0;
         int32_t x = 0, y = 0;
         if (sparkle) {
-            x = Floor(Random() * 440) + 100;
-            y = Floor(Random() * 300) + 20;
+            x = Floor(Random(world.random) * 440) + 100;
+            y = Floor(Random(world.random) * 300) + 20;
         }
-        randomState = saved;
+        world.random = saved;
         Tick();
-        EXPECT_EQ(randomState.drawn - saved.drawn, sparkle ? 3 : 1);
+        EXPECT_EQ(world.random.drawn - saved.drawn, sparkle ? 3 : 1);
         std::vector<int16_t> newborn;
         for (int16_t i : LiveOfKind(Kind::Sparkle)) {
-            if (entities[i].tick == 1) newborn.push_back(i);
+            if (world.entities[i].tick == 1) newborn.push_back(i);
         }
         ASSERT_EQ(newborn.size(), sparkle ? 1u : 0u);
         if (!sparkle) continue;
         ++born;
-        EXPECT_EQ(entities[newborn[0]].x, x);
-        EXPECT_EQ(entities[newborn[0]].y, y);
+        EXPECT_EQ(world.entities[newborn[0]].x, x);
+        EXPECT_EQ(world.entities[newborn[0]].y, y);
     }
     EXPECT_GT(born, 5);
 }

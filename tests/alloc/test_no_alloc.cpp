@@ -28,18 +28,18 @@ struct Moment {
     bool captainDowned;
 };
 
-int16_t PhaseOfFirst(int16_t kind) {
-    for (int16_t i = entities[listHead].next; i != kNone; i = entities[i].next) {
-        if (entities[i].kind == kind) return entities[i].phase;
+int16_t PhaseOfFirst(const World& world, int16_t kind) {
+    for (int16_t i = world.entities[world.listHead].next; i != kNone; i = world.entities[i].next) {
+        if (world.entities[i].kind == kind) return world.entities[i].phase;
     }
     return -1;
 }
 
-Moment Now() {
-    Moment m{screen, -1, PhaseOfFirst(Kind::Companion), PhaseOfFirst(Kind::Angel),
-             bossLife < 0};
-    for (int16_t i = entities[listHead].next; i != kNone; i = entities[i].next) {
-        if (entities[i].kind == Kind::StageScript) m.stageClock = entities[i].tick;
+Moment Now(const World& world) {
+    Moment m{world.screen, -1, PhaseOfFirst(world, Kind::Companion),
+             PhaseOfFirst(world, Kind::Angel), world.bossLife < 0};
+    for (int16_t i = world.entities[world.listHead].next; i != kNone; i = world.entities[i].next) {
+        if (world.entities[i].kind == Kind::StageScript) m.stageClock = world.entities[i].tick;
     }
     return m;
 }
@@ -62,11 +62,11 @@ class NoAllocationTest : public GameTest {
 protected:
     // One tick; counted unless it changes screen or shows a text.
     void CountedTick(uint8_t keys) {
-        const Moment before = Now();
+        const Moment before = Now(world);
         StartCountingAllocations();
         Tick(keys);
         const AllocationCounts counts = StopCountingAllocations();
-        const Moment after = Now();
+        const Moment after = Now(world);
         if (Excluded(before, after)) {
             ++excludedTicks;
             return;
@@ -86,16 +86,17 @@ protected:
     // The angel is untouchable, so that every stage reaches the battleship.
     void PlayStage(int ticks, bool counted) {
         ResetAutopilot();
-        for (int n = 0; n < ticks && screen == Screen::Game; ++n) {
-            const uint8_t keys = AutopilotKeys();  // its look-ahead is not part of the tick
+        for (int n = 0; n < ticks && world.screen == Screen::Game; ++n) {
+            const uint8_t keys = AutopilotKeys(world);  // its look-ahead is not part of the tick
             if (counted) {
                 CountedTick(keys);
             } else {
                 Tick(keys);
             }
-            if (n == 0) entities[focusIndex].radius = 0;  // the angel came in this first tick
+            // The angel came in this first tick.
+            if (n == 0) world.entities[world.focusIndex].radius = 0;
         }
-        if (screen == Screen::Game) Tick(kKeyCtrl);
+        if (world.screen == Screen::Game) Tick(kKeyCtrl);
         Tick(0);
     }
 
@@ -145,12 +146,12 @@ TEST_F(NoAllocationTest, NoneWhileTheMenusRun) {
     ExpectNone("title");
 
     // To the settings (the cursor on its second row) and round every setting.
-    while (entities[focusIndex].y != 1) {
+    while (world.entities[world.focusIndex].y != 1) {
         Tick(kKeyDown);
         Tick(0);
     }
     Tick(kKeyShift);
-    ASSERT_EQ(screen, Screen::Settings);
+    ASSERT_EQ(world.screen, Screen::Settings);
     total = {};
     report.clear();
     constexpr uint8_t kPresses[] = {kKeyDown, kKeyRight, kKeyLeft, kKeyUp, kKeyRight};
@@ -166,10 +167,10 @@ TEST_F(NoAllocationTest, NoneWhileTheStageRuns) {
     Tick(kKeyShift);
     PlayStage(1500, false);
     Ticks(10);
-    ASSERT_EQ(screen, Screen::Title);
+    ASSERT_EQ(world.screen, Screen::Title);
 
     Tick(kKeyShift);
-    ASSERT_EQ(screen, Screen::Game);
+    ASSERT_EQ(world.screen, Screen::Game);
     PlayStage(1500, true);
     ExpectNone("stage");
     EXPECT_GT(countedTicks, 1173) << "the stage ended before the battleship came";

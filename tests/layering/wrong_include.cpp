@@ -4,4 +4,4 @@
 #include "presentation/sprites.h"
 #include "stage/angel.h"
 
-int16_t LayerProbe() { return SpawnAngel(0, 0); }
+int16_t LayerProbe() { return SpawnAngel(game, 0, 0); }

@@ -58,14 +58,14 @@ class RandomKeys {
 public:
     explicit RandomKeys(uint32_t seed) : engine_(seed) {}
 
-    uint8_t Next() {
+    uint8_t Next(const World& world) {
         if (heldFor_ == 0) {
             keys_ = static_cast<uint8_t>(std::uniform_int_distribution<int>(0, 31)(engine_));
             if (std::uniform_int_distribution<int>(0, 399)(engine_) == 0) keys_ |= kKeyCtrl;
             heldFor_ = std::uniform_int_distribution<int>(1, 20)(engine_);
         }
         --heldFor_;
-        return screen == Screen::Title ? static_cast<uint8_t>(keys_ & ~kKeyCtrl) : keys_;
+        return world.screen == Screen::Title ? static_cast<uint8_t>(keys_ & ~kKeyCtrl) : keys_;
     }
 
 private:
@@ -79,25 +79,25 @@ class Soak : public GameTest, public ::testing::WithParamInterface<int16_t> {};
 // Plays a stored replay from start-up: the soak begins with a game in which the companion comes,
 // falls while the angel lives and says farewell, so that the rarest pictures and texts have been
 // met before the heap is watched.
-void PlayWarmUpReplay(InputScript* script) {
+void PlayWarmUpReplay(World& world, FrameList& list, InputScript* script) {
     std::ifstream in(NUI_TEST_DATA_DIR "/replays/companion_falls.txt");
     std::stringstream text;
     text << in.rdbuf();
     std::string error;
     ASSERT_TRUE(ParseInputScript(text.str(), "companion_falls.txt", script, &error)) << error;
     ASSERT_TRUE(script->seed.has_value());
-    ASSERT_TRUE(Startup(*script->seed, 0));
+    ASSERT_TRUE(Startup(world, list, *script->seed, 0));
     ScriptCursor cursor(*script);
     const int64_t last = script->changes.back().tick;
     for (int64_t tick = 1; tick <= last; ++tick) {
-        ASSERT_EQ(RunTick(cursor.KeysAt(tick)), TickResult::Continue);
+        ASSERT_EQ(RunTick(world, cursor.KeysAt(tick), list), TickResult::Continue);
     }
 }
 
 TEST_P(Soak, TwoHundredThousandTicksKeepThePoolSoundAndTheHeapStill) {
     const int16_t level = GetParam();
     InputScript warmUp;
-    PlayWarmUpReplay(&warmUp);
+    PlayWarmUpReplay(world, list, &warmUp);
     if (HasFatalFailure()) return;
     ResetAutopilot();
     SetAutopilotDifficulty(level);
@@ -107,17 +107,18 @@ TEST_P(Soak, TwoHundredThousandTicksKeepThePoolSoundAndTheHeapStill) {
     int64_t games = 0;
     std::string problem;
     for (int64_t tick = 1; tick <= kTicks; ++tick) {
-        gameTick = screen == Screen::Game ? gameTick + 1 : 0;
+        gameTick = world.screen == Screen::Game ? gameTick + 1 : 0;
         if (gameTick == 1) ++games;
         const bool autopilotGame = games % kAutopilotGameEvery == 1;
         const bool burst = gameTick % kBurstEvery >= kBurstEvery - kBurstTicks;
-        const bool autopilot = screen != Screen::Game || (autopilotGame && !burst);
-        const uint8_t keys = autopilot ? AutopilotKeys() : random.Next();
-        ASSERT_EQ(RunTick(keys), TickResult::Continue) << "the run ended at tick " << tick;
-        ASSERT_TRUE(CheckPoolInvariants(&problem)) << "tick " << tick << ": " << problem;
+        const bool autopilot = world.screen != Screen::Game || (autopilotGame && !burst);
+        const uint8_t keys = autopilot ? AutopilotKeys(world) : random.Next(world);
+        ASSERT_EQ(RunTick(world, keys, list), TickResult::Continue)
+            << "the run ended at tick " << tick;
+        ASSERT_TRUE(CheckPoolInvariants(world, &problem)) << "tick " << tick << ": " << problem;
         if (tick == kWarmUpTicks) heapAfterWarmUp = HeapInUse();
     }
-    EXPECT_EQ(difficulty, level);
+    EXPECT_EQ(world.difficulty, level);
     EXPECT_GT(games, 10);
     EXPECT_LE(HeapInUse() - heapAfterWarmUp, kAllowedGrowthBytes)
         << "the heap grew after the first games";

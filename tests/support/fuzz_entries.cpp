@@ -209,7 +209,7 @@ struct Screens {
         if (r.Empty()) return;
         const int32_t x = static_cast<int32_t>(r.x0), y = static_cast<int32_t>(r.y0);
         const int32_t w = static_cast<int32_t>(r.x1 - r.x0), h = static_cast<int32_t>(r.y1 - r.y0);
-        ddSafeBitBlt(0, x, y, w, h, kScreenWidth, kScreenHeight, background, x, y, 0, 0, 0);
+        ddSafeBlt(0, x, y, w, h, kScreenWidth, kScreenHeight, background, x, y, 0);
         for (int64_t row = r.y0; row < r.y1; ++row) {
             const size_t at = static_cast<size_t>(row * kScreenWidth + r.x0);
             std::fill_n(expected.begin() + static_cast<std::ptrdiff_t>(at), w, kBackground);
@@ -221,9 +221,9 @@ std::string CheckBlit(Screens& screens, const Blit& b, int32_t surface,
                       const std::vector<uint16_t>& image, int32_t width, int32_t height) {
     const Rect painted = ReferenceBlit(b, image, width, height, screens.expected);
     if (b.key != 0) {
-        ddSafeBltFast(0, b.dx, b.dy, b.w, b.h, b.destW, b.destH, surface, b.sx, b.sy, 0, 0, 1);
+        ddSafeBlt(0, b.dx, b.dy, b.w, b.h, b.destW, b.destH, surface, b.sx, b.sy, 1);
     } else {
-        ddSafeBitBlt(0, b.dx, b.dy, b.w, b.h, b.destW, b.destH, surface, b.sx, b.sy, 0, 0, 0);
+        ddSafeBlt(0, b.dx, b.dy, b.w, b.h, b.destW, b.destH, surface, b.sx, b.sy, 0);
     }
     const std::string problem =
         painted.Empty() ? ""

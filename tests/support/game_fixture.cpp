@@ -17,29 +17,47 @@
 #include "platform/keys.h"
 #include "platform/text_canvas.h"
 #include "platform/window.h"
-#include "presentation/sprites.h"
+#include "presentation/frame_list.h"
+
+namespace {
+World testWorld{};
+FrameList testFrame{};
+}  // namespace
+
+World& TestWorld() { return testWorld; }
+FrameList& TestFrame() { return testFrame; }
+
+std::vector<BlitRecord> BlitsOf(const FrameList& list) {
+    std::vector<BlitRecord> blits;
+    for (int n = 0; n < list.count; ++n) {
+        const Command& c = list.commands[n];
+        if (c.op == Op::Blit) blits.push_back({c.slot, c.dx, c.dy, c.w, c.h, c.sx, c.sy, c.value});
+    }
+    return blits;
+}
 
 void GameTest::SetUp() {
     SetDataFolder(NUI_ASSET_DIR);
     HeadlessOpen();
     std::string error;
     ASSERT_TRUE(CanvasOpenFont(&error)) << error;
-    ResetGameMemory();
+    ResetGameMemory(world, list);
     ASSERT_NE(ddInit(0, kScreenWidth, kScreenHeight, 5), 0);
-    ddEnableBlitLog(true);
-    ddClearBlitLog();
-    SeedRandom(1);
+    SeedRandom(world.random, 1);
 }
 
 void GameTest::TearDown() {
-    ResetGameMemory();
+    ResetGameMemory(world, list);
     ddQuit();
 }
 
-void GameTest::StartUp(uint64_t seed) { ASSERT_TRUE(Startup(seed, 0)); }
+void GameTest::StartUp(uint64_t seed) { ASSERT_TRUE(Startup(world, list, seed, 0)); }
+
+void GameTest::Play() { PlayFrameList(list); }
 
 void GameTest::Tick(uint8_t keys) {
-    RunTick(keys);
+    Play();
+    RunTick(world, keys, list);
 }
 
 void GameTest::Ticks(int count, uint8_t keys) {
@@ -47,30 +65,33 @@ void GameTest::Ticks(int count, uint8_t keys) {
 }
 
 void GameTest::Walk(uint8_t keys) {
+    Play();
+    ClearFrameList(list);
     world.tickKeys = keys;
-    ddClearBlitLog();
-    ClearEffectLog();
-    UpdateEntities();
+    UpdateEntities(game);
+    Play();
 }
 
 std::vector<BlitRecord> GameTest::BlitsFrom(int32_t slot) const {
     std::vector<BlitRecord> found;
-    for (int32_t n = 0; n < ddBlitLogCount(); ++n) {
-        if (ddBlitLog()[n].label == slot) found.push_back(ddBlitLog()[n]);
+    for (const BlitRecord& b : BlitsOf(list)) {
+        if (b.slot == slot) found.push_back(b);
     }
     return found;
 }
 
 std::vector<std::string> GameTest::Sounds() const {
     std::vector<std::string> names;
-    for (int n = 0; n < world.effects.count; ++n) names.emplace_back(world.effects.names[n]);
+    for (int n = 0; n < list.count; ++n) {
+        if (list.commands[n].op == Op::Sound) names.emplace_back(list.commands[n].text);
+    }
     return names;
 }
 
 std::vector<int16_t> GameTest::LiveOfKind(int16_t kind) const {
     std::vector<int16_t> found;
-    for (int16_t i = entities[listHead].next; i != kNone; i = entities[i].next) {
-        if (entities[i].kind == kind) found.push_back(i);
+    for (int16_t i = world.entities[world.listHead].next; i != kNone; i = world.entities[i].next) {
+        if (world.entities[i].kind == kind) found.push_back(i);
     }
     return found;
 }

@@ -9,10 +9,27 @@
 
 #include <nlohmann/json.hpp>
 
+#include "entities/world.h"
+#include "presentation/frame_list.h"
 #include "render/display.h"
 
-// A headless display, the generated pictures as the data folder, the font open, the blit
-// log on, and every piece of game memory as at program start. Nothing is spawned.
+// The world the tests of this process play and the list its ticks fill: one of each, shared by
+// every test (a test begins with both fresh), in static storage.
+World& TestWorld();
+FrameList& TestFrame();
+
+// One blit of a tick's list, as the trace shows it.
+struct BlitRecord {
+    int32_t slot;  // -1 when the slot held no picture
+    int32_t dx, dy, w, h, sx, sy;
+    int32_t key;
+};
+// The blits of the list, in order.
+std::vector<BlitRecord> BlitsOf(const FrameList& list);
+
+// A headless display, the generated pictures as the data folder, the font open, and every piece
+// of game memory as at program start. Nothing is spawned. `world` is the world played and `game`
+// it with the tick's list: what every spawner and handler is handed.
 class GameTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -20,19 +37,28 @@ protected:
 
     // Start-up as the program makes it (title screen built), with the given seed.
     void StartUp(uint64_t seed = 1);
-    // One frame tick with these keys held (KeyBits); the blit and effect logs hold its draws.
+    // One tick with these keys held (KeyBits); the list then holds its draws and sounds. What
+    // the test asked for since the last tick or walk (spawns, texts) is played first.
     void Tick(uint8_t keys = 0);
     // Several ticks with the same keys.
     void Ticks(int count, uint8_t keys = 0);
-    // Clears the logs and walks the display list once, with these keys held, outside FrameTick.
+    // One walk of the display list with these keys held, outside a tick (no clear, no screen
+    // change), its list played; what the test asked for before it is played first.
     void Walk(uint8_t keys = 0);
+    // Plays what the test has asked for since the last tick or walk: the pictures of its spawns,
+    // its texts, its draws.
+    void Play();
 
-    // The blits of the last tick or walk whose source was the slot.
+    // The blits of the list (the last tick or walk and what was asked since) from the slot.
     std::vector<BlitRecord> BlitsFrom(int32_t slot) const;
-    // The effects started in the last tick or walk.
+    // The effects started in the last tick or walk and since.
     std::vector<std::string> Sounds() const;
     // The indices of the live entities of a kind, in display-list order.
     std::vector<int16_t> LiveOfKind(int16_t kind) const;
+
+    World& world = TestWorld();
+    FrameList& list = TestFrame();
+    Game game{world, list};
 };
 
 // Runs the real program with the arguments (the program's path is added) and returns its exit

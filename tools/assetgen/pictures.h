@@ -1,7 +1,6 @@
 #pragma once
 // Every picture the game loads: its file name, size, the parts (frames or bands) it is cut
-// into, as the shared layout table (entities/pictures.h) gives them, and the drawing of each
-// part.
+// into, as the game's table (entities/kinds.h) gives them, and the drawing of each part.
 
 #include <cairo.h>
 
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "config.h"
+#include "entities/kinds.h"
 
 struct Part {
     int x;
@@ -36,34 +36,12 @@ struct Picture {
 
 std::vector<Picture> AllPictures();
 
-// Drawings, one per picture (each file holds a group of related ones).
-void DrawAngel(cairo_t* cr, const Art& art, int frame);
-void DrawBuddy(cairo_t* cr, const Art& art, int frame);
-void DrawImp(cairo_t* cr, const Art& art, int frame);
-void DrawNuinui(cairo_t* cr, const Art& art, int frame);
-void DrawCaptain(cairo_t* cr, const Art& art, int frame);
-
-void DrawTransport(cairo_t* cr, const Art& art, int frame);
-void DrawBattleship(cairo_t* cr, const Art& art, int part);
-void DrawTurret(cairo_t* cr, const Art& art, int frame);
-void DrawCannonball(cairo_t* cr, const Art& art, int frame);
-
-void DrawHeart(cairo_t* cr, const Art& art, int frame);
-void DrawBullet(cairo_t* cr, const Art& art, int frame);
-void DrawSmoke(cairo_t* cr, const Art& art, int frame);
-void DrawBurst(cairo_t* cr, const Art& art, int frame);
-void DrawTwinkle(cairo_t* cr, const Art& art, int frame);
-void DrawMuzzle(cairo_t* cr, const Art& art, int frame);
-void DrawTear(cairo_t* cr, const Art& art, int frame);
-void DrawSplash(cairo_t* cr, const Art& art, int frame);
-
-void DrawCloud(cairo_t* cr, const Art& art, int frame);
-void DrawIsland(cairo_t* cr, const Art& art, int band);
-void DrawWave(cairo_t* cr, const Art& art, int frame);
-
-void DrawTitle(cairo_t* cr, const Art& art, int frame);
-void DrawDigits(cairo_t* cr, const Art& art, int cell);
-void DrawIcon(cairo_t* cr, const Art& art, int frame);
+// The drawing of each picture, named by its row of the game's table (entities/kinds.h); each
+// art_*.cpp file holds a group of related ones.
+#define NUI_DECLARE_DRAWING(name, layout, drawing, keying) \
+    void drawing(cairo_t* cr, const Art& art, int part);
+NUI_PICTURE_LIST(NUI_DECLARE_DRAWING)
+#undef NUI_DECLARE_DRAWING
 
 // Shapes shared between pictures: the angel's feathered wing (root at the origin, reaching
 // left) and her halo ring.

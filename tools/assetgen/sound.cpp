@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "entities/kinds.h"
+
 namespace {
 
 constexpr double kTwoPi = 6.28318530717958647692;
@@ -131,9 +133,9 @@ std::vector<Sound> MakeSounds(const DataFile& recipe) {
         const char* peak;
     };
     std::vector<Made> made = {
-        {{"砲丸.wav", Cannon(recipe, rate)}, "cannon_peak"},
-        {{"ヒット.wav", Hit(recipe, rate)}, "hit_peak"},
-        {{"天使.wav", Angel(recipe, rate)}, "angel_peak"},
+        {{kSoundFiles[Snd::Cannon], Cannon(recipe, rate)}, "cannon_peak"},
+        {{kSoundFiles[Snd::Hit], Hit(recipe, rate)}, "hit_peak"},
+        {{kSoundFiles[Snd::Struck], Angel(recipe, rate)}, "angel_peak"},
     };
     std::vector<Sound> sounds;
     for (Made& m : made) {

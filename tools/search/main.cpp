@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
     s.Restart(o.seed);
     for (uint8_t k : Opening(o.difficulty)) s.Step(k);
     const int64_t gameStart = s.Ticks();
-    if (s.View().screen != Screen::Game || difficulty != o.difficulty) {
+    if (s.View().screen != Screen::Game || s.View().difficulty != o.difficulty) {
         std::fprintf(stderr, "nuinui_search: the opening did not start a game\n");
         return 1;
     }

@@ -15,7 +15,13 @@
 #include "platform/keys.h"
 #include "platform/text_canvas.h"
 #include "platform/window.h"
-#include "presentation/sprites.h"
+#include "presentation/frame_list.h"
+
+namespace {
+// The world this process plays and the list of its tick.
+World world{};
+FrameList frame{};
+}  // namespace
 
 bool OpenHeadlessPlatform(const std::string& dataDir, std::string* error) {
     if (!IsFolder(dataDir)) {
@@ -31,13 +37,13 @@ void Session::Restart(uint64_t seed) {
     seed_ = seed;
     keys_.clear();
     ddQuit();
-    ResetGameMemory();
-    Startup(seed, 0);
+    ResetGameMemory(world, frame);
+    Startup(world, frame, seed, 0);
 }
 
 void Session::Step(uint8_t keys) {
     keys_.push_back(keys);
-    RunTick(keys);
+    RunTick(world, keys, frame);
 }
 
 void Session::RewindTo(int64_t ticks) {
@@ -48,14 +54,15 @@ void Session::RewindTo(int64_t ticks) {
 
 GameView Session::View() const {
     GameView v;
-    v.screen = screen;
-    v.bossLife = bossLife;
-    v.shipGone = shipGone;
-    v.score = score;
-    v.loveCount = loveCount;
+    v.screen = world.screen;
+    v.difficulty = world.difficulty;
+    v.bossLife = world.bossLife;
+    v.shipGone = world.shipGone;
+    v.score = world.score;
+    v.loveCount = world.loveCount;
     v.nearestShot2 = INT_MAX;
-    if (screen != Screen::Game) return v;
-    const Entity& angel = entities[focusIndex];
+    if (world.screen != Screen::Game) return v;
+    const Entity& angel = world.entities[world.focusIndex];
     const bool isAngel = angel.kind == Kind::Angel;
     if (isAngel) {
         v.angelX = angel.x;
@@ -65,8 +72,8 @@ GameView Session::View() const {
     }
     const int32_t ax = angel.x + angel.hitX;
     const int32_t ay = angel.y + angel.hitY;
-    for (int16_t i = entities[listHead].next; i != kNone; i = entities[i].next) {
-        const Entity& e = entities[i];
+    for (int16_t i = world.entities[world.listHead].next; i != kNone; i = world.entities[i].next) {
+        const Entity& e = world.entities[i];
         switch (e.kind) {
             case Kind::StageScript: v.clock = e.tick; break;
             case Kind::Captain:

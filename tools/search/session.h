@@ -1,6 +1,7 @@
 #pragma once
 // One headless game in this process, stepped tick by tick exactly as the program's own tick loop
-// steps it, so that a key sequence found here replays identically with `nuinui --input`.
+// steps it, so that a key sequence found here replays identically with `nuinui --input`. The
+// process plays one game at a time: the world and the tick's list are the process's own.
 
 #include <cstdint>
 #include <string>
@@ -12,6 +13,7 @@ bool OpenHeadlessPlatform(const std::string& dataDir, std::string* error);
 // Everything the search looks at after a tick.
 struct GameView {
     int16_t screen = 0;
+    int16_t difficulty = 0;
     int16_t clock = 0;        // the stage clock; 0 when no stage script lives
     bool angelAlive = false;  // in a game, the angel exists and has not been struck
     bool angelStruck = false; // an enemy shot has set the angel's latch, or it is dying

@@ -1,3 +1,0 @@
-#include "entities/world.h"
-
-World world;

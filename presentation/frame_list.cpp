@@ -1,0 +1,143 @@
+// The tick's list and its player. The player is the presentation's side of the sprite table and
+// the text canvas: the surface of each slot and the canvas's colour, size and cursor. None of it
+// decides anything the game does, so none of it is in the world; it changes only when a list is
+// played, in the list's order.
+
+#include "presentation/frame_list.h"
+
+#include "platform/sound.h"
+#include "platform/text_canvas.h"
+#include "render/display.h"
+
+namespace {
+
+constexpr int32_t kStartInk = 0xFFFFFF;  // white
+
+// The text canvas's settings, which keep their values from one use to the next. Its font
+// starts at 15.75 points; every use sets its own size before printing.
+struct CanvasSettings {
+    int32_t colour = kStartInk;  // 0xRRGGBB
+    int16_t points = 16;
+    int16_t cursorX = 0;
+    int16_t cursorY = 0;
+};
+
+struct Player {
+    int32_t surfaces[kSpriteSlotCount] = {};  // display surface of each slot; 0 = none
+    CanvasSettings canvas;
+};
+
+Player player;
+
+void FreeSlot(int16_t slot) {
+    int32_t& surface = player.surfaces[slot];
+    if (surface != 0) ddReleaseSurface(surface);
+    surface = 0;
+}
+
+// A slot holds one surface at the most: one made over a surface still held frees that first.
+void GiveSlot(int16_t slot, int32_t bitmap) {
+    FreeSlot(slot);
+    player.surfaces[slot] = ddCreateSurfaceFromBitmap(bitmap);
+}
+
+void FreeAllSlots() {
+    for (int16_t slot = 0; slot < kSpriteSlotCount; ++slot) FreeSlot(slot);
+}
+
+bool IsSlot(int16_t slot) { return slot >= 0 && slot < kSpriteSlotCount; }
+
+void DrawBlit(const Command& c) {
+    if (!IsSlot(c.slot)) return;
+    ddSafeBlt(0, c.dx, c.dy, c.w, c.h, kScreenWidth, kScreenHeight, player.surfaces[c.slot], c.sx,
+              c.sy, c.value);
+}
+
+uint8_t Channel(int32_t rgb, int shift) { return static_cast<uint8_t>(rgb >> shift); }
+
+void Print(const char* text) {
+    CanvasSettings& c = player.canvas;
+    const int32_t lineHeight = CanvasPrint(c.cursorX, c.cursorY, c.points, Channel(c.colour, 16),
+                                           Channel(c.colour, 8), Channel(c.colour, 0), text);
+    c.cursorX = 0;
+    c.cursorY = static_cast<int16_t>(c.cursorY + lineHeight);
+}
+
+void CarryOut(const Command& c) {
+    switch (c.op) {
+        case Op::Clear: ddClear(0, c.value); break;
+        case Op::Blit: DrawBlit(c); break;
+        case Op::Sound: SoundPlay(c.text); break;
+        case Op::LoadPicture:
+            if (IsSlot(c.slot)) GiveSlot(c.slot, c.value);
+            break;
+        case Op::CapturePicture:
+            if (IsSlot(c.slot)) GiveSlot(c.slot, CanvasCapture());
+            break;
+        case Op::ReleasePicture:
+            if (IsSlot(c.slot)) FreeSlot(c.slot);
+            break;
+        case Op::ReleaseAll: FreeAllSlots(); break;
+        case Op::CanvasClear:
+            CanvasClear();
+            player.canvas.cursorX = 0;
+            player.canvas.cursorY = 0;
+            break;
+        case Op::CanvasColour: player.canvas.colour = c.value; break;
+        case Op::CanvasFontSize: player.canvas.points = static_cast<int16_t>(c.value); break;
+        case Op::CanvasCursor:
+            player.canvas.cursorX = static_cast<int16_t>(c.dx);
+            player.canvas.cursorY = static_cast<int16_t>(c.dy);
+            break;
+        case Op::CanvasPrint: Print(c.text); break;
+    }
+}
+
+}  // namespace
+
+void ClearFrameList(FrameList& list) {
+    list.count = 0;
+    list.played = 0;
+    list.dropped = 0;
+}
+
+void Append(FrameList& list, const Command& command) {
+    if (list.count == kFrameListCapacity) {
+        ++list.dropped;
+        return;
+    }
+    list.commands[list.count++] = command;
+}
+
+void PlayFrameList(FrameList& list) {
+    for (; list.played < list.count; ++list.played) CarryOut(list.commands[list.played]);
+}
+
+void DrawFrameListOnly(const FrameList& list) {
+    for (int n = 0; n < list.count; ++n) {
+        const Command& c = list.commands[n];
+        if (c.op == Op::Clear) ddClear(0, c.value);
+        if (c.op == Op::Blit) DrawBlit(c);
+    }
+}
+
+void ResetFramePlayer() {
+    FreeAllSlots();
+    player = Player{};
+}
+
+int32_t SlotSurface(int16_t slot) { return IsSlot(slot) ? player.surfaces[slot] : 0; }
+
+bool CheckSlotSurfaces(const World& world, std::string* problem) {
+    for (int16_t slot = 0; slot < kSpriteSlotCount; ++slot) {
+        const int16_t refs = world.sprites[slot].refs;
+        const int32_t surface = player.surfaces[slot];
+        if ((refs > 0) == (surface != 0 && ddGetWidth(surface) > 0)) continue;
+        if (problem) {
+            *problem = "slot " + std::to_string(slot) + " has " + std::to_string(refs) +
+                       " references and surface " + std::to_string(surface);
+        }
+        return false;
+    }
+    return true;
+}

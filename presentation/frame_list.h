@@ -1,0 +1,87 @@
+#pragma once
+// The frame a tick hands back: everything the tick asked to be drawn, heard and done with the
+// pictures of the sprite table and the text canvas, as one list of commands in the order they
+// were asked for. Handlers, the text canvas, the message board and the sounds append to the list
+// instead of drawing; once the walk is over the list is played (PlayFrameList): the back buffer
+// is drawn, the sounds started and the surfaces made and freed exactly as if each command had
+// been carried out where it was asked for. The trace's draws and sounds are the list's.
+//
+// A look-ahead plays ticks on a copy of the world into a list of its own and throws the list
+// away: no surface is made or freed, no text printed and no sound heard for it.
+
+#include <cstdint>
+#include <string>
+
+#include "entities/world.h"
+
+enum class Op : uint8_t {
+    Clear,           // the back buffer filled with the pixel `value`
+    Blit,            // `slot`'s picture, w x h from (sx, sy), to (dx, dy); `value` is the key
+                     // (1 keyed, 0 opaque); slot -1: the slot held no picture, nothing is drawn
+    Sound,           // the effect file `text` starts
+    LoadPicture,     // `slot` gets a surface made from the loaded bitmap `value`
+    CapturePicture,  // `slot` gets a surface made from the text canvas as it stands
+    ReleasePicture,  // `slot`'s surface is freed
+    ReleaseAll,      // every slot's surface is freed
+    CanvasClear,     // the canvas erased to black, its cursor at (0, 0)
+    CanvasColour,    // the canvas's ink: `value` is 0xRRGGBB
+    CanvasFontSize,  // the canvas's font size in points: `value`
+    CanvasCursor,    // the canvas's cursor to (dx, dy)
+    CanvasPrint,     // the line `text` printed at the cursor, which then goes one line down
+};
+
+// One command; the fields an op does not name are 0. Texts are the game's own: string literals
+// and lines of the text table, which outlive every list.
+struct Command {
+    Op op = Op::Clear;
+    int16_t slot = 0;
+    int32_t dx = 0, dy = 0, w = 0, h = 0, sx = 0, sy = 0;
+    int32_t value = 0;
+    const char* text = nullptr;
+};
+
+// Far more than any tick asks for: the busiest ticks of the recorded games ask for fewer than a
+// hundred (each entity draws once or twice, the settings sheet ten times). A command that finds
+// the list full is dropped and counted; the player never holds more than one surface a slot, so
+// even then nothing leaks: a dropped release is made good by the slot's next picture or the
+// next screen's release of all, a dropped picture leaves its slot drawing nothing.
+constexpr int kFrameListCapacity = 4096;
+
+struct FrameList {
+    Command commands[kFrameListCapacity];
+    int count;    // commands in the list
+    int played;   // the first `played` of them have been carried out
+    int dropped;  // commands that found the list full
+};
+
+// The game as one tick plays it: the world it changes and the list it appends to. Every
+// handler, spawner and drawing function is handed one.
+struct Game {
+    World& world;
+    FrameList& list;
+};
+
+// Empties the list (its commands need not have been played: a look-ahead's never are).
+void ClearFrameList(FrameList& list);
+// Appends the command; drops and counts it when the list is full.
+void Append(FrameList& list, const Command& command);
+
+// Carries out the commands not played yet, in order, and marks them played. The only code that
+// draws into the back buffer, makes or frees a sprite's surface, prints on the text canvas or
+// starts a sound for the game.
+void PlayFrameList(FrameList& list);
+// Draws the list's clears and blits into the back buffer and nothing else: no sound, no
+// surface made or freed, no text printed. For the benchmark, which plays one tick again and
+// again from the same state and so must leave the sprite table's surfaces as they are.
+void DrawFrameListOnly(const FrameList& list);
+
+// Frees every surface the player holds for the sprite table and puts the canvas's settings
+// back as at start-up: with a fresh world, for a second run in one process.
+void ResetFramePlayer();
+// The display surface that holds the slot's picture now; 0 when it holds none.
+int32_t SlotSurface(int16_t slot);
+// True when, the world's list all played, every slot of the sprite table that has references
+// holds a surface and no other slot does: the player and the world tell one story. Otherwise
+// false, and *problem (when not null) names the slot. For tests; allocates nothing unless it
+// finds a problem.
+bool CheckSlotSurfaces(const World& world, std::string* problem);
