@@ -1,6 +1,12 @@
 #!/bin/sh
-# windows_test.sh -- tests the Windows build (tools/windows.sh) under Wine
-# against the native build (build/, or NATIVE=path/to/nuinui):
+# windows_test.sh -- tests the Windows download (tools/windows.sh) under Wine
+# as a player receives it: the zip (ZIP=path, default the one in build-win/)
+# unpacked with Python's zipfile, which reads names as the zip format says,
+# and the program run from that folder; against the native build (build/, or
+# NATIVE=path/to/nuinui):
+#   - the zip's pictures and sounds by their Japanese names, and the licences;
+#   - the program's icon, version resource and manifest, read from the file
+#     (tools/windows_resources.py);
 #   - every replay of tests/replays, the autopilot on each difficulty with
 #     seeds 3 and 11, and random keys on each difficulty with seeds 5 and 17
 #     give byte-identical traces (the runs of tools/trace_runs.sh);
@@ -13,12 +19,13 @@
 set -eu
 cd "$(dirname "$0")/.."
 
-EXE=build-win/nuinui/nuinui.exe
+VERSION=$(sh tools/version.sh)
+ZIP=${ZIP:-build-win/nuinui-$VERSION-windows-x86_64.zip}
 MATHS=build-win/cmake/nuinui_maths_check.exe
 NATIVE=${NATIVE:-build/nuinui}
 WINE=/usr/lib/wine/wine64
 [ -x "$WINE" ] || WINE=$(command -v wine64 || command -v wine || true)
-for f in "$EXE" "$MATHS" "$NATIVE" "$WINE"; do
+for f in "$ZIP" "$MATHS" "$NATIVE" "$WINE"; do
     [ -n "$f" ] && [ -e "$f" ] || { echo "windows_test: missing ${f:-wine64} (run tools/windows.sh and a native build)" >&2; exit 1; }
 done
 
@@ -28,7 +35,6 @@ work=$(mktemp -d)
 export WINEDEBUG=-all WINEPREFIX="$work/wine" WINEDLLOVERRIDES="mscoree,mshtml="
 # The prefix's own server (only ours: it belongs to WINEPREFIX) ends before its folder goes.
 trap '"$WINESERVER" -k 2>/dev/null || true; rm -rf "$work"' EXIT
-DATA=build-win/nuinui/assets
 failures=0
 
 pass() { echo "ok   $*"; }
@@ -36,6 +42,34 @@ fail() {
     echo "FAIL $*"
     failures=$((failures + 1))
 }
+
+# The zip as a player unpacks it.
+/usr/bin/python3 -m zipfile -e "$ZIP" "$work/unpacked"
+EXE=$work/unpacked/nuinui/nuinui.exe
+DATA=$work/unpacked/nuinui/assets
+[ -f "$EXE" ] || { echo "windows_test: $ZIP holds no nuinui/nuinui.exe" >&2; exit 1; }
+missing=""
+for name in $(grep -o '[^ ()]*\.\(bmp\|wav\)' cmake/AssetFiles.cmake); do
+    [ -f "$DATA/$name" ] || missing="$missing $name"
+done
+if [ -z "$missing" ]; then
+    pass "unpacked: every picture and sound by its name, in nuinui/assets"
+else
+    fail "unpacked: not in nuinui/assets by their names:$missing"
+fi
+licences=""
+for name in LICENSE.txt LICENSE-ASSETS.txt NotoSansCJKjp-Bold-game-LICENSE.txt; do
+    [ -s "$work/unpacked/nuinui/$name" ] || licences="$licences $name"
+done
+if [ -z "$licences" ]; then pass "unpacked: the licences"; else fail "unpacked: no$licences"; fi
+if SOURCE_DATE_EPOCH=$(sh tools/version.sh date) /usr/bin/python3 tools/windows_resources.py check "$EXE" "$VERSION" \
+    >"$work/resources.txt"; then
+    pass "resources: $(sed 's/^ok   //' "$work/resources.txt" | paste -sd ';' | sed 's/;/; /g')"
+else
+    fail "resources:"
+    cat "$work/resources.txt"
+fi
+
 wine_run() { "$WINE" "$EXE" "$@"; }
 
 # Both programs' traces of one run, compared byte for byte.
