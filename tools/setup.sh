@@ -34,6 +34,7 @@ libclang-rt-14-dev
 xvfb
 xdotool
 xauth
+procps
 "
 
 DEB_PACKAGES="
