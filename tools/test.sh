@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs what is missing, builds everything and runs every test, in stages:
-#   - the whole suite in the normal build (unit tables, headless replays, the soak, the
-#     real-window tests under Xvfb), and the same suite built with AddressSanitizer and
+#   - the whole suite in the normal build (unit tables, headless replays, the real-window tests
+#     under Xvfb), and the same suite with the soak built with AddressSanitizer and
 #     UndefinedBehaviorSanitizer; each fuzz target for FUZZ_SECONDS (default 60);
 #   - every download built into dist/ (tools/release.sh), each then tested as a player receives
 #     it: the amd64 package installed into a fresh Debian bookworm and played; the Windows zip
@@ -34,7 +34,9 @@ if [ "${QUICK:-0}" = 1 ]; then
     stage_summary "stage durations"
     exit 0
 fi
-stage "native suite" ctest --test-dir build -j "$jobs" --output-on-failure --no-tests=error
+# The soak runs once, in the sanitizer build's suite, where its long games also meet the
+# sanitizers.
+stage "native suite" ctest --test-dir build -j "$jobs" --output-on-failure --no-tests=error -LE soak
 stage "sanitizers" sh tools/sanitize.sh
 stage "fuzzers" sh tools/fuzz.sh
 stage "release" sh tools/release.sh
