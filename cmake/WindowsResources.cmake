@@ -15,9 +15,10 @@ configure_file(${CMAKE_SOURCE_DIR}/data/windows/nuinui.exe.manifest.in ${NUI_MAN
 configure_file(${CMAKE_SOURCE_DIR}/data/windows/nuinui.rc.in ${CMAKE_BINARY_DIR}/nuinui.rc @ONLY)
 
 add_custom_command(OUTPUT ${NUI_ICON_FILE}
-    COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/make_icon.py
+    COMMAND Python3::Interpreter -B ${CMAKE_SOURCE_DIR}/tools/make_icon.py
         ${NUI_ASSET_OUTPUT_DIR}/icon.png ${NUI_ICON_FILE}
-    DEPENDS ${CMAKE_SOURCE_DIR}/tools/make_icon.py ${NUI_ASSET_OUTPUT_DIR}/icon.png
+    DEPENDS ${CMAKE_SOURCE_DIR}/tools/make_icon.py ${CMAKE_SOURCE_DIR}/tools/png_pixels.py
+        ${NUI_ASSET_OUTPUT_DIR}/icon.png
     COMMENT "Making the program's icon from the icon picture"
     VERBATIM)
 add_custom_target(nuinui_icon DEPENDS ${NUI_ICON_FILE})

@@ -24,12 +24,7 @@ for f in "$deb" "$maths" "$native"; do
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-pass() { echo "ok   $*"; }
-fail() {
-    echo "FAIL $*"
-    failures=$((failures + 1))
-}
+. tools/checks.sh
 
 dpkg-deb -x "$deb" "$work/root"
 program=$work/root/usr/games/nuinui
@@ -69,5 +64,4 @@ else
     cat "$work/maths.txt"
 fi
 
-echo "$failures failed"
-[ "$failures" = 0 ] || exit 1
+checks_end

@@ -35,13 +35,7 @@ work=$(mktemp -d)
 export WINEDEBUG=-all WINEPREFIX="$work/wine" WINEDLLOVERRIDES="mscoree,mshtml="
 # The prefix's own server (only ours: it belongs to WINEPREFIX) ends before its folder goes.
 trap '"$WINESERVER" -k 2>/dev/null || true; rm -rf "$work"' EXIT
-failures=0
-
-pass() { echo "ok   $*"; }
-fail() {
-    echo "FAIL $*"
-    failures=$((failures + 1))
-}
+. tools/checks.sh
 
 # The zip as a player unpacks it.
 /usr/bin/python3 -m zipfile -e "$ZIP" "$work/unpacked"
@@ -175,39 +169,14 @@ fi
 # are compared with the native build's (the files differ: each build's PNG encoder packs them its own way).
 # Prints the number of pink pixels and a hash of all of them.
 shot_check() {
-    /usr/bin/python3 - "$1" <<'PY'
-import hashlib, struct, sys, zlib
-data = open(sys.argv[1], "rb").read()
-pos, idat, width = 8, b"", 0
-while pos < len(data):
-    length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-    body = data[pos + 8:pos + 8 + length]
-    if kind == b"IHDR":
-        width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-        assert depth == 8 and colour in (2, 6), (depth, colour)
-        channels = 3 if colour == 2 else 4
-    elif kind == b"IDAT":
-        idat += body
-    pos += 12 + length
-raw, stride = zlib.decompress(idat), width * channels
-rows, prev, at = [], bytearray(stride), 0
-for _ in range(height):
-    kind, line = raw[at], bytearray(raw[at + 1:at + 1 + stride])
-    at += 1 + stride
-    for i in range(stride):
-        a = line[i - channels] if i >= channels else 0
-        b, c = prev[i], prev[i - channels] if i >= channels else 0
-        p = a + b - c
-        pred = [0, a, b, (a + b) // 2,
-                a if abs(p - a) <= abs(p - b) and abs(p - a) <= abs(p - c)
-                else b if abs(p - b) <= abs(p - c) else c][kind]
-        line[i] = (line[i] + pred) & 0xFF
-    rows.append(line)
-    prev = line
-pink = sum(1 for line in rows for i in range(0, stride, channels)
-           if line[i] > 200 and line[i + 1] < 170 and line[i + 2] > 120 and line[i] - line[i + 1] > 60)
-rgb = b"".join(bytes(line[i:i + 3]) for line in rows for i in range(0, stride, channels))
-print(pink, hashlib.sha1(rgb).hexdigest())
+    PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 - "$1" <<'PY'
+import hashlib, sys
+sys.path.insert(0, "tools")
+from png_pixels import read_png
+width, height, rows = read_png(sys.argv[1])
+pixels = [line[i:i + 4] for line in rows for i in range(0, 4 * width, 4)]
+pink = sum(1 for r, g, b, _ in pixels if r > 200 and g < 170 and b > 120 and r - g > 60)
+print(pink, hashlib.sha1(b"".join(bytes(p[:3]) for p in pixels)).hexdigest())
 PY
 }
 if command -v xvfb-run >/dev/null 2>&1; then
@@ -235,5 +204,4 @@ else
     fail "window: xvfb-run is missing (package xvfb)"
 fi
 
-echo "$failures failed"
-[ "$failures" = 0 ] || exit 1
+checks_end
