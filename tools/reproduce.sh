@@ -4,7 +4,8 @@
 # and git out of reach, as on a machine without it), every download is built again there with
 # tools/release.sh, later and in another folder than the first time, and the two SHA256SUMS
 # must be the same. When a file differs, diffoscope (Debian's diffoscope-minimal, installed
-# then) shows where.
+# then) shows where. In a clean git work tree it first checks that the source archive holds
+# exactly what `git archive HEAD` holds.
 #   sh tools/reproduce.sh [DIST]        (default dist)
 # The cross libraries come from the same cache (tools/crosslibs.sh), like the Debian packages
 # both builds are made with.
@@ -21,6 +22,20 @@ mkdir -p "$work/no-git"
 tar -xzf "$archive" -C "$work"
 tree=$work/nuinui-$version
 [ ! -e "$tree/.git" ] || { echo "reproduce: the source archive holds a .git" >&2; exit 1; }
+# Where this is a clean git work tree, the archive holds exactly what `git archive HEAD` holds.
+if command -v git >/dev/null 2>&1 && git rev-parse --git-dir >/dev/null 2>&1 &&
+    [ -z "$(git status --porcelain --untracked-files=no)" ]; then
+    mkdir "$work/git-archive"
+    git archive HEAD | tar -x -C "$work/git-archive"
+    if diff -r "$work/git-archive" "$tree" >"$work/git-archive.diff"; then
+        echo "reproduce: the source archive holds what git archive HEAD holds"
+    else
+        echo "reproduce: the source archive differs from git archive HEAD:" >&2
+        head -n 20 "$work/git-archive.diff" >&2
+        exit 1
+    fi
+    rm -rf "$work/git-archive"
+fi
 # A machine without git: any use of it fails as it would there.
 printf '#!/bin/sh\necho "git: not found" >&2\nexit 127\n' >"$work/no-git/git"
 chmod +x "$work/no-git/git"
