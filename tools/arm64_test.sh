@@ -3,7 +3,8 @@
 # .deb unpacked (dpkg-deb), its program run under qemu-aarch64 (Debian's qemu-user) with the
 # arm64 libraries the package depends on (installed beside the machine's own by the multiarch
 # build), against the native build (build/, or NATIVE=path/to/nuinui):
-#   - the program is a 64-bit ARM one and names the version;
+#   - the program is a 64-bit ARM one and names the version, and no multiply and add in it is
+#     fused into one instruction (-ffp-contract=off held);
 #   - every replay of tests/replays, the autopilot on each difficulty with seeds 3 and 11, and
 #     random keys on each difficulty with seeds 5 and 17 give byte-identical traces (the runs of
 #     tools/trace_runs.sh), with the package's own pictures and sounds;
@@ -17,7 +18,7 @@ version=$(sh tools/version.sh)
 deb=${1:-build-deb-arm64/nuinui_${version}_arm64.deb}
 maths=${MATHS:-build-deb-arm64/nuinui_maths_check}
 native=${NATIVE:-build/nuinui}
-sh tools/install_packages.sh qemu-user binutils
+sh tools/install_packages.sh qemu-user binutils binutils-aarch64-linux-gnu
 qemu=$(command -v qemu-aarch64) || { echo "arm64_test: no qemu-aarch64 (package qemu-user)" >&2; exit 1; }
 for f in "$deb" "$maths" "$native"; do
     [ -e "$f" ] || { echo "arm64_test: missing $f (sh tools/deb.sh arm64, and a native build)" >&2; exit 1; }
@@ -39,6 +40,15 @@ if [ "$machine" = AArch64 ] && [ "$reported" = "nuinui $version" ]; then
     pass "the package's program: $machine, $reported"
 else
     fail "the package's program: machine '$machine', --version '$reported'"
+fi
+
+# -ffp-contract=off held: no multiply and add fused into one instruction, which rounds once
+# where the other builds round twice (fmadd and its kin, and their vector forms).
+fused=$(aarch64-linux-gnu-objdump -d "$program" | grep -cE '\s(fn?m(add|sub)|fml[as])\s' || true)
+if [ "$fused" = 0 ]; then
+    pass "the package's program fuses no multiply and add"
+else
+    fail "the package's program has $fused fused multiply-add instructions"
 fi
 
 same_trace() {
