@@ -80,7 +80,7 @@ web_zip() {
 versions() {
     sh tools/versions.sh --deb "$dist/nuinui_${version}_$native_arch.deb" \
         --deb "$dist/nuinui_${version}_arm64.deb" --exe build-win/nuinui/nuinui.exe \
-        --node build-web/nuinui-node.js --data build-web/data
+        --node build-web/nuinui-node.js --data build-web/data --page build-web
 }
 
 checksums() {

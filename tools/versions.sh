@@ -4,11 +4,13 @@
 # debian/changelog, of the AppStream metainfo and of NEWS.md, and the manual page; with options
 # also what was built from it. Prints one line per place; exits 1 when any differs.
 #   sh tools/versions.sh [--program NUINUI --data DIR] [--node NUINUI.js --data DIR]
-#                        [--deb FILE.deb]... [--exe NUINUI.exe]
+#                        [--deb FILE.deb]... [--exe NUINUI.exe] [--page DIR]
 #     --program   the program's --version, and the first line of what its --record writes
 #     --node      the same for the web build's program for Node.js
 #     --deb       the package's Version field
 #     --exe       the version resource of the Windows program (tools/windows_resources.py)
+#     --page      every "nuinui <version>" (or "nuinui-<version>") in the page's files
+#                 (tools/web.sh files) in DIR: its program, and what the page shows or names
 # A place that is not there yet is named as absent and not counted as a difference; a new place
 # is one more "agree" line below.
 set -eu
@@ -56,6 +58,16 @@ program() {
     optional "$name --record's first line" "$(sed -n '1s/^# nuinui \([^ ]*\).*/\1/p' "$tmp/record.txt" 2>/dev/null)"
 }
 
+# page DIR: each version the page's files name, one place each.
+page() {
+    for file in $(sh "$root/tools/web.sh" files); do
+        [ -f "$1/$file" ] || continue
+        for found in $(grep -a -o 'nuinui[ -][0-9][0-9.]*[0-9]' "$1/$file" | sed 's/^nuinui[ -]//' | sort -u); do
+            agree "the page's $file" "$found"
+        done
+    done
+}
+
 # The data folder first, wherever it stands: the programs' records need it.
 data=""
 previous=""
@@ -69,6 +81,7 @@ while [ $# -gt 1 ]; do
         --program) program "$2" "$2"; shift 2 ;;
         --node) program "$2" node --no-experimental-fetch "$2"; shift 2 ;;
         --deb) agree "$(basename "$2")" "$(dpkg-deb -f "$2" Version)"; shift 2 ;;
+        --page) page "$2"; shift 2 ;;
         --exe) agree "$(basename "$2") version resource" \
             "$(/usr/bin/python3 "$root/tools/windows_resources.py" version "$2")"; shift 2 ;;
         *) echo "versions: unknown option $1 (see the top of $0)" >&2; exit 2 ;;
