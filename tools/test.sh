@@ -25,7 +25,7 @@ arch=$(dpkg --print-architecture 2>/dev/null || echo amd64)
 web_page_as_received() {
     rm -rf build-release/web-received
     /usr/bin/python3 -m zipfile -e "dist/nuinui-$version-web.zip" build-release/web-received
-    sh tools/web_browser_test.sh build-release/web-received/nuinui-web
+    sh tools/web_browser_test.sh "$PWD/build-release/web-received/nuinui-web"
 }
 
 stage "native build" sh tools/build.sh test
