@@ -45,6 +45,9 @@ if(IS_SYMLINK ${nui_assets_link})
 endif()
 
 if(NOT CMAKE_CROSSCOMPILING)
+    # The web page's home-screen icons are drawn with the data, beside it (not in it: the page
+    # downloads the data folder whole), for a web build that takes this build's data.
+    set(NUI_WEB_ICON_DIR ${CMAKE_BINARY_DIR}/web-icons CACHE PATH "Where the web page's icons go")
     add_subdirectory(${CMAKE_SOURCE_DIR}/tools/assetgen)
     return()
 endif()

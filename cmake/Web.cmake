@@ -31,16 +31,31 @@ set_target_properties(nuinui_page PROPERTIES OUTPUT_NAME index SUFFIX .html
 # The page's frame, with the program's version in its corner.
 set(nui_shell ${CMAKE_BINARY_DIR}/shell.html)
 configure_file(${CMAKE_SOURCE_DIR}/web/shell.html ${nui_shell} @ONLY)
+# The data folder's files are packed one by one in sorted order (a folder would be packed in the
+# order the file system lists it, which differs between machines): every build packs the same
+# index.data.
+file(GLOB nui_web_data CONFIGURE_DEPENDS ${NUI_ASSET_OUTPUT_DIR}/*)
+list(SORT nui_web_data)
+set(nui_web_preload "")
+foreach(file IN LISTS nui_web_data)
+    get_filename_component(name ${file} NAME)
+    list(APPEND nui_web_preload "--preload-file=${file}@/data/${name}")
+endforeach()
 target_link_options(nuinui_page PRIVATE ${nui_web_common_links}
     -sENVIRONMENT=web
     # (the HTML minifier emscripten would call is not packaged by Debian)
     -sMINIFY_HTML=0
     -sEXPORTED_RUNTIME_METHODS=[callMain]
     "--shell-file=${nui_shell}"
-    "--preload-file=${NUI_ASSET_OUTPUT_DIR}@/data")
+    ${nui_web_preload})
 set_property(TARGET nuinui_page APPEND PROPERTY LINK_DEPENDS ${nui_shell})
-file(GLOB nui_web_data CONFIGURE_DEPENDS ${NUI_ASSET_OUTPUT_DIR}/*)
 set_property(TARGET nuinui_page APPEND PROPERTY LINK_DEPENDS ${nui_web_data})
+# The data package named by its file's name and its contents, not by this build's folder and a
+# random number: every build of the same sources gives the same page (cmake/WebPackageName.cmake).
+add_custom_command(TARGET nuinui_page POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DNUI_PAGE_SCRIPT=${NUI_WEB_OUTPUT_DIR}/index.js
+        -DNUI_PAGE_DATA=${NUI_WEB_OUTPUT_DIR}/index.data -P ${CMAKE_SOURCE_DIR}/cmake/WebPackageName.cmake
+    VERBATIM)
 
 add_executable(nuinui_node host/main.cpp)
 target_include_directories(nuinui_node PRIVATE ${NUI_LAYER_VIEW_DIR}/nuinui_host)

@@ -70,9 +70,15 @@ if(nui_pc_dirs)
     unset(ENV{PKG_CONFIG_SYSROOT_DIR})
 endif()
 
+# No time of the link in a program's header (its TimeDateStamp is 0): the same sources make the
+# same file.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,--no-insert-timestamp")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-Wl,--no-insert-timestamp")
+set(CMAKE_MODULE_LINKER_FLAGS_INIT "-Wl,--no-insert-timestamp")
+
 option(NUI_MINGW_STATIC "Link libgcc, libstdc++ and winpthread statically" ON)
 if(NUI_MINGW_STATIC)
-    set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-    set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
-    set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
+    string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -static")
+    string(APPEND CMAKE_SHARED_LINKER_FLAGS_INIT " -static-libgcc -static-libstdc++")
+    string(APPEND CMAKE_MODULE_LINKER_FLAGS_INIT " -static-libgcc -static-libstdc++")
 endif()

@@ -74,7 +74,7 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 CACHE_ROOT=${NUI_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/nuinui}
 APT_MAX_AGE=${NUI_APT_MAX_AGE:-1440}
 # Bump when the build steps change in a way that the hashed flags don't show.
-RECIPE_REVISION=4
+RECIPE_REVISION=5
 
 log() { printf 'crosslibs: %s\n' "$*" >&2; }
 die() {
@@ -474,8 +474,11 @@ build() {
             ;;
     esac
     : >"$blog"
+    # The build folder's name (it holds this run's number) is kept out of the libraries: the
+    # source paths that reach a program (SDL's assertion messages) are the same in every build.
+    prefix_map="-ffile-prefix-map=$WORK/="
     # shellcheck disable=SC2086 # $configure is empty or one word
-    if ! { step "$blog" $configure cmake "$@" &&
+    if ! { step "$blog" env CFLAGS="$prefix_map" CXXFLAGS="$prefix_map" $configure cmake "$@" &&
         step "$blog" cmake --build "$bld" -j "$JOBS" &&
         step "$blog" env DESTDIR="$STAGE" cmake --install "$bld"; }; then
         tail -n 60 "$blog" >&2

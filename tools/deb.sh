@@ -1,26 +1,80 @@
 #!/bin/sh
-# Builds the Debian package from the tracked sources into build-deb/ and checks it with
-# lintian: build-deb/nuinui_<version>_amd64.deb; the desktop entry and the AppStream metainfo are
-# validated first. Installs the packaging tools when missing.
-#   sh tools/deb.sh            build and check
+# Builds the Debian package from the game's sources and checks it with lintian; the desktop entry
+# and the AppStream metainfo are validated first. Installs the packaging tools when missing.
+#   sh tools/deb.sh            build-deb/nuinui_<version>_<arch>.deb, for this machine
 #   sh tools/deb.sh test       also install it into a fresh Debian bookworm system made with
 #                              debootstrap, run it there and remove it (tools/deb_install_test.sh)
+#   sh tools/deb.sh arm64      build-deb-arm64/nuinui_<version>_arm64.deb, for 64-bit ARM:
+#                              cross-compiled with Debian's aarch64-linux-gnu compilers against
+#                              Debian's arm64 packages (multiarch: the arm64 architecture is added
+#                              to dpkg and the package's build dependencies are installed for it),
+#                              with the maths check built beside it (nuinui_maths_check), for
+#                              tools/arm64_test.sh
+# The package is built from a copy of the sources alone (tools/source_files.sh: the files git
+# tracks, or the tree of a source archive, which has no git), never from a build folder. Its
+# bytes depend on nothing else: built again in another folder at another time it is the same
+# file (dpkg-buildpackage stamps it with the changelog's date, SOURCE_DATE_EPOCH; dpkg-buildflags
+# maps the source folder out of the program). DEB_OUT names another output folder.
 set -eu
 cd "$(dirname "$0")/.."
+mode=${1:-build}
+case "$mode" in
+    build | test) arch=$(dpkg --print-architecture 2>/dev/null || echo amd64) out=${DEB_OUT:-build-deb} ;;
+    arm64) arch=arm64 out=${DEB_OUT:-build-deb-arm64} ;;
+    *)
+        echo "usage: sh tools/deb.sh [test|arm64]" >&2
+        exit 2
+        ;;
+esac
+
+if [ "$(id -u)" -eq 0 ]; then as_root() { "$@"; }; else as_root() { sudo "$@"; }; fi
+
+# The compilers for 64-bit ARM and the package's build dependencies for it, from Debian's arm64
+# archive next to the machine's own packages.
+cross_build_dependencies() {
+    sh tools/install_packages.sh crossbuild-essential-arm64 qemu-user
+    if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+        echo "deb: adding the arm64 architecture to dpkg" >&2
+        as_root dpkg --add-architecture arm64
+        as_root apt-get -o DPkg::Lock::Timeout=900 update >&2
+    fi
+    if ! dpkg-checkbuilddeps -a arm64 -Pcross,nocheck "$1/debian/control" 2>/dev/null; then
+        echo "deb: installing the build dependencies for arm64" >&2
+        as_root apt-get -o DPkg::Lock::Timeout=900 update >&2
+        # SDL2_mixer reaches JACK through FluidSynth, which takes either JACK library; for a
+        # second architecture apt's resolver makes no choice and gives up, so the one this
+        # machine has is named for arm64 first.
+        jack=libjack-dev
+        dpkg-query -W -f='${Status}' libjack-jackd2-dev 2>/dev/null | grep -q "install ok installed" &&
+            jack=libjack-jackd2-dev
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 \
+            install -y --no-install-recommends "$jack:arm64" >&2
+        (cd "$1" && as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 \
+            build-dep -y --no-install-recommends -a arm64 --build-profiles=cross,nocheck ./) >&2
+    fi
+}
+
 sh tools/setup.sh deb
 desktop-file-validate data/nuinui.desktop
 appstreamcli validate --no-net data/org.example.nuinui.metainfo.xml
-out=build-deb
+version=$(sh tools/version.sh)
 work="$out/source"
 rm -rf "$out"
 mkdir -p "$work"
-# A copy of the tracked files as they stand: the package never sees a build folder of the work
-# tree.
-git ls-files -z | tar --null -T - -cf - | tar -x -C "$work"
-(cd "$work" && DEB_BUILD_OPTIONS="parallel=${JOBS:-2}" dpkg-buildpackage -us -uc -b)
-deb=$(ls "$out"/nuinui_*_amd64.deb)
+sh tools/source_files.sh | tar --null -T - -cf - | tar -x -C "$work"
+
+if [ "$arch" = arm64 ]; then
+    cross_build_dependencies "$work"
+    (cd "$work" && DEB_BUILD_OPTIONS="parallel=${JOBS:-2} nocheck" \
+        dpkg-buildpackage -us -uc -b -a arm64 -Pcross,nocheck)
+    cp "$work"/obj-aarch64-linux-gnu/nuinui_maths_check "$out/"
+else
+    (cd "$work" && DEB_BUILD_OPTIONS="parallel=${JOBS:-2}" dpkg-buildpackage -us -uc -b)
+fi
+deb="$out/nuinui_${version}_$arch.deb"
+[ -f "$deb" ] || { echo "deb: dpkg-buildpackage made no $deb" >&2; exit 1; }
 echo "package: $deb"
 lintian --fail-on error,warning --tag-display-limit 0 "$deb"
-if [ "${1:-}" = test ]; then
+if [ "$mode" = test ]; then
     sh tools/deb_install_test.sh "$deb"
 fi

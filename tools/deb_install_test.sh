@@ -13,13 +13,7 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-# The first Debian mirror the machine's apt sources name (deb822 or one-line format).
-mirror=$(sed -n 's/^URIs: *\([^ ]*\).*/\1/p' /etc/apt/sources.list.d/*.sources 2>/dev/null |
-    grep -v security | head -n 1)
-if [ -z "$mirror" ]; then
-    mirror=$(awk '$1 == "deb" && $0 !~ /security/ { print $2; exit }' /etc/apt/sources.list 2>/dev/null)
-fi
-mirror=${mirror:-http://deb.debian.org/debian}
+mirror=$(sh "$(dirname "$0")/debian_mirror.sh")
 
 echo "== a fresh bookworm in $root from $mirror"
 debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.log" 2>&1 ||

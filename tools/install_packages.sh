@@ -20,6 +20,10 @@ else
 fi
 echo "installing$missing" >&2
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update >&2
+# Another apt on the machine (a second build, an unattended upgrade) holds apt's locks for a
+# while: wait for it rather than fail.
+wait_lock="-o DPkg::Lock::Timeout=900"
 # shellcheck disable=SC2086
-$SUDO apt-get install -y --no-install-recommends $missing >&2
+$SUDO apt-get $wait_lock update >&2
+# shellcheck disable=SC2086
+$SUDO apt-get $wait_lock install -y --no-install-recommends $missing >&2

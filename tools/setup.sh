@@ -34,6 +34,7 @@ xvfb
 xdotool
 xauth
 openbox
+procps
 "
 
 DEB_PACKAGES="

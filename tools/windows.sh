@@ -2,11 +2,18 @@
 # windows.sh -- builds the game for Windows x86-64 on Debian, with the
 # mingw-w64 -posix compilers, into a folder a player unzips and runs:
 #
-#   build-win/nuinui/nuinui.exe      statically linked: needs no DLL beside it
+#   build-win/nuinui/nuinui.exe      statically linked: needs no DLL beside it;
+#                                    with its icon, version and manifest
 #   build-win/nuinui/assets/         the pictures, the sounds, the font subset
-#   build-win/nuinui/*-LICENSE.txt   the font's licence
-#   build-win/nuinui-windows.zip     that folder, zipped
+#   build-win/nuinui/*.txt           the licences: the game's (LICENSE.txt,
+#                                    LICENSE-ASSETS.txt) and the font's
+#   build-win/nuinui-VERSION-windows-x86_64.zip    that folder, zipped
 #   build-win/cmake/                 the CMake build (also nuinui_maths_check.exe)
+#
+# The zip is the same file however often and wherever it is built: sorted
+# entries stamped with the release's date (tools/version.sh date), names in
+# UTF-8 marked as such, nothing of the machine that built it
+# (tools/make_zip.py); the program's header holds no build time.
 #
 # The pictures and sounds are drawn by the generator built for this machine,
 # or taken from NUI_DATA_DIR (a folder already generated, such as a native
@@ -28,8 +35,13 @@ die() {
     exit 1
 }
 
-sh tools/install_packages.sh g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 zip fonttools \
+sh tools/install_packages.sh g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 python3 fonttools \
     fonts-noto-cjk cmake pkg-config make g++ libcairo2-dev libpango1.0-dev libfontconfig-dev
+
+VERSION=$(sh tools/version.sh)
+ZIP=nuinui-$VERSION-windows-x86_64.zip
+SOURCE_DATE_EPOCH=$(sh tools/version.sh date)
+export SOURCE_DATE_EPOCH
 
 prefix=$(sh tools/crosslibs.sh windows | tail -n 1)
 [ -d "$prefix/lib/pkgconfig" ] || die "tools/crosslibs.sh windows gave no library prefix"
@@ -53,11 +65,13 @@ log "making the font subset"
 sh tools/font_subset.sh "$BUILD/$FONT" "$BUILD/font-characters.txt" >&2
 
 log "gathering $DIST"
-rm -rf "$DIST" "$OUT/nuinui-windows.zip"
+rm -rf "$DIST" "$OUT"/nuinui-*windows*.zip
 mkdir -p "$DIST/assets"
 x86_64-w64-mingw32-strip -o "$DIST/nuinui.exe" "$BUILD/nuinui.exe"
 cp "$BUILD"/assets/*.bmp "$BUILD"/assets/*.wav "$BUILD/$FONT" "$DIST/assets/"
 cp "$BUILD/${FONT%.otf}-LICENSE.txt" "$DIST/"
+cp LICENSE "$DIST/LICENSE.txt"
+cp LICENSE-ASSETS "$DIST/LICENSE-ASSETS.txt"
 
 # Only Windows' own DLLs: everything else is linked in.
 dlls=$(x86_64-w64-mingw32-objdump -p "$DIST/nuinui.exe" | sed -n 's/^\s*DLL Name: //p' | sort -u)
@@ -70,5 +84,5 @@ for dll in $dlls; do
 done
 log "DLLs needed, all Windows' own: $(echo $dlls)"
 
-(cd "$OUT" && zip -qr nuinui-windows.zip nuinui)
-log "done: $DIST/nuinui.exe and $OUT/nuinui-windows.zip ($(du -k "$OUT/nuinui-windows.zip" | cut -f1) KiB)"
+/usr/bin/python3 tools/make_zip.py "$OUT/$ZIP" "$DIST"
+log "done: $DIST/nuinui.exe and $OUT/$ZIP ($(du -k "$OUT/$ZIP" | cut -f1) KiB)"

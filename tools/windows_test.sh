@@ -1,6 +1,12 @@
 #!/bin/sh
-# windows_test.sh -- tests the Windows build (tools/windows.sh) under Wine
-# against the native build (build/, or NATIVE=path/to/nuinui):
+# windows_test.sh -- tests the Windows download (tools/windows.sh) under Wine
+# as a player receives it: the zip (ZIP=path, default the one in build-win/)
+# unpacked with Python's zipfile, which reads names as the zip format says,
+# and the program run from that folder; against the native build (build/, or
+# NATIVE=path/to/nuinui):
+#   - the zip's pictures and sounds by their Japanese names, and the licences;
+#   - the program's icon, version resource and manifest, read from the file
+#     (tools/windows_resources.py);
 #   - every replay of tests/replays, the autopilot on each difficulty with
 #     seeds 3 and 11, and random keys on each difficulty with seeds 5 and 17
 #     give byte-identical traces (the runs of tools/trace_runs.sh);
@@ -19,12 +25,13 @@
 set -eu
 cd "$(dirname "$0")/.."
 
-EXE=build-win/nuinui/nuinui.exe
+VERSION=$(sh tools/version.sh)
+ZIP=${ZIP:-build-win/nuinui-$VERSION-windows-x86_64.zip}
 MATHS=build-win/cmake/nuinui_maths_check.exe
 NATIVE=${NATIVE:-build/nuinui}
 WINE=/usr/lib/wine/wine64
 [ -x "$WINE" ] || WINE=$(command -v wine64 || command -v wine || true)
-for f in "$EXE" "$MATHS" "$NATIVE" "$WINE"; do
+for f in "$ZIP" "$MATHS" "$NATIVE" "$WINE"; do
     [ -n "$f" ] && [ -e "$f" ] || { echo "windows_test: missing ${f:-wine64} (run tools/windows.sh and a native build)" >&2; exit 1; }
 done
 
@@ -34,14 +41,35 @@ work=$(mktemp -d)
 export WINEDEBUG=-all WINEPREFIX="$work/wine" WINEDLLOVERRIDES="mscoree,mshtml="
 # The prefix's own server (only ours: it belongs to WINEPREFIX) ends before its folder goes.
 trap '"$WINESERVER" -k 2>/dev/null || true; rm -rf "$work"' EXIT
-DATA=build-win/nuinui/assets
-failures=0
+. tools/checks.sh
 
-pass() { echo "ok   $*"; }
-fail() {
-    echo "FAIL $*"
-    failures=$((failures + 1))
-}
+# The zip as a player unpacks it.
+/usr/bin/python3 -m zipfile -e "$ZIP" "$work/unpacked"
+EXE=$work/unpacked/nuinui/nuinui.exe
+DATA=$work/unpacked/nuinui/assets
+[ -f "$EXE" ] || { echo "windows_test: $ZIP holds no nuinui/nuinui.exe" >&2; exit 1; }
+missing=""
+for name in $(grep -o '[^ ()]*\.\(bmp\|wav\)' cmake/AssetFiles.cmake); do
+    [ -f "$DATA/$name" ] || missing="$missing $name"
+done
+if [ -z "$missing" ]; then
+    pass "unpacked: every picture and sound by its name, in nuinui/assets"
+else
+    fail "unpacked: not in nuinui/assets by their names:$missing"
+fi
+licences=""
+for name in LICENSE.txt LICENSE-ASSETS.txt NotoSansCJKjp-Bold-game-LICENSE.txt; do
+    [ -s "$work/unpacked/nuinui/$name" ] || licences="$licences $name"
+done
+if [ -z "$licences" ]; then pass "unpacked: the licences"; else fail "unpacked: no$licences"; fi
+if SOURCE_DATE_EPOCH=$(sh tools/version.sh date) /usr/bin/python3 tools/windows_resources.py check "$EXE" "$VERSION" \
+    >"$work/resources.txt"; then
+    pass "resources: $(sed 's/^ok   //' "$work/resources.txt" | paste -sd ';' | sed 's/;/; /g')"
+else
+    fail "resources:"
+    cat "$work/resources.txt"
+fi
+
 wine_run() { "$WINE" "$EXE" "$@"; }
 
 # Both programs' traces of one run, compared byte for byte.
@@ -180,39 +208,14 @@ fi
 # are compared with the native build's (the files differ: each build's PNG encoder packs them its own way).
 # Prints the number of pink pixels and a hash of all of them.
 shot_check() {
-    /usr/bin/python3 - "$1" <<'PY'
-import hashlib, struct, sys, zlib
-data = open(sys.argv[1], "rb").read()
-pos, idat, width = 8, b"", 0
-while pos < len(data):
-    length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-    body = data[pos + 8:pos + 8 + length]
-    if kind == b"IHDR":
-        width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-        assert depth == 8 and colour in (2, 6), (depth, colour)
-        channels = 3 if colour == 2 else 4
-    elif kind == b"IDAT":
-        idat += body
-    pos += 12 + length
-raw, stride = zlib.decompress(idat), width * channels
-rows, prev, at = [], bytearray(stride), 0
-for _ in range(height):
-    kind, line = raw[at], bytearray(raw[at + 1:at + 1 + stride])
-    at += 1 + stride
-    for i in range(stride):
-        a = line[i - channels] if i >= channels else 0
-        b, c = prev[i], prev[i - channels] if i >= channels else 0
-        p = a + b - c
-        pred = [0, a, b, (a + b) // 2,
-                a if abs(p - a) <= abs(p - b) and abs(p - a) <= abs(p - c)
-                else b if abs(p - b) <= abs(p - c) else c][kind]
-        line[i] = (line[i] + pred) & 0xFF
-    rows.append(line)
-    prev = line
-pink = sum(1 for line in rows for i in range(0, stride, channels)
-           if line[i] > 200 and line[i + 1] < 170 and line[i + 2] > 120 and line[i] - line[i + 1] > 60)
-rgb = b"".join(bytes(line[i:i + 3]) for line in rows for i in range(0, stride, channels))
-print(pink, hashlib.sha1(rgb).hexdigest())
+    PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 - "$1" <<'PY'
+import hashlib, sys
+sys.path.insert(0, "tools")
+from png_pixels import read_png
+width, height, rows = read_png(sys.argv[1])
+pixels = [line[i:i + 4] for line in rows for i in range(0, 4 * width, 4)]
+pink = sum(1 for r, g, b, _ in pixels if r > 200 and g < 170 and b > 120 and r - g > 60)
+print(pink, hashlib.sha1(b"".join(bytes(p[:3]) for p in pixels)).hexdigest())
 PY
 }
 if command -v xvfb-run >/dev/null 2>&1; then
@@ -282,5 +285,4 @@ if command -v xvfb-run >/dev/null 2>&1; then
     settings_check
 fi
 
-echo "$failures failed"
-[ "$failures" = 0 ] || exit 1
+checks_end
