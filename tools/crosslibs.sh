@@ -12,8 +12,6 @@
 #   FreeType    (freetype) the font rasteriser under SDL2_ttf; Debian's SDL2_ttf
 #               source has its bundled copy removed, so it is built on its own.
 #   SDL2_ttf    (libsdl2-ttf) draws the menu and dialogue text.
-#   SDL2_mixer  (libsdl2-mixer) plays the sound effects; WAV only, every other
-#               codec is off, since the game ships WAV files alone.
 #   SDL2_image  (libsdl2-image, windows only) IMG_SavePNG for screenshots and
 #               IMG_Load for reading them back: PNG only, loaded through the
 #               built-in stb_image and saved through the built-in miniz, so no
@@ -42,12 +40,10 @@
 #   prefix=$(sh tools/crosslibs.sh windows | tail -n 1)
 #   cmake ... -DCMAKE_PREFIX_PATH="$prefix"       # and/or
 #   PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" \
-#       pkg-config --cflags --libs sdl2 SDL2_ttf SDL2_mixer SDL2_image
+#       pkg-config --cflags --libs sdl2 SDL2_ttf SDL2_image
 # The .pc files list everything a static link needs in Libs (no --static
 # needed). On Windows sdl2.pc brings SDL2main and -mwindows (a GUI program);
 # add -mconsole after it for a program that writes to a console.
-# On the web, link SDL2_mixer by its path (the .pc does): emcc reads
-# -lSDL2_mixer as a request for its own downloading port.
 #
 # Environment: JOBS (parallel compile jobs, default 2), NUI_CACHE_DIR,
 # NUI_APT_MAX_AGE (minutes before the private package lists are fetched
@@ -232,7 +228,7 @@ make_source_list() {
     done
 }
 
-SOURCE_PACKAGES="libsdl2 freetype libsdl2-ttf libsdl2-mixer"
+SOURCE_PACKAGES="libsdl2 freetype libsdl2-ttf"
 [ "$TARGET" = windows ] && SOURCE_PACKAGES="$SOURCE_PACKAGES libsdl2-image"
 
 exec 8>"$CACHE_ROOT/sources/.lock"
@@ -341,11 +337,6 @@ FT_MODULES="autofit_module_class tt_driver_class cff_driver_class psaux_module_c
 
 TTF_ARGS="-DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_INSTALL=ON"
 
-# SDL2_mixer: WAV only.
-MIX_ARGS="-DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_INSTALL=ON -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF
- -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=
- -DSDL2MIXER_WAVE=ON"
-
 # SDL2_image: PNG only, through stb_image (load) and miniz (save), both in its
 # source; no libpng or zlib, no WIC, every other format off.
 IMG_ARGS="-DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF -DSDL2IMAGE_INSTALL=ON -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF
@@ -365,13 +356,12 @@ common=$COMMON_ARGS
 sdl=$SDL_ARGS
 freetype=$FT_ARGS modules=$FT_MODULES
 ttf=$TTF_ARGS
-mixer=$MIX_ARGS
 image=$IMG_ARGS
 toolchain=$TOOLCHAIN_TEXT"
 HASH=$(printf '%s\n' "$RECIPE" | sha256sum | cut -c1-12)
 
 # shellcheck disable=SC2154 # VER_* are set through eval above
-KEY="$TARGET-sdl2_${VER_libsdl2}-ft_${VER_freetype}-ttf_${VER_libsdl2_ttf}-mixer_${VER_libsdl2_mixer}"
+KEY="$TARGET-sdl2_${VER_libsdl2}-ft_${VER_freetype}-ttf_${VER_libsdl2_ttf}"
 # shellcheck disable=SC2154
 [ "$TARGET" = windows ] && KEY="$KEY-image_${VER_libsdl2_image}"
 KEY=$(printf '%s' "$KEY-$HASH" | tr -c 'A-Za-z0-9.+_-' '_')
@@ -525,7 +515,6 @@ fix_sdl2_image_config() {
     build freetype "$WORK/src/freetype" $COMMON_ARGS $FT_ARGS
 
     build SDL2_ttf "$WORK/src/libsdl2-ttf" $COMMON_ARGS $TTF_ARGS
-    build SDL2_mixer "$WORK/src/libsdl2-mixer" $COMMON_ARGS $MIX_ARGS
     if [ "$TARGET" = windows ]; then
         fix_sdl2_image_config
         build SDL2_image "$WORK/src/libsdl2-image" $COMMON_ARGS $IMG_ARGS
@@ -534,16 +523,13 @@ fix_sdl2_image_config() {
 
 # pkg-config files. The libraries are static, so what a program must link
 # with them goes into Libs and Requires (not the .private fields), and
-# `pkg-config --libs` without --static is enough: SDL2_ttf, SDL2_mixer and
+# `pkg-config --libs` without --static is enough: SDL2_ttf and
 # SDL2_image write no .pc for a static build, so they get theirs here, and
 # SDL2's own has its Libs.private folded into Libs.
 upstream() { printf '%s\n' "$1" | sed 's/-[^-]*$//; s/+dfsg.*//; s/^[0-9]*://'; }
 write_pc() {
     # write_pc NAME VERSION REQUIRES DESCRIPTION
     lib="-L\${libdir} -l$1"
-    # emcc takes -lSDL2_mixer for its own SDL2_mixer port (a download),
-    # so the web library is named by its path.
-    [ "$TARGET" = web ] && [ "$1" = SDL2_mixer ] && lib="\${libdir}/lib$1.a"
     cat >"$SP/lib/pkgconfig/$1.pc" <<EOF
 prefix=$FINAL
 exec_prefix=\${prefix}
@@ -559,7 +545,6 @@ Cflags: -I\${includedir}/SDL2
 EOF
 }
 write_pc SDL2_ttf "$(upstream "$VER_libsdl2_ttf")" "sdl2 freetype2" "TrueType font library for SDL2, with FreeType"
-write_pc SDL2_mixer "$(upstream "$VER_libsdl2_mixer")" "sdl2" "mixer library for SDL2, WAV only"
 if [ "$TARGET" = windows ]; then
     write_pc SDL2_image "$(upstream "$VER_libsdl2_image")" "sdl2" "image library for SDL2, PNG only (stb_image, miniz)"
 fi

@@ -41,14 +41,6 @@ cross_build_dependencies() {
     if ! dpkg-checkbuilddeps -a arm64 -Pcross,nocheck "$1/debian/control" 2>/dev/null; then
         echo "deb: installing the build dependencies for arm64" >&2
         as_root apt-get -o DPkg::Lock::Timeout=900 update >&2
-        # SDL2_mixer reaches JACK through FluidSynth, which takes either JACK library; for a
-        # second architecture apt's resolver makes no choice and gives up, so the one this
-        # machine has is named for arm64 first.
-        jack=libjack-dev
-        dpkg-query -W -f='${Status}' libjack-jackd2-dev 2>/dev/null | grep -q "install ok installed" &&
-            jack=libjack-jackd2-dev
-        as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 \
-            install -y --no-install-recommends "$jack:arm64" >&2
         (cd "$1" && as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 \
             build-dep -y --no-install-recommends -a arm64 --build-profiles=cross,nocheck ./) >&2
     fi

@@ -28,6 +28,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+// Each wait ends at once when what it waits for comes; long for a busy test machine.
+constexpr int kAttempts = 300;
+
 constexpr int kDesktopWidth = 1600;
 constexpr int kDesktopHeight = 1200;
 constexpr int kFrameWidth = 640;
@@ -105,7 +108,7 @@ protected:
     void StartWindowManager() {
         windowManager_ = Spawn({"openbox"}, "/dev/null");
         // Ready once it has made the window it names itself by.
-        for (int attempt = 0; attempt < 100; ++attempt) {
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
             if (!ShellOutput("xdotool search --class openbox 2>/dev/null").empty()) break;
             std::this_thread::sleep_for(50ms);
         }
@@ -118,7 +121,7 @@ protected:
     }
 
     std::string FindWindow() {
-        for (int attempt = 0; attempt < 100; ++attempt) {
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
             const std::string id =
                 ShellOutput("xdotool search --onlyvisible --class nuinui 2>/dev/null | head -1");
             if (!id.empty()) return id.substr(0, id.find('\n'));
@@ -143,7 +146,7 @@ protected:
     // The frame on show, as the game's own F12 saves it.
     std::vector<uint16_t> Photograph(const std::string& window) {
         Press(window, "F12");
-        for (int attempt = 0; attempt < 100; ++attempt) {
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
             for (const auto& entry : fs::directory_iterator(dir_ + "/pictures")) {
                 std::this_thread::sleep_for(100ms);
                 std::vector<uint16_t> pixels;

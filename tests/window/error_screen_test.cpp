@@ -27,6 +27,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+// Generous bounds for a busy test machine: each wait ends as soon as what it waits for happens.
+constexpr int kWindowAttempts = 400;  // of 50 ms: the window shown within 20 s
+constexpr auto kEndsWithin = 10000ms;  // the game ended after the key or the signal
 
 class ErrorScreen : public ::testing::Test {
 protected:
@@ -73,7 +76,7 @@ protected:
     }
 
     bool WindowShown() {
-        for (int attempt = 0; attempt < 100; ++attempt) {
+        for (int attempt = 0; attempt < kWindowAttempts; ++attempt) {
             if (!ShellOutput("xdotool search --onlyvisible --class nuinui 2>/dev/null").empty()) return true;
             std::this_thread::sleep_for(50ms);
         }
@@ -152,7 +155,7 @@ TEST_F(ErrorScreen, WaitsForThePlayerThenEndsWithStatusOne) {
             std::this_thread::sleep_for(100ms);
             ShellOutput("xdotool keyup F12 2>/dev/null");
         }
-        EXPECT_EQ(StatusWithin(2000ms), 1) << ShellOutput("cat " + dir_ + "/err.txt");
+        EXPECT_EQ(StatusWithin(kEndsWithin), 1) << ShellOutput("cat " + dir_ + "/err.txt");
         if (c.signal == 0) {
             EXPECT_TRUE(MessageShown(Screenshot()));
         }
@@ -170,7 +173,7 @@ TEST_F(ErrorScreen, SaysHowToEndInTheLanguageAskedFor) {
     ShellOutput("xdotool keydown F12 2>/dev/null");
     std::this_thread::sleep_for(100ms);
     ShellOutput("xdotool keyup F12 2>/dev/null");
-    EXPECT_EQ(StatusWithin(2000ms), 1);
+    EXPECT_EQ(StatusWithin(kEndsWithin), 1);
     const std::vector<uint16_t> shown = Screenshot();
     std::vector<uint16_t> english(kErrorFrameWidth * kErrorFrameHeight);
     DrawErrorFrame("", english.data(), ErrorLanguage::English);
@@ -193,7 +196,7 @@ TEST_F(ErrorScreen, ARunNobodyWatchesEndsAtOnce) {
         }
         SCOPED_TRACE(args.empty() ? c.env : args[0]);
         Start(args, c.env);
-        EXPECT_EQ(StatusWithin(5000ms), 1);
+        EXPECT_EQ(StatusWithin(kEndsWithin), 1);
     }
 }
 

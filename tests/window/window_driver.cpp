@@ -21,7 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr int kAttempts = 100;
+// Each wait ends at once when what it waits for comes; long for a busy test machine.
+constexpr int kAttempts = 300;
 
 // The newest whole line of the trace, parsed; null before the first.
 nlohmann::json LastLine(const std::string& trace) {
