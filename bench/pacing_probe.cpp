@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "bench/pacing_report.h"
-#include "entities/world.h"
+#include "core/world.h"
 #include "game/frame.h"
 #include "render/display.h"
 #include "host/input_script.h"

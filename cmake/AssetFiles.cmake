@@ -1,7 +1,7 @@
 # The files the generator makes and the game reads: every picture and sound of the game's table
-# (entities/kinds.h), read from its rows, and the desktop entry's copy of the icon. A test
+# (core/kinds.h), read from its rows, and the desktop entry's copy of the icon. A test
 # (tests/test_assets.cpp) checks the list against the table as the game compiles it.
-set(nui_table ${CMAKE_CURRENT_LIST_DIR}/../entities/kinds.h)
+set(nui_table ${CMAKE_CURRENT_LIST_DIR}/../core/kinds.h)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${nui_table})
 file(READ ${nui_table} nui_table_text)
 # A picture's row: X(Name, Strip("file.bmp", ...; a sound's: X(Name, "file.wav").

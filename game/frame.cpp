@@ -1,9 +1,9 @@
 #include "game/frame.h"
 
-#include "entities/entity.h"
-#include "entities/keys.h"
-#include "entities/random.h"
-#include "entities/world.h"
+#include "core/entity.h"
+#include "core/keys.h"
+#include "core/random.h"
+#include "core/world.h"
 #include "menus/settings.h"
 #include "menus/title.h"
 #include "presentation/frame_list.h"

@@ -1,13 +1,13 @@
 // The table of kinds with their handlers, and the walk that runs them: the one place that knows
-// every behaviour of the game. The handlers are the ones the rows of entities/kinds.h name,
+// every behaviour of the game. The handlers are the ones the rows of core/kinds.h name,
 // declared here from the same rows, so that a new kind's handler needs no line here.
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "entities/entity.h"
-#include "entities/kinds.h"
-#include "entities/world.h"
+#include "core/entity.h"
+#include "core/kinds.h"
+#include "core/world.h"
 #include "game/frame.h"
 #include "presentation/frame_list.h"
 

@@ -1,11 +1,11 @@
 #pragma once
 // The look-ahead: a few walks played on a copy of the world, whose lists are thrown away, so
 // that the real game's world, random stream and pictures are untouched by them. A snapshot of
-// the game is simply a copy of its World (entities/world.h).
+// the game is simply a copy of its World (core/world.h).
 
 #include <cstdint>
 
-#include "entities/world.h"
+#include "core/world.h"
 
 // Plays walks of the display list with chosen keys on a copy of the world. Nothing it asks for
 // is drawn, heard, printed or loaded: each walk's list is emptied by the next and never played.

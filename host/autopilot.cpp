@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "entities/entity.h"
-#include "entities/kinds.h"
-#include "entities/world.h"
+#include "core/entity.h"
+#include "core/kinds.h"
+#include "core/world.h"
 #include "game/snapshot.h"
 #include "platform/keys.h"
 

@@ -1,12 +1,12 @@
 #pragma once
 // Every picture and sound the game reads from its data folder, all read and decoded at start-up
-// and kept for the run: those of the game's table (entities/kinds.h), less the window's icon,
+// and kept for the run: those of the game's table (core/kinds.h), less the window's icon,
 // which is optional: without it the window draws a heart.
 
 #include <array>
 #include <vector>
 
-#include "entities/kinds.h"
+#include "core/kinds.h"
 
 inline std::vector<const char*> DataPictures() {
     std::vector<const char*> names;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "entities/random.h"
-#include "entities/world.h"
+#include "core/random.h"
+#include "core/world.h"
 #include "host/autopilot.h"
 #include "host/data_folder.h"
 #include "host/fatal_screen.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "entities/entity.h"
-#include "entities/random.h"
-#include "entities/world.h"
+#include "core/entity.h"
+#include "core/random.h"
+#include "core/world.h"
 #include "host/input_script.h"
 #include "platform/keys.h"
 #include "presentation/frame_list.h"

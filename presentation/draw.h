@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "entities/kinds.h"
-#include "entities/numeric.h"
-#include "entities/world.h"
+#include "core/kinds.h"
+#include "core/numeric.h"
+#include "core/world.h"
 #include "presentation/frame_list.h"
 #include "render/display.h"
 
@@ -41,7 +41,7 @@ inline void DrawStripFrame(Game& game, int16_t slot, int32_t n, int32_t k, int32
 }
 
 // Frame k of the kind's strip, keyed, cut at k times the frame width of the kind's picture as
-// laid out (entities/pictures.h) rather than W / n of the picture loaded, but W / n wide.
+// laid out (core/pictures.h) rather than W / n of the picture loaded, but W / n wide.
 inline void DrawLaidOutFrame(Game& game, int16_t kind, int32_t k, int32_t dx, int32_t dy) {
     const World& world = game.world;
     Blit(game, kind, dx, dy, StripFrameWidth(world, kind, StripFramesOf(kind)),

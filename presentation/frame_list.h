@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "entities/world.h"
+#include "core/world.h"
 
 enum class Op : uint8_t {
     Clear,           // the back buffer filled with the pixel `value`

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstddef>
 
-#include "entities/entity.h"
-#include "entities/world.h"
+#include "core/entity.h"
+#include "core/world.h"
 #include "presentation/draw.h"
 #include "presentation/frame_list.h"
 #include "presentation/spawn.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "entities/kinds.h"
+#include "core/kinds.h"
 #include "presentation/canvas.h"
 #include "presentation/texts.h"
 

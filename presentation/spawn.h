@@ -1,6 +1,6 @@
 #pragma once
 // The one opening of every spawner: an entry for the kind at the end of its layer's run and a
-// reference on the kind's picture; for a kind with a collision circle (entities/kinds.h) also
+// reference on the kind's picture; for a kind with a collision circle (core/kinds.h) also
 // its place, its circle and group and a tick of 0. What the kind's own spawner adds comes after,
 // in `setUp`, which is called only when the entity was made: a full pool changes nothing and
 // gives -1.
@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "entities/entity.h"
-#include "entities/kinds.h"
-#include "entities/world.h"
+#include "core/entity.h"
+#include "core/kinds.h"
+#include "core/world.h"
 #include "presentation/frame_list.h"
 
 namespace spawn_detail {

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "entities/entity.h"
-#include "entities/world.h"
+#include "core/entity.h"
+#include "core/world.h"
 #include "platform/bitmap.h"
 #include "platform/system.h"
 #include "platform/text_canvas.h"

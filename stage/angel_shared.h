@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "entities/entity.h"
+#include "core/entity.h"
 
 constexpr int16_t kAngelAlive = 0;
 constexpr int16_t kAngelDying = 1;

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <iterator>
 
-#include "entities/collision.h"
-#include "entities/entity.h"
-#include "entities/kinds.h"
-#include "entities/numeric.h"
-#include "entities/world.h"
+#include "core/collision.h"
+#include "core/entity.h"
+#include "core/kinds.h"
+#include "core/numeric.h"
+#include "core/world.h"
 #include "presentation/frame_list.h"
 #include "presentation/draw.h"
 #include "presentation/message.h"

@@ -1,8 +1,8 @@
 #include "stage/heart.h"
 
-#include "entities/entity.h"
-#include "entities/kinds.h"
-#include "entities/world.h"
+#include "core/entity.h"
+#include "core/kinds.h"
+#include "core/world.h"
 #include "presentation/frame_list.h"
 #include "presentation/draw.h"
 #include "presentation/spawn.h"

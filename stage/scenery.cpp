@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "entities/entity.h"
-#include "entities/kinds.h"
-#include "entities/numeric.h"
-#include "entities/world.h"
+#include "core/entity.h"
+#include "core/kinds.h"
+#include "core/numeric.h"
+#include "core/world.h"
 #include "presentation/frame_list.h"
 #include "presentation/draw.h"
 #include "presentation/spawn.h"

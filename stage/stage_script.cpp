@@ -1,9 +1,9 @@
 #include "stage/stage_script.h"
 
-#include "entities/entity.h"
-#include "entities/kinds.h"
-#include "entities/numeric.h"
-#include "entities/world.h"
+#include "core/entity.h"
+#include "core/kinds.h"
+#include "core/numeric.h"
+#include "core/world.h"
 #include "presentation/frame_list.h"
 #include "presentation/message.h"
 #include "presentation/scoreboard.h"

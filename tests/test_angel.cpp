@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "entities/entity.h"
-#include "entities/kinds.h"
-#include "entities/world.h"
+#include "core/entity.h"
+#include "core/kinds.h"
+#include "core/world.h"
 #include "platform/keys.h"
 #include "presentation/message.h"
 #include "presentation/sprites.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "entities/kinds.h"
+#include "core/kinds.h"
 #include "platform/bitmap.h"
 
 namespace {
@@ -339,7 +339,7 @@ const SoundCase kSounds[] = {
 };
 
 // The build's list of the generated files (cmake/AssetFiles.cmake reads it from the rows of
-// entities/kinds.h) names exactly the table's pictures and sounds, and the desktop icon.
+// core/kinds.h) names exactly the table's pictures and sounds, and the desktop icon.
 TEST(GeneratedAssets, TheBuildsFileListIsTheTables) {
     std::vector<std::string> listed;
     const std::string joined = NUI_ASSET_FILE_LIST;

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "entities/collision.h"
-#include "entities/entity.h"
-#include "entities/kinds.h"
-#include "entities/numeric.h"
-#include "entities/random.h"
-#include "entities/world.h"
+#include "core/collision.h"
+#include "core/entity.h"
+#include "core/kinds.h"
+#include "core/numeric.h"
+#include "core/random.h"
+#include "core/world.h"
 #include "presentation/draw.h"
 #include "presentation/message.h"
 #include "presentation/sprites.h"

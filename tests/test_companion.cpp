@@ -5,9 +5,9 @@
 #include <string>
 #include <utility>
 
-#include "entities/entity.h"
-#include "entities/kinds.h"
-#include "entities/world.h"
+#include "core/entity.h"
+#include "core/kinds.h"
+#include "core/world.h"
 #include "presentation/message.h"
 #include "presentation/sprites.h"
 #include "stage/angel.h"

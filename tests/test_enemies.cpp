@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "entities/entity.h"
-#include "entities/kinds.h"
-#include "entities/world.h"
+#include "core/entity.h"
+#include "core/kinds.h"
+#include "core/world.h"
 #include "presentation/sprites.h"
 #include "stage/angel.h"
 #include "stage/enemies.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "entities/entity.h"
-#include "entities/kinds.h"
-#include "entities/world.h"
+#include "core/entity.h"
+#include "core/kinds.h"
+#include "core/world.h"
 #include "host/autopilot.h"
 #include "platform/bitmap.h"
 #include "platform/keys.h"

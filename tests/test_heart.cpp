@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "entities/entity.h"
-#include "entities/kinds.h"
-#include "entities/world.h"
+#include "core/entity.h"
+#include "core/kinds.h"
+#include "core/world.h"
 #include "presentation/sprites.h"
 #include "stage/heart.h"
 #include "support/game_fixture.h"

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "entities/entity.h"
-#include "entities/invariants.h"
-#include "entities/kinds.h"
+#include "core/entity.h"
+#include "core/invariants.h"
+#include "core/kinds.h"
 #include "host/autopilot.h"
 #include "game/frame.h"
-#include "entities/world.h"
+#include "core/world.h"
 #include "platform/keys.h"
 #include "presentation/message.h"
 #include "presentation/sprites.h"

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 using Graph = std::map<std::string, std::set<std::string>>;
 
 const fs::path kRoot = NUI_SOURCE_DIR;
-constexpr const char* kSourceFolders[] = {"platform", "render", "entities", "presentation",
+constexpr const char* kSourceFolders[] = {"platform", "render", "core", "presentation",
                                           "effects",  "stage",  "menus",    "game",
                                           "host",     "bench",  "tests",    "tools"};
 // Where quoted includes are looked for besides the including file's folder.
@@ -31,7 +31,7 @@ struct Layer {
     const char* folder;
     int rank;
 };
-constexpr Layer kLayers[] = {{"platform", 0}, {"render", 1}, {"entities", 2},
+constexpr Layer kLayers[] = {{"platform", 0}, {"render", 1}, {"core", 2},
                              {"presentation", 3}, {"effects", 4}, {"stage", 5},
                              {"menus", 5},    {"game", 6},   {"host", 7}};
 

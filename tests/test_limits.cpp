@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "entities/entity.h"
-#include "entities/invariants.h"
-#include "entities/kinds.h"
-#include "entities/numeric.h"
-#include "entities/world.h"
+#include "core/entity.h"
+#include "core/invariants.h"
+#include "core/kinds.h"
+#include "core/numeric.h"
+#include "core/world.h"
 #include "platform/keys.h"
 #include "presentation/draw.h"
 #include "presentation/message.h"

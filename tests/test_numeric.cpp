@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "entities/collision.h"
-#include "entities/entity.h"
-#include "entities/world.h"
-#include "entities/kinds.h"
-#include "entities/numeric.h"
-#include "entities/random.h"
+#include "core/collision.h"
+#include "core/entity.h"
+#include "core/world.h"
+#include "core/kinds.h"
+#include "core/numeric.h"
+#include "core/random.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "entities/world.h"
+#include "core/world.h"
 #include "host/options_picture.h"
 #include "platform/keys.h"
 #include "platform/text_canvas.h"

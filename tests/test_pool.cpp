@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "entities/entity.h"
-#include "entities/world.h"
-#include "entities/kinds.h"
+#include "core/entity.h"
+#include "core/world.h"
+#include "core/kinds.h"
 #include "game/frame.h"
 #include "presentation/frame_list.h"
 

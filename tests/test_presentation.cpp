@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "entities/entity.h"
-#include "entities/kinds.h"
-#include "entities/world.h"
+#include "core/entity.h"
+#include "core/kinds.h"
+#include "core/world.h"
 #include "platform/text_canvas.h"
 #include "presentation/canvas.h"
 #include "presentation/message.h"

@@ -7,8 +7,8 @@
 #include <ostream>
 #include <string>
 
-#include "entities/random.h"
-#include "entities/world.h"
+#include "core/random.h"
+#include "core/world.h"
 
 namespace {
 

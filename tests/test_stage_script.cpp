@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "entities/entity.h"
-#include "entities/kinds.h"
-#include "entities/numeric.h"
-#include "entities/random.h"
-#include "entities/world.h"
+#include "core/entity.h"
+#include "core/kinds.h"
+#include "core/numeric.h"
+#include "core/random.h"
+#include "core/world.h"
 #include "platform/keys.h"
 #include "presentation/message.h"
 #include "presentation/sprites.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "entities/kinds.h"
-#include "entities/world.h"
+#include "core/kinds.h"
+#include "core/world.h"
 #include "host/options.h"
 #include "platform/text_canvas.h"
 #include "presentation/message.h"

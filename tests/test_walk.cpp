@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "entities/entity.h"
-#include "entities/kinds.h"
-#include "entities/world.h"
+#include "core/entity.h"
+#include "core/kinds.h"
+#include "core/world.h"
 #include "platform/keys.h"
 #include "support/game_fixture.h"
 #include "support/stage_scene.h"

@@ -49,9 +49,9 @@ EXE=$work/unpacked/nuinui/nuinui.exe
 DATA=$work/unpacked/nuinui/assets
 [ -f "$EXE" ] || { echo "windows_test: $ZIP holds no nuinui/nuinui.exe" >&2; exit 1; }
 missing=""
-# Every picture and sound of the game's table (entities/kinds.h), read as cmake/AssetFiles.cmake
+# Every picture and sound of the game's table (core/kinds.h), read as cmake/AssetFiles.cmake
 # reads it: a row X(Name, Strip("file.bmp", ... or X(Name, "file.wav").
-for name in $(grep -o 'X([A-Za-z]*, [A-Za-z]*(\{0,1\}"[^"]*\.\(bmp\|wav\)"' entities/kinds.h |
+for name in $(grep -o 'X([A-Za-z]*, [A-Za-z]*(\{0,1\}"[^"]*\.\(bmp\|wav\)"' core/kinds.h |
     sed 's/.*"\([^"]*\)"$/\1/'); do
     [ -f "$DATA/$name" ] || missing="$missing $name"
 done

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "alloc/counting_alloc.h"
-#include "entities/entity.h"
-#include "entities/kinds.h"
+#include "core/entity.h"
+#include "core/kinds.h"
 #include "host/autopilot.h"
-#include "entities/world.h"
+#include "core/world.h"
 #include "platform/keys.h"
 #include "support/game_fixture.h"
 

@@ -11,8 +11,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "entities/collision.h"
-#include "entities/numeric.h"
+#include "core/collision.h"
+#include "core/numeric.h"
 
 namespace {
 

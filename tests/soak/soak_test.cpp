@@ -14,11 +14,11 @@
 #include <sstream>
 #include <string>
 
-#include "entities/entity.h"
-#include "entities/invariants.h"
+#include "core/entity.h"
+#include "core/invariants.h"
 #include "host/autopilot.h"
 #include "game/frame.h"
-#include "entities/world.h"
+#include "core/world.h"
 #include "host/input_script.h"
 #include "platform/keys.h"
 #include "support/game_fixture.h"

@@ -9,9 +9,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "entities/entity.h"
-#include "entities/world.h"
-#include "entities/random.h"
+#include "core/entity.h"
+#include "core/world.h"
+#include "core/random.h"
 #include "game/frame.h"
 #include "platform/files.h"
 #include "platform/keys.h"

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "entities/world.h"
+#include "core/world.h"
 #include "presentation/frame_list.h"
 #include "render/display.h"
 

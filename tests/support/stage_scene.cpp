@@ -1,8 +1,8 @@
 #include "support/stage_scene.h"
 
-#include "entities/entity.h"
-#include "entities/kinds.h"
-#include "entities/world.h"
+#include "core/entity.h"
+#include "core/kinds.h"
+#include "core/world.h"
 #include "presentation/message.h"
 #include "presentation/spawn.h"
 #include "presentation/frame_list.h"

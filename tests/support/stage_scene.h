@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "entities/random.h"
+#include "core/random.h"
 
 struct Game;
 struct World;

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "entities/kinds.h"
+#include "core/kinds.h"
 #include "paint.h"
 #include "pictures.h"
 #include "raster.h"

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "entities/pictures.h"
+#include "core/pictures.h"
 #include "paint.h"
 #include "pictures.h"
 

@@ -1,6 +1,6 @@
 #include "pictures.h"
 
-#include "entities/kinds.h"
+#include "core/kinds.h"
 
 namespace {
 

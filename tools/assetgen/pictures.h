@@ -1,6 +1,6 @@
 #pragma once
 // Every picture the game loads: its file name, size, the parts (frames or bands) it is cut
-// into, as the game's table (entities/kinds.h) gives them, and the drawing of each part.
+// into, as the game's table (core/kinds.h) gives them, and the drawing of each part.
 
 #include <cairo.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "config.h"
-#include "entities/kinds.h"
+#include "core/kinds.h"
 
 struct Part {
     int x;
@@ -36,7 +36,7 @@ struct Picture {
 
 std::vector<Picture> AllPictures();
 
-// The drawing of each picture, named by its row of the game's table (entities/kinds.h); each
+// The drawing of each picture, named by its row of the game's table (core/kinds.h); each
 // art_*.cpp file holds a group of related ones.
 #define NUI_DECLARE_DRAWING(name, layout, drawing, keying) \
     void drawing(cairo_t* cr, const Art& art, int part);

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "entities/kinds.h"
+#include "core/kinds.h"
 
 namespace {
 

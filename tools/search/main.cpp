@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "entities/world.h"
+#include "core/world.h"
 #include "platform/keys.h"
 #include "planner.h"
 #include "session.h"

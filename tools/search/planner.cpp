@@ -11,7 +11,7 @@
 #include <iterator>
 #include <random>
 
-#include "entities/world.h"
+#include "core/world.h"
 #include "platform/keys.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <sstream>
 
-#include "entities/entity.h"
-#include "entities/kinds.h"
+#include "core/entity.h"
+#include "core/kinds.h"
 #include "render/display.h"
 #include "game/frame.h"
-#include "entities/world.h"
+#include "core/world.h"
 #include "host/input_script.h"
 #include "platform/files.h"
 #include "platform/keys.h"

@@ -1,6 +1,6 @@
-#include "entities/keys.h"
+#include "core/keys.h"
 
-#include "entities/world.h"
+#include "core/world.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "entities/entity.h"
+#include "core/entity.h"
 
-#include "entities/world.h"
+#include "core/world.h"
 
 namespace {
 constexpr int16_t kFirstEntry = 1;

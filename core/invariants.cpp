@@ -1,12 +1,12 @@
-#include "entities/invariants.h"
+#include "core/invariants.h"
 
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 
-#include "entities/entity.h"
-#include "entities/kinds.h"
-#include "entities/world.h"
+#include "core/entity.h"
+#include "core/kinds.h"
+#include "core/world.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // How a picture is laid out: its file, its size and the cells it is cut into, and the cells of
 // the pictures cut into bands. The pictures themselves are rows of the table in
-// entities/kinds.h: the picture generator draws each cell where a row puts it, the game cuts its
+// core/kinds.h: the picture generator draws each cell where a row puts it, the game cuts its
 // frames and bands by the same numbers, and the asset tests check the generated files against
 // it. Data only.
 

@@ -1,4 +1,4 @@
-#include "entities/random.h"
+#include "core/random.h"
 
 namespace {
 constexpr uint64_t RotateLeft(uint64_t value, int bits) {

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "entities/pictures.h"
+#include "core/pictures.h"
 
 // The layers of the display list, painted from the back (0) to the front, each named by what
 // lives there.

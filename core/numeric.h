@@ -10,7 +10,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "entities/random.h"
+#include "core/random.h"
 
 // pi as every angle formula of the game takes it.
 constexpr double kPi = 3.141592;

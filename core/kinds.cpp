@@ -1,4 +1,4 @@
-#include "entities/kinds.h"
+#include "core/kinds.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "entities/collision.h"
+#include "core/collision.h"
 
 #include <cmath>
 
-#include "entities/entity.h"
-#include "entities/world.h"
-#include "entities/numeric.h"
+#include "core/entity.h"
+#include "core/world.h"
+#include "core/numeric.h"
 
 namespace {
 constexpr double kDegreesPerRadian = 180.0 / kPi;

@@ -9,7 +9,7 @@ struct World;
 
 // True when everything holds:
 //   - the display list from entry 0 ends within 180 steps (no cycle), every entry on it has a
-//     kind of the list (entities/kinds.h), and the sentinel is entry 0 with kind 0;
+//     kind of the list (core/kinds.h), and the sentinel is entry 0 with kind 0;
 //   - every other entry is on the free stack with kind 0; the stack ends, shares no entry with
 //     the list, and list and stack together hold all 180 entries;
 //   - each layer's tail is on the list (or is the sentinel), no tail stands before the tail of

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 struct Entity {
-    int16_t kind;    // 0 = free entry or the sentinel; else a kind of entities/kinds.h
+    int16_t kind;    // 0 = free entry or the sentinel; else a kind of core/kinds.h
     int16_t phase;   // sub-state of the kinds with several behaviours
     int16_t next;    // next entity on the display list, or next free entry; -1 = end
     int16_t x;
@@ -18,7 +18,7 @@ struct Entity {
     int16_t hitX;    // collision centre, as an offset from (x, y)
     int16_t hitY;
     int16_t radius;  // 0 = takes part in no collision
-    int16_t group;   // collision group (Group in entities/kinds.h)
+    int16_t group;   // collision group (Group in core/kinds.h)
     int16_t hits;
     int16_t latch;
     int16_t shots;
@@ -28,7 +28,7 @@ constexpr int16_t kPoolSize = 181;   // entry 0 is the sentinel
 constexpr int16_t kLayerCount = 9;   // layers 0 to 8
 constexpr int16_t kNone = -1;        // "no entity"
 
-// The pool itself lives in the world record (entities/world.h).
+// The pool itself lives in the world record (core/world.h).
 struct World;
 
 // One update more: the entity's tick advances by one.

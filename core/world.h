@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-#include "entities/entity.h"
-#include "entities/kinds.h"
-#include "entities/random.h"
+#include "core/entity.h"
+#include "core/kinds.h"
+#include "core/random.h"
 
 namespace Screen {
 enum : int16_t { Title = 0, Game = 1, Settings = 2 };
@@ -48,7 +48,7 @@ constexpr int16_t kSpriteSlotCount = kKindCount;
     X(int16_t, difficulty)   /* 0 easy, 1 normal, 2 hard */
 
 struct World {
-    // The entity pool and its display list (entities/entity.h).
+    // The entity pool and its display list (core/entity.h).
     Entity entities[kPoolSize];
     int16_t listHead;                // always 0, the sentinel
     int16_t freeHead = kNone;        // top of the free stack; -1 when the pool is exhausted

@@ -1,7 +1,7 @@
 #pragma once
 // The game's one stream of random numbers: xoshiro256** seeded through SplitMix64. Only game
 // logic draws from it, one number per mention of r, in the order the rules name them. The state
-// lives in the world record (entities/world.h), so a copy of the world carries the stream along.
+// lives in the world record (core/world.h), so a copy of the world carries the stream along.
 
 #include <cstdint>
 
