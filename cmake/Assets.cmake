@@ -6,10 +6,10 @@
 #                        install take the files from there, and build/assets links to it so that
 #                        ./build/nuinui finds them.
 #   cross-compiling      the generator runs on the build machine, so it is built for it as a
-#                        project of its own (tools/assetgen) with the build machine's compiler:
+#                        project of its own (assetgen) with the build machine's compiler:
 #                        none of the cross toolchain's settings reach it. NUI_HOST_CXX names that
 #                        compiler when the default one is not the right one.
-#   otherwise            the generator is part of this build (tools/assetgen).
+#   otherwise            the generator is part of this build (assetgen).
 
 include(${CMAKE_CURRENT_LIST_DIR}/AssetFiles.cmake)
 
@@ -48,7 +48,7 @@ if(NOT CMAKE_CROSSCOMPILING)
     # The web page's home-screen icons are drawn with the data, beside it (not in it: the page
     # downloads the data folder whole), for a web build that takes this build's data.
     set(NUI_WEB_ICON_DIR ${CMAKE_BINARY_DIR}/web-icons CACHE PATH "Where the web page's icons go")
-    add_subdirectory(${CMAKE_SOURCE_DIR}/tools/assetgen)
+    add_subdirectory(${CMAKE_SOURCE_DIR}/assetgen)
     return()
 endif()
 
@@ -69,7 +69,7 @@ message(STATUS "Cross-compiling: the generator is built for the build machine in
 # The environment a cross build is often run with (CXX, CXXFLAGS, pkg-config's search paths)
 # describes the target machine, not this one: the generator's configuration runs without it.
 ExternalProject_Add(nuinui_host_assetgen
-    SOURCE_DIR ${CMAKE_SOURCE_DIR}/tools/assetgen
+    SOURCE_DIR ${CMAKE_SOURCE_DIR}/assetgen
     BINARY_DIR ${nui_host_dir}
     CONFIGURE_COMMAND ${CMAKE_COMMAND} -E env
         --unset=CXX --unset=CXXFLAGS --unset=LDFLAGS --unset=CPPFLAGS

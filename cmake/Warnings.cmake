@@ -2,7 +2,7 @@
 # libraries we use come in through imported targets, as system headers, so their warnings stay
 # out. NUI_WERROR=ON makes each one an error (tools/test.sh builds that way).
 #
-# The generator (tools/assetgen) includes this file too when it is built as a project of its own.
+# The generator (assetgen) includes this file too when it is built as a project of its own.
 
 set(NUI_WARNING_FLAGS -Wall -Wextra -Wshadow -Wconversion -Wold-style-cast -Wpedantic)
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")

@@ -76,7 +76,7 @@ enum class Aim : uint8_t { None, Foe, Boss };
 enum class Keying : uint8_t { Keyed, Opaque };
 
 // Every picture, in the order the generator draws them: its name, its layout, the generator's
-// drawing of it (tools/assetgen) and its keying.
+// drawing of it (assetgen) and its keying.
 #define NUI_PICTURE_LIST(X)                                                                   \
     X(Angel, Strip("天使.bmp", 384, 128, 3), DrawAngel, Keyed)                                \
     X(Heart, Strip("ハート.bmp", 128, 64, 2), DrawHeart, Keyed)                               \

@@ -42,7 +42,7 @@ draw_data() {
         web_icons=$PWD/build/web-icons
     else
         sh tools/setup.sh play
-        cmake -S tools/assetgen -B "$work/assetgen" -DCMAKE_BUILD_TYPE=Release \
+        cmake -S assetgen -B "$work/assetgen" -DCMAKE_BUILD_TYPE=Release \
             -DNUI_ASSET_OUTPUT_DIR="$PWD/$work/assetgen/assets" \
             -DNUI_WEB_ICON_DIR="$PWD/$work/assetgen/web-icons"
         cmake --build "$work/assetgen" -j "${JOBS:-2}"

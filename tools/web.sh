@@ -48,7 +48,7 @@ build() {
     else
         # The pictures and sounds, drawn by the generator built for this machine; and the page's
         # home-screen icons, outside the data folder (which the page downloads whole).
-        cmake -S tools/assetgen -B "$out/host-assetgen" -DCMAKE_BUILD_TYPE=Release \
+        cmake -S assetgen -B "$out/host-assetgen" -DCMAKE_BUILD_TYPE=Release \
             -DNUI_ASSET_OUTPUT_DIR="$out/data" -DNUI_WEB_ICON_DIR="$out"
         cmake --build "$out/host-assetgen" -j "$jobs"
     fi

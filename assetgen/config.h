@@ -1,5 +1,5 @@
 #pragma once
-// The plain data files kept in assets/ (palette, sound recipes, title text): one "name value"
+// The plain data files kept in recipes/ (palette, sound recipes, title text): one "name value"
 // entry a line, lines starting with '#' are comments. Art tweaks happen there, not in code.
 
 #include <map>

@@ -1,5 +1,5 @@
 // Pictures with lettering: the title, the score digits and label; and the window icon.
-// Text is set with Pango in the fonts named in assets/title.txt, turned into paths, and inked
+// Text is set with Pango in the fonts named in recipes/title.txt, turned into paths, and inked
 // like everything else.
 
 #include <pango/pangocairo.h>

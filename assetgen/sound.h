@@ -1,5 +1,5 @@
 #pragma once
-// The game's three sound effects, synthesised from the recipes in assets/sounds.txt and
+// The game's three sound effects, synthesised from the recipes in recipes/sounds.txt and
 // written as 16-bit PCM mono wave files.
 
 #include <string>
