@@ -1,6 +1,6 @@
-# The Windows program's resources (data/windows/nuinui.rc.in): the icon, made from the
+# The Windows program's resources (desktop/windows/nuinui.rc.in): the icon, made from the
 # generator's icon picture at 16 to 256 pixels (tools/make_icon.py); the version resource, from
-# the project's version; and the manifest (data/windows/nuinui.exe.manifest.in): per-monitor DPI
+# the project's version; and the manifest (desktop/windows/nuinui.exe.manifest.in): per-monitor DPI
 # awareness, the UTF-8 code page and the Windows versions it supports. What Explorer, the
 # taskbar and Windows' display scaling read from the file itself.
 #   nui_windows_resources(TARGET)
@@ -11,8 +11,8 @@ set(NUI_ICON_FILE ${CMAKE_BINARY_DIR}/nuinui.ico)
 set(NUI_MANIFEST_FILE ${CMAKE_BINARY_DIR}/nuinui.exe.manifest)
 set(NUI_VERSION_FOUR ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0)
 string(REPLACE "." "," NUI_VERSION_COMMAS ${NUI_VERSION_FOUR})
-configure_file(${CMAKE_SOURCE_DIR}/data/windows/nuinui.exe.manifest.in ${NUI_MANIFEST_FILE} @ONLY)
-configure_file(${CMAKE_SOURCE_DIR}/data/windows/nuinui.rc.in ${CMAKE_BINARY_DIR}/nuinui.rc @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/desktop/windows/nuinui.exe.manifest.in ${NUI_MANIFEST_FILE} @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/desktop/windows/nuinui.rc.in ${CMAKE_BINARY_DIR}/nuinui.rc @ONLY)
 
 add_custom_command(OUTPUT ${NUI_ICON_FILE}
     COMMAND Python3::Interpreter -B ${CMAKE_SOURCE_DIR}/tools/make_icon.py

@@ -47,8 +47,8 @@ cross_build_dependencies() {
 }
 
 sh tools/setup.sh deb
-desktop-file-validate data/nuinui.desktop
-appstreamcli validate --no-net data/org.example.nuinui.metainfo.xml
+desktop-file-validate desktop/nuinui.desktop
+appstreamcli validate --no-net desktop/org.example.nuinui.metainfo.xml
 version=$(sh tools/version.sh)
 work="$out/source"
 rm -rf "$out"

@@ -41,7 +41,7 @@ optional() {
 }
 
 agree "debian/changelog" "$(sed -n '1s/^nuinui (\([^)]*\)).*/\1/p' "$root/debian/changelog")"
-metainfo=$root/data/org.example.nuinui.metainfo.xml
+metainfo=$root/desktop/org.example.nuinui.metainfo.xml
 agree "metainfo release" "$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -n 1)"
 agree "metainfo release date" \
     "$(sed -n 's/.*<release version="[^"]*" date="\([^"]*\)".*/\1/p' "$metainfo" | head -n 1)" "$want_date"
