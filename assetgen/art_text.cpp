@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/pictures.h"
+#include "core/picture_layout.h"
 #include "paint.h"
 #include "pictures.h"
 

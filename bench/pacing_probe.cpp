@@ -21,7 +21,7 @@
 #include "render/display.h"
 #include "host/input_script.h"
 #include "platform/files.h"
-#include "platform/keys.h"
+#include "platform/controls.h"
 #include "platform/loop.h"
 #include "platform/pacer.h"
 #include "platform/sound.h"

@@ -8,7 +8,7 @@
 #include "game/frame.h"
 #include "host/autopilot.h"
 #include "platform/files.h"
-#include "platform/keys.h"
+#include "platform/controls.h"
 #include "platform/text_canvas.h"
 #include "platform/window.h"
 #include "presentation/frame_list.h"

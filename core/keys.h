@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/keys.h"
+#include "platform/controls.h"
 
 // Virtual-key codes the game asks about.
 constexpr int32_t kVkShift = 0x10;

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "core/pictures.h"
+#include "core/picture_layout.h"
 
 // The layers of the display list, painted from the back (0) to the front, each named by what
 // lives there.

@@ -6,7 +6,7 @@
 #include "core/kinds.h"
 #include "core/world.h"
 #include "game/snapshot.h"
-#include "platform/keys.h"
+#include "platform/controls.h"
 
 namespace {
 

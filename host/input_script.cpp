@@ -2,7 +2,7 @@
 
 #include "host/options.h"
 #include "host/printable.h"
-#include "platform/keys.h"
+#include "platform/controls.h"
 
 namespace {
 

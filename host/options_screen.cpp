@@ -5,7 +5,7 @@
 #include "host/data_files.h"
 #include "host/options_picture.h"
 #include "platform/frame_size.h"
-#include "platform/keys.h"
+#include "platform/controls.h"
 #include "platform/overlay.h"
 #include "platform/sound.h"
 #include "platform/window.h"

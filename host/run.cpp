@@ -21,7 +21,7 @@
 #include "host/printable.h"
 #include "host/trace.h"
 #include "platform/files.h"
-#include "platform/keys.h"
+#include "platform/controls.h"
 #include "platform/loop.h"
 #include "platform/screenshot.h"
 #include "platform/signals.h"

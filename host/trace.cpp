@@ -7,7 +7,7 @@
 #include "core/random.h"
 #include "core/world.h"
 #include "host/input_script.h"
-#include "platform/keys.h"
+#include "platform/controls.h"
 #include "presentation/frame_list.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "platform/bindings.h"
 #include "platform/frame_size.h"
-#include "platform/keys.h"
+#include "platform/controls.h"
 #include "platform/presentation.h"
 
 namespace {

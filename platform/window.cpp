@@ -15,7 +15,7 @@
 #endif
 
 #include "platform/bindings.h"
-#include "platform/keys.h"
+#include "platform/controls.h"
 #include "platform/locale.h"
 #include "platform/overlay.h"
 #include "platform/pacer.h"

@@ -41,7 +41,7 @@ inline void DrawStripFrame(Game& game, int16_t slot, int32_t n, int32_t k, int32
 }
 
 // Frame k of the kind's strip, keyed, cut at k times the frame width of the kind's picture as
-// laid out (core/pictures.h) rather than W / n of the picture loaded, but W / n wide.
+// laid out (core/picture_layout.h) rather than W / n of the picture loaded, but W / n wide.
 inline void DrawLaidOutFrame(Game& game, int16_t kind, int32_t k, int32_t dx, int32_t dy) {
     const World& world = game.world;
     Blit(game, kind, dx, dy, StripFrameWidth(world, kind, StripFramesOf(kind)),

@@ -12,7 +12,7 @@
 #include <random>
 
 #include "core/world.h"
-#include "platform/keys.h"
+#include "platform/controls.h"
 
 namespace {
 

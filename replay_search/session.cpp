@@ -12,7 +12,7 @@
 #include "core/world.h"
 #include "host/input_script.h"
 #include "platform/files.h"
-#include "platform/keys.h"
+#include "platform/controls.h"
 #include "platform/text_canvas.h"
 #include "platform/window.h"
 #include "presentation/frame_list.h"

@@ -9,7 +9,7 @@
 #include "core/entity.h"
 #include "core/kinds.h"
 #include "core/world.h"
-#include "platform/keys.h"
+#include "platform/controls.h"
 #include "presentation/message.h"
 #include "presentation/sprites.h"
 #include "stage/angel.h"

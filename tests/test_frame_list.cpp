@@ -14,7 +14,7 @@
 #include "core/world.h"
 #include "host/autopilot.h"
 #include "platform/bitmap.h"
-#include "platform/keys.h"
+#include "platform/controls.h"
 #include "platform/text_canvas.h"
 #include "presentation/draw.h"
 #include "presentation/frame_list.h"

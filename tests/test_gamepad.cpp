@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/bindings.h"
-#include "platform/keys.h"
+#include "platform/controls.h"
 #include "support/game_fixture.h"
 #include "platform/window.h"
 

@@ -7,7 +7,7 @@
 
 #include "host/input_script.h"
 #include "host/options.h"
-#include "platform/keys.h"
+#include "platform/controls.h"
 
 namespace {
 

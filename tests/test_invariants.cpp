@@ -15,7 +15,7 @@
 #include "host/autopilot.h"
 #include "game/frame.h"
 #include "core/world.h"
-#include "platform/keys.h"
+#include "platform/controls.h"
 #include "presentation/message.h"
 #include "presentation/sprites.h"
 #include "stage/angel.h"

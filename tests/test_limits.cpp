@@ -15,7 +15,7 @@
 #include "core/kinds.h"
 #include "core/numeric.h"
 #include "core/world.h"
-#include "platform/keys.h"
+#include "platform/controls.h"
 #include "presentation/draw.h"
 #include "presentation/message.h"
 #include "presentation/sprites.h"

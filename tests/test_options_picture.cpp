@@ -10,7 +10,7 @@
 
 #include "core/world.h"
 #include "host/options_picture.h"
-#include "platform/keys.h"
+#include "platform/controls.h"
 #include "platform/text_canvas.h"
 #include "support/game_fixture.h"
 

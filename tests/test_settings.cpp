@@ -12,7 +12,7 @@
 #include "game/frame.h"
 #include "core/world.h"
 #include "menus/settings.h"
-#include "platform/keys.h"
+#include "platform/controls.h"
 #include "presentation/sprites.h"
 #include "support/game_fixture.h"
 

@@ -10,7 +10,7 @@
 #include "core/numeric.h"
 #include "core/random.h"
 #include "core/world.h"
-#include "platform/keys.h"
+#include "platform/controls.h"
 #include "presentation/message.h"
 #include "presentation/sprites.h"
 #include "stage/stage_script.h"

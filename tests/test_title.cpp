@@ -11,7 +11,7 @@
 #include "core/numeric.h"
 #include "core/random.h"
 #include "core/world.h"
-#include "platform/keys.h"
+#include "platform/controls.h"
 #include "presentation/sprites.h"
 #include "support/game_fixture.h"
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/keys.h"
+#include "platform/controls.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "core/entity.h"
 #include "core/kinds.h"
 #include "core/world.h"
-#include "platform/keys.h"
+#include "platform/controls.h"
 #include "support/game_fixture.h"
 #include "support/stage_scene.h"
 

@@ -5,7 +5,7 @@
 #   sh tools/game_characters.sh OUT.txt        (run from anywhere)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-/usr/bin/python3 - "$1" "$root/presentation/texts.cpp" "$root/core/pictures.h" \
+/usr/bin/python3 - "$1" "$root/presentation/texts.cpp" "$root/core/picture_layout.h" \
     "$root/host/fatal_screen.cpp" "$root/platform/error_screen.cpp" "$root/platform/window.cpp" \
     "$root/host/options_texts.cpp" "$root/host/options_picture.cpp" "$root/platform/bindings.cpp" <<'PY'
 import sys

@@ -13,7 +13,7 @@
   // the largest picture that fits; else the picture takes that largest size.
   const kWholeMultipleShare = 0.75;
 
-  // The game's key bits (platform/keys.h), which the touch controls hold.
+  // The game's key bits (platform/controls.h), which the touch controls hold.
   const kKeyBits = { up: 1, down: 2, left: 4, right: 8, shift: 16, ctrl: 32 };
   // A thumb on the pad presses nothing within this share of the pad's half width of its middle;
   // beyond, the arm it points to, or both arms when it points between two (eight equal sectors).

@@ -14,7 +14,7 @@
 #include "core/kinds.h"
 #include "host/autopilot.h"
 #include "core/world.h"
-#include "platform/keys.h"
+#include "platform/controls.h"
 #include "support/game_fixture.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "game/frame.h"
 #include "core/world.h"
 #include "host/input_script.h"
-#include "platform/keys.h"
+#include "platform/controls.h"
 #include "support/game_fixture.h"
 
 #if defined(__SANITIZE_ADDRESS__)

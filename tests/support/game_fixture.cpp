@@ -14,7 +14,7 @@
 #include "core/random.h"
 #include "game/frame.h"
 #include "platform/files.h"
-#include "platform/keys.h"
+#include "platform/controls.h"
 #include "platform/text_canvas.h"
 #include "platform/window.h"
 #include "presentation/frame_list.h"

@@ -16,7 +16,7 @@
 #include "host/options_screen.h"
 #include "platform/bindings.h"
 #include "platform/files.h"
-#include "platform/keys.h"
+#include "platform/controls.h"
 #include "platform/overlay.h"
 #include "platform/presentation.h"
 #include "platform/screenshot.h"

@@ -1,6 +1,6 @@
 // The keyboard and the game pads, read through SDL.
 
-#include "platform/keys.h"
+#include "platform/controls.h"
 
 #include <SDL.h>
 

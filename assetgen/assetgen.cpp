@@ -15,7 +15,7 @@
 #include "pictures.h"
 #include "raster.h"
 #include "sheet.h"
-#include "sound.h"
+#include "synth.h"
 
 namespace {
 

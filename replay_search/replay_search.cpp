@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/world.h"
-#include "platform/keys.h"
+#include "platform/controls.h"
 #include "planner.h"
 #include "session.h"
 
