@@ -1,6 +1,7 @@
-// Every input the fuzzers start from (tests/fuzz/corpus) and every input that once made one of
-// them fail (tests/fuzz/regressions) goes through the same entry points in the ordinary test
-// run, with the ordinary compiler, and must be handled cleanly.
+// Every input the fuzzers start from (tests/fuzz/corpus, and for the bitmap reader the test
+// pictures of tests/data/bitmaps) and every input that once made one of them fail
+// (tests/fuzz/regressions) goes through the same entry points in the ordinary test run, with the
+// ordinary compiler, and must be handled cleanly.
 
 #include <gtest/gtest.h>
 
@@ -22,15 +23,16 @@ using Entry = std::string (*)(const uint8_t*, size_t);
 struct Target {
     const char* name;
     Entry entry;
+    const char* seeds;  // the folder of its seed inputs, under tests/
 };
 
 void PrintTo(const Target& target, std::ostream* out) { *out << target.name; }
 
 const Target kTargets[] = {
-    {"input_script", FuzzInputScript},
-    {"options", FuzzOptions},
-    {"bitmap", FuzzBitmap},
-    {"settings", FuzzSettings},
+    {"input_script", FuzzInputScript, "fuzz/corpus/input_script"},
+    {"options", FuzzOptions, "fuzz/corpus/options"},
+    {"bitmap", FuzzBitmap, "data/bitmaps"},
+    {"settings", FuzzSettings, "fuzz/corpus/settings"},
 };
 
 std::vector<fs::path> FilesIn(const fs::path& folder) {
@@ -51,11 +53,13 @@ std::vector<uint8_t> ReadBytes(const fs::path& path) {
 class FuzzInputsTest : public ::testing::TestWithParam<Target> {};
 
 TEST_P(FuzzInputsTest, CorpusAndRegressionsAreHandledCleanly) {
-    const fs::path root = fs::path(NUI_TEST_DATA_DIR) / "fuzz";
-    const std::vector<fs::path> corpus = FilesIn(root / "corpus" / GetParam().name);
-    EXPECT_FALSE(corpus.empty()) << "no seed inputs for " << GetParam().name;
-    std::vector<fs::path> inputs = corpus;
-    for (const fs::path& p : FilesIn(root / "regressions" / GetParam().name)) inputs.push_back(p);
+    const fs::path tests = NUI_TEST_DATA_DIR;
+    const std::vector<fs::path> seeds = FilesIn(tests / GetParam().seeds);
+    EXPECT_FALSE(seeds.empty()) << "no seed inputs for " << GetParam().name;
+    std::vector<fs::path> inputs = seeds;
+    for (const fs::path& p : FilesIn(tests / "fuzz" / "regressions" / GetParam().name)) {
+        inputs.push_back(p);
+    }
     for (const fs::path& path : inputs) {
         const std::vector<uint8_t> bytes = ReadBytes(path);
         EXPECT_EQ(GetParam().entry(bytes.data(), bytes.size()), "") << path;

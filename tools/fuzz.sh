@@ -35,9 +35,12 @@ for t in $targets; do
         fi
     fi
     echo "== fuzz_$t: ${seconds} s"
+    # The seeds: the bitmap reader's start from the test pictures, the others from their corpus.
+    seeds=tests/fuzz/corpus/$t
+    [ "$t" = bitmap ] && seeds=tests/data/bitmaps
     # New inputs go to the first folder (kept between runs); the seed corpus is only read.
     if ! "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -artifact_prefix="$findings/" -print_final_stats=1 "$work" "tests/fuzz/corpus/$t"; then
+        -artifact_prefix="$findings/" -print_final_stats=1 "$work" "$seeds"; then
         echo "fuzz_$t found a failing input: see $findings" >&2
         status=1
     fi
