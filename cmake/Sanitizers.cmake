@@ -8,7 +8,7 @@
 #                    (-DCMAKE_CXX_COMPILER=clang++); the game's own code gets the fuzzer's
 #                    coverage instrumentation and the same sanitizers.
 #
-# Use a build folder of its own for each (tools/sanitize.sh, tools/fuzz.sh).
+# Use a build folder of its own for each (tools/checks/sanitize.sh, tools/checks/fuzz.sh).
 
 option(NUI_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(NUI_FUZZ "Build the libFuzzer targets of tests/fuzz (clang only)" OFF)

@@ -6,12 +6,12 @@
 #   nuinui-node.js (+ .wasm)          the same game for Node.js with the desktop program's
 #                                     options, on the real file system; its data folder is the
 #                                     data folder beside the script
-# The data folder (pictures, sounds and the face) is NUI_DATA_DIR; tools/web.sh makes it.
+# The data folder (pictures, sounds and the face) is NUI_DATA_DIR; tools/ports/web.sh makes it.
 
 set(NUI_WEB_OUTPUT_DIR ${CMAKE_BINARY_DIR} CACHE PATH "Where the page and the Node.js program go")
 if(NOT NUI_DATA_DIR)
     message(FATAL_ERROR "The web build takes its data folder ready-made: -DNUI_DATA_DIR=DIR "
-        "(sh tools/web.sh build makes one)")
+        "(sh tools/ports/web.sh build makes one)")
 endif()
 
 # The static libraries are found by their folder: emscripten's toolchain keeps find_library to
@@ -74,7 +74,7 @@ target_link_options(nuinui_maths_check_node PRIVATE ${nui_web_common_links}
     -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
 
 # The page's own script, its manifest for a home screen, and the game's icon as the page's (the
-# home-screen icons come with the data folder's: tools/web.sh).
+# home-screen icons come with the data folder's: tools/ports/web.sh).
 configure_file(${CMAKE_SOURCE_DIR}/web/nuinui-page.js ${NUI_WEB_OUTPUT_DIR}/nuinui-page.js COPYONLY)
 configure_file(${CMAKE_SOURCE_DIR}/web/manifest.webmanifest
     ${NUI_WEB_OUTPUT_DIR}/manifest.webmanifest COPYONLY)

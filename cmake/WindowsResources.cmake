@@ -1,5 +1,5 @@
 # The Windows program's resources (desktop/windows/nuinui.rc.in): the icon, made from the
-# generator's icon picture at 16 to 256 pixels (tools/make_icon.py); the version resource, from
+# generator's icon picture at 16 to 256 pixels (tools/ports/make_icon.py); the version resource, from
 # the project's version; and the manifest (desktop/windows/nuinui.exe.manifest.in): per-monitor DPI
 # awareness, the UTF-8 code page and the Windows versions it supports. What Explorer, the
 # taskbar and Windows' display scaling read from the file itself.
@@ -15,9 +15,9 @@ configure_file(${CMAKE_SOURCE_DIR}/desktop/windows/nuinui.exe.manifest.in ${NUI_
 configure_file(${CMAKE_SOURCE_DIR}/desktop/windows/nuinui.rc.in ${CMAKE_BINARY_DIR}/nuinui.rc @ONLY)
 
 add_custom_command(OUTPUT ${NUI_ICON_FILE}
-    COMMAND Python3::Interpreter -B ${CMAKE_SOURCE_DIR}/tools/make_icon.py
+    COMMAND Python3::Interpreter -B ${CMAKE_SOURCE_DIR}/tools/ports/make_icon.py
         ${NUI_ASSET_OUTPUT_DIR}/icon.png ${NUI_ICON_FILE}
-    DEPENDS ${CMAKE_SOURCE_DIR}/tools/make_icon.py ${CMAKE_SOURCE_DIR}/tools/png_pixels.py
+    DEPENDS ${CMAKE_SOURCE_DIR}/tools/ports/make_icon.py ${CMAKE_SOURCE_DIR}/tools/ports/png_pixels.py
         ${NUI_ASSET_OUTPUT_DIR}/icon.png
     COMMENT "Making the program's icon from the icon picture"
     VERBATIM)

@@ -5,8 +5,8 @@
 # The -posix compilers are used on purpose: their C++ runtime has std::thread,
 # std::mutex and friends (through winpthread), which the -win32 ones lack.
 #
-# Usage, with the libraries that tools/crosslibs.sh built:
-#   prefix=$(sh tools/crosslibs.sh windows | tail -n 1)
+# Usage, with the libraries that tools/setup/crosslibs.sh built:
+#   prefix=$(sh tools/setup/crosslibs.sh windows | tail -n 1)
 #   cmake -S . -B build-windows \
 #         -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 #         -DCMAKE_PREFIX_PATH="$prefix"

@@ -3,5 +3,5 @@
 # game.
 set -eu
 cd "$(dirname "$0")/.."
-sh tools/build.sh play
+sh tools/setup/build.sh play
 exec ./build/nuinui "$@"

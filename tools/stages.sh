@@ -1,4 +1,4 @@
-# Steps with their durations, for the scripts that run many (tools/test.sh, tools/release.sh).
+# Steps with their durations, for the scripts that run many (tools/test.sh, tools/ports/release.sh).
 # Sourced; defines
 #   stage NAME COMMAND...   runs the command, prints "==== NAME" before it and "==== NAME: N s"
 #                           after it (or that it failed, and then ends the script with its status)

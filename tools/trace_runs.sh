@@ -1,5 +1,5 @@
 # The runs whose traces every build of the game must share with the native build, for the scripts
-# that compare a build with it (tools/web_replays.sh, tools/windows_test.sh). Sourced from the
+# that compare a build with it (tools/checks/web_replays.sh, tools/checks/windows_test.sh). Sourced from the
 # top of the tree; defines
 #   trace_runs COMPARE FOLDER
 # which calls "COMPARE NAME OPTIONS..." for every replay in tests/replays/ (2000 ticks), the

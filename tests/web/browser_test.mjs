@@ -46,7 +46,7 @@ const firstFrameDetail = (ms) =>
 const kDownloadTarget = 2e6;
 
 function startServer(folder = buildFolder, onPort = port) {
-  const server = spawn(process.execPath, [path.join(root, "tools/serve.mjs"), folder,
+  const server = spawn(process.execPath, [path.join(root, "tools/ports/serve.mjs"), folder,
                                           String(onPort)], { stdio: ["ignore", "pipe", "inherit"] });
   return new Promise((resolve, reject) => {
     server.stdout.once("data", () => resolve(server));

@@ -29,7 +29,7 @@ const kMeasuredSeconds = 10;
 const kRounds = Number(process.env.ROUNDS || 3);
 
 function startServer() {
-  const server = spawn(process.execPath, [path.join(root, "tools/serve.mjs"), buildFolder,
+  const server = spawn(process.execPath, [path.join(root, "tools/ports/serve.mjs"), buildFolder,
                                           String(port)], { stdio: ["ignore", "pipe", "inherit"] });
   return new Promise((resolve, reject) => {
     server.stdout.once("data", () => resolve(server));

@@ -20,7 +20,7 @@ const kBroken = "[texts]\nlanguage = en\n[sound]\nvolume = 300\n";
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 function startServer() {
-  const server = spawn(process.execPath, [path.join(root, "tools/serve.mjs"), buildFolder,
+  const server = spawn(process.execPath, [path.join(root, "tools/ports/serve.mjs"), buildFolder,
                                           String(port)], { stdio: ["ignore", "pipe", "inherit"] });
   return new Promise((resolve, reject) => {
     server.stdout.once("data", () => resolve(server));

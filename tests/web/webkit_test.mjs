@@ -46,7 +46,7 @@ function check(name, ok, detail = "") {
 }
 
 function startServer(folder) {
-  const server = spawn(process.execPath, [path.join(root, "tools/serve.mjs"), folder, String(port)],
+  const server = spawn(process.execPath, [path.join(root, "tools/ports/serve.mjs"), folder, String(port)],
                        { stdio: ["ignore", "pipe", "inherit"] });
   return new Promise((resolve, reject) => {
     server.stdout.once("data", () => resolve(server));

@@ -1,0 +1,41 @@
+#!/bin/sh
+# The web build played in three browser engines against build-web (sh tools/ports/web.sh build first):
+#   Chromium  (Debian's chromium, puppeteer-core over the DevTools protocol): the desktop checks,
+#             the phone held sideways and upright played by touch, the page offline;
+#   Firefox   (Debian's firefox-esr, puppeteer-core over WebDriver BiDi): the same;
+#   WebKit    (Debian's webkit2gtk-driver, WebDriver over HTTP, in Xvfb): the desktop checks and
+#             the page offline (its driver cannot touch).
+# Installs the browsers, Xvfb and npm when they are missing, and the test's own packages (npm ci).
+# Saves docs/screenshots/browser-battle.png and docs/screenshots/phone-*.png (Chromium's).
+#   sh tools/checks/web_browser_test.sh [ENGINE...]     (default: chromium firefox webkit)
+set -eu
+cd "$(dirname "$0")/../.."
+[ -f build-web/index.html ] || { echo "web_browser_test: no build-web/index.html (sh tools/ports/web.sh build)" >&2; exit 2; }
+engines=${*:-chromium firefox webkit}
+packages=""
+for engine in $engines; do
+    case "$engine" in
+        chromium) packages="$packages chromium" ;;
+        firefox) packages="$packages firefox-esr" ;;
+        webkit) packages="$packages webkit2gtk-driver xvfb" ;;
+        *) echo "web_browser_test: no engine $engine (chromium, firefox, webkit)" >&2; exit 2 ;;
+    esac
+done
+# npm comes with Debian's own package, unless the machine's Node.js brought its own.
+command -v npm >/dev/null 2>&1 || packages="$packages npm"
+# shellcheck disable=SC2086  # one argument per package
+sh tools/setup/install_packages.sh $packages
+cd tests/web
+# Installed again whenever the lock file has changed since the last install.
+if ! cmp -s package-lock.json node_modules/.installed-lock.json; then
+    npm ci --no-audit --no-fund
+    cp package-lock.json node_modules/.installed-lock.json
+fi
+status=0
+for engine in $engines; do
+    case "$engine" in
+        webkit) node webkit_test.mjs || status=1 ;;
+        *) node browser_test.mjs --engine "$engine" || status=1 ;;
+    esac
+done
+exit $status

@@ -1,0 +1,18 @@
+#!/bin/sh
+# Writes the characters the game can draw beyond ASCII, for the font subset it ships where the
+# system has no fontconfig (the web, Windows): every text of both languages, the pictures' file
+# names (named in messages), the error screen's words and the window's caption.
+#   sh tools/ports/game_characters.sh OUT.txt        (run from anywhere)
+set -eu
+root=$(cd "$(dirname "$0")/../.." && pwd)
+/usr/bin/python3 - "$1" "$root/presentation/texts.cpp" "$root/core/picture_layout.h" \
+    "$root/host/fatal_screen.cpp" "$root/platform/error_screen.cpp" "$root/platform/window.cpp" \
+    "$root/host/options_texts.cpp" "$root/host/options_picture.cpp" "$root/platform/bindings.cpp" <<'PY'
+import sys
+wanted = set()
+for name in sys.argv[2:]:
+    with open(name, encoding="utf-8") as f:
+        wanted.update(c for c in f.read() if ord(c) > 0x7e)
+with open(sys.argv[1], "w", encoding="utf-8") as f:
+    f.write("".join(sorted(wanted)) + "\n")
+PY

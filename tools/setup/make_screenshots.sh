@@ -1,0 +1,77 @@
+#!/bin/sh
+# Makes the README's screenshots with the game itself (--screenshot), from fixed seeds, the
+# autopilot and a stored replay, into docs/screenshots/; the options screen's in a real window
+# under Xvfb (xvfb-run and xdotool), photographed with F12 over a replay.
+# Usage: tools/setup/make_screenshots.sh [build-dir]
+set -eu
+cd "$(dirname "$0")/../.."
+build="${1:-build}"
+out=docs/screenshots
+mkdir -p "$out"
+game="$build/nuinui"
+
+"$game" --headless --frames 40 --seed 3 --screenshot "36:$out/title.png"
+
+settings=$(mktemp)
+printf '1 -\n3 down\n4 -\n6 shift\n7 -\n9 right\n10 -\n' > "$settings"
+"$game" --headless --frames 30 --seed 3 --input "$settings" --screenshot "24:$out/settings.png"
+rm -f "$settings"
+
+# The autopilot on normal, seed 5: open sky, the sea, the battle, and the clear a few frames
+# after the tick in which the captain is downed (read from the trace).
+autopilot="--headless --seed 5 --autopilot=normal"
+downed=$("$game" $autopilot --frames 2000 --trace - | grep -n -m1 '"bossLife":-1' | cut -d: -f1)
+"$game" $autopilot --frames $((downed + 6)) \
+    --screenshot "150:$out/open-sky.png" --screenshot "950:$out/over-the-sea.png" \
+    --screenshot "1250:$out/battleship.png" --screenshot "$((downed + 5)):$out/clear.png"
+
+"$game" --headless --frames 80 --input tests/replays/lost_to_bullet.txt \
+    --screenshot "70:$out/game-over.png"
+
+# The same game in English: the opening text over the open sky.
+"$game" --headless --frames 40 --seed 3 --lang en --screenshot "36:$out/title-en.png"
+"$game" $autopilot --lang en --frames 60 --screenshot "50:$out/opening-en.png"
+# The options screen over a replay in a window: Esc once the trace has reached the tick, F12
+# for each picture. Arguments: the tick, the picture files, then the keys pressed before each
+# of the later pictures ("-" for none), then the game's own options.
+options_shots() {
+    tick=$1
+    shift
+    work=$(mktemp -d)
+    mkdir -p "$work/pictures" "$work/config"
+    XDG_PICTURES_DIR="$work/pictures" XDG_CONFIG_HOME="$work/config" xvfb-run -a \
+        -s "-screen 0 1280x1024x24" sh -c '
+        work=$1; tick=$2; first=$3; second=$4; keys=$5; shift 5
+        "$@" --trace "$work/trace.jsonl" &
+        game=$!
+        until [ "$(wc -l <"$work/trace.jsonl" 2>/dev/null || echo 0)" -ge "$tick" ]; do sleep 0.05; done
+        window=$(xdotool search --onlyvisible --class nuinui | head -n 1)
+        xdotool mousemove --window "$window" 100 100
+        shoot() {
+            before=$(ls "$work/pictures" | wc -l)
+            xdotool key F12
+            while [ "$(ls "$work/pictures" | wc -l)" = "$before" ]; do sleep 0.05; done
+            sleep 0.3
+            mv "$work/pictures/$(ls -t "$work/pictures" | head -n 1)" "$1"
+        }
+        xdotool key Escape
+        sleep 0.5
+        shoot "$first"
+        for key in $keys; do xdotool key "$key"; sleep 0.1; done
+        sleep 0.3
+        shoot "$second"
+        kill "$game"
+        wait "$game" || true
+    ' sh "$work" "$tick" "$@"
+    rm -rf "$work"
+}
+if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
+    replay="$game --scale 1 --fps 120 --input tests/replays/won_normal.txt"
+    options_shots 1250 "$out/options.png" "$out/options-keys.png" \
+        "Down Down Down Down Return Down Down Down Down Return" $replay
+    options_shots 950 "$out/options-en.png" "$out/options-pad-en.png" \
+        "Down Down Down Down Down Return" $replay --lang en
+else
+    echo "make_screenshots: xvfb-run or xdotool missing: the options screen's pictures are left as they were" >&2
+fi
+echo "screenshots written to $out"
