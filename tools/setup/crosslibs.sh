@@ -146,8 +146,10 @@ lock() {
 # ---------------------------------------------------------------------------
 # Sources, the recipe and its key.
 
+# shellcheck source=tools/setup/crosslibs/apt_sources.sh
 . "$PARTS/apt_sources.sh"
 fetch_sources
+# shellcheck source=tools/setup/crosslibs/recipe.sh
 . "$PARTS/recipe.sh"
 FINAL=$CACHE_ROOT/$TARGET/$KEY
 
@@ -190,6 +192,7 @@ trap 'on_signal 129' HUP
 mkdir -p "$WORK/src" "$SP"
 log "building $KEY with $JOBS jobs in $WORK"
 
+# shellcheck source=tools/setup/crosslibs/libraries.sh
 . "$PARTS/libraries.sh"
 for pkg in $SOURCE_PACKAGES; do unpack "$pkg"; done
 build_sdl2

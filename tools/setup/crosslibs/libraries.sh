@@ -7,6 +7,7 @@
 # Unpacks a source package with Debian's patches applied.
 unpack() {
     pkg=$1
+    ver=""
     eval "ver=\$VER_$(echo "$pkg" | tr -c 'a-z0-9\n' '_')"
     dpkg-source -x --no-copy "$POOL/${pkg}_$ver/${pkg}_$ver.dsc" "$WORK/src/$pkg" >"$WORK/unpack-$pkg.log" 2>&1 ||
         {
