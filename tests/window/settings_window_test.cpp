@@ -18,7 +18,7 @@
 #include "platform/files.h"
 #include "platform/controls.h"
 #include "platform/overlay.h"
-#include "platform/presentation.h"
+#include "platform/sdl/frame_presenter.h"
 #include "platform/screenshot.h"
 #include "platform/text_canvas.h"
 #include "platform/window.h"

@@ -19,7 +19,7 @@
 #include "platform/locale.h"
 #include "platform/overlay.h"
 #include "platform/pacer.h"
-#include "platform/presentation.h"
+#include "platform/sdl/frame_presenter.h"
 #include "platform/system.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/bindings.h"
 #include "platform/frame_size.h"
 #include "platform/controls.h"
-#include "platform/presentation.h"
+#include "platform/sdl/frame_presenter.h"
 
 namespace {
 

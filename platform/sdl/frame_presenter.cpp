@@ -1,6 +1,6 @@
 // The choice of how frames reach the window, and the two ways themselves.
 
-#include "platform/presentation.h"
+#include "platform/sdl/frame_presenter.h"
 
 #include <SDL.h>
 
