@@ -30,13 +30,9 @@ std::vector<std::string> MissingDataFiles(const std::string& dir) {
     return missing;
 }
 
-// Where an installation by `cmake --install` keeps the data; builds that are never installed
-// that way (the Windows zip, the web) have none.
-#ifdef NUI_INSTALL_DATA_DIR
+// Where an installation by `cmake --install` keeps the data ("" for builds that are never
+// installed that way: the Windows zip, the web).
 constexpr const char* kInstalledDataDir = NUI_INSTALL_DATA_DIR;
-#else
-constexpr const char* kInstalledDataDir = "";
-#endif
 
 // The folders that may hold the data, in the order they are searched: --data alone, else the
 // assets folder next to the program (a build tree, the Windows zip), the data folder next to it

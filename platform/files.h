@@ -69,9 +69,3 @@ struct FileIdentity {
 std::optional<FileIdentity> IdentifyFile(const std::string& path);
 std::optional<FileIdentity> IdentifyStandardOutput();
 bool SameFile(const std::optional<FileIdentity>& a, const std::optional<FileIdentity>& b);
-
-#ifdef _WIN32
-// Windows names files in UTF-16; the game's strings are UTF-8.
-std::wstring WidePath(const std::string& utf8);
-std::string Utf8Path(const std::wstring& wide);
-#endif

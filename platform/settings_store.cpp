@@ -1,29 +1,17 @@
-// The player's settings on disk, or in the page's local storage: the default place, and reading
-// and writing the text whole.
+// The player's settings, read and written whole: a file on the desktop, the page's local storage
+// in a browser (each system's own calls, and where its settings are kept, are in its folder of
+// platform/os/).
 
 #include "platform/settings_store.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
-#include <vector>
-
-#ifdef _WIN32
-#include <windows.h>
-#include <io.h>
-#include <knownfolders.h>
-#include <shlobj.h>
-#else
-#include <unistd.h>
-#endif
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
 
 #include "platform/files.h"
+#include "platform/os/os.h"
 
 namespace {
 
@@ -32,78 +20,6 @@ namespace fs = std::filesystem;
 constexpr char kBrokenSuffix[] = ".bad";
 constexpr char kNewSuffix[] = ".new";
 constexpr int kMostLinksFollowed = 16;
-
-#ifdef __EMSCRIPTEN__
-constexpr char kPageKey[] = "nuinui-settings";
-constexpr char kPageBrokenKey[] = "nuinui-settings.bad";
-
-bool OnAPage() { return EM_ASM_INT({ return typeof document === "undefined" ? 0 : 1; }) != 0; }
-
-// The stored text's length in UTF-8 bytes; -1 when nothing is stored, -2 when the storage
-// cannot be reached (turned off, or a private window that refuses it).
-EM_JS(int, PageTextLength, (const char* key), {
-    try {
-        const text = localStorage.getItem(UTF8ToString(key));
-        return text === null ? -1 : lengthBytesUTF8(text);
-    } catch (e) {
-        return -2;
-    }
-});
-
-EM_JS(void, CopyPageText, (const char* key, char* out, int size), {
-    try {
-        stringToUTF8(localStorage.getItem(UTF8ToString(key)) || "", out, size);
-    } catch (e) {
-        stringToUTF8("", out, size);
-    }
-});
-
-// 1 when stored; 0 when the storage refused (full, or turned off).
-EM_JS(int, StorePageText, (const char* key, const char* text), {
-    try {
-        localStorage.setItem(UTF8ToString(key), UTF8ToString(text));
-        return 1;
-    } catch (e) {
-        return 0;
-    }
-});
-
-EM_JS(int, MovePageText, (const char* from, const char* to), {
-    try {
-        const text = localStorage.getItem(UTF8ToString(from));
-        if (text !== null) localStorage.setItem(UTF8ToString(to), text);
-        localStorage.removeItem(UTF8ToString(from));
-        return 1;
-    } catch (e) {
-        return 0;
-    }
-});
-
-SettingsRead ReadPage(std::string* text, std::string* reason) {
-    const int length = PageTextLength(kPageKey);
-    if (length == -1) return SettingsRead::Missing;
-    if (length < 0) {
-        *reason = "the page's local storage cannot be reached";
-        return SettingsRead::Failed;
-    }
-    if (static_cast<size_t>(length) > kLargestSettingsText) {
-        *reason = "larger than " + std::to_string(kLargestSettingsText / 1024) + " KiB";
-        return SettingsRead::Failed;
-    }
-    std::vector<char> bytes(static_cast<size_t>(length) + 1, '\0');
-    CopyPageText(kPageKey, bytes.data(), length + 1);
-    text->assign(bytes.data(), static_cast<size_t>(length));
-    return SettingsRead::Read;
-}
-#endif
-
-#ifdef _WIN32
-fs::path NativePath(const std::string& path) { return fs::path(WidePath(path)); }
-std::string Utf8Of(const fs::path& path) { return Utf8Path(path.wstring()); }
-#else
-fs::path NativePath(const std::string& path) { return fs::path(path); }
-std::string Utf8Of(const fs::path& path) { return path.string(); }
-#endif
 
 // Where a chain of symbolic links ends, so that a settings file kept in a folder of the
 // player's own (a link from the settings folder) is written there and the link stays.
@@ -115,35 +31,10 @@ std::string FollowLinks(const std::string& path) {
         if (error) break;
         at = target.is_absolute() ? target : at.parent_path() / target;
     }
-    return Utf8Of(at);
+    return SystemPathText(at);
 }
 
 std::string SystemReason() { return std::strerror(errno); }
-
-// Replaces the file with another of the same folder in one step.
-bool ReplaceFile(const std::string& from, const std::string& to, std::string* reason) {
-#ifdef _WIN32
-    if (MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        return true;
-    }
-    *reason = std::error_code(static_cast<int>(GetLastError()), std::system_category()).message();
-    return false;
-#else
-    if (std::rename(from.c_str(), to.c_str()) == 0) return true;
-    *reason = SystemReason();
-    return false;
-#endif
-}
-
-bool FlushToDisk(std::FILE* file) {
-    if (std::fflush(file) != 0) return false;
-#ifdef _WIN32
-    return _commit(_fileno(file)) == 0;
-#else
-    return fsync(fileno(file)) == 0;
-#endif
-}
 
 bool WriteNewFile(const std::string& path, const std::string& text, std::string* reason) {
     std::FILE* file = OpenFile(path, "wb");
@@ -167,7 +58,7 @@ bool WriteFileWhole(const std::string& path, const std::string& text, std::strin
         return false;
     }
     const std::string fresh = target + kNewSuffix;
-    if (WriteNewFile(fresh, text, reason) && ReplaceFile(fresh, target, reason)) return true;
+    if (WriteNewFile(fresh, text, reason) && ReplaceSettingsFile(fresh, target, reason)) return true;
     fs::remove(NativePath(fresh), error);
     return false;
 }
@@ -201,52 +92,21 @@ SettingsRead ReadFile(const std::string& path, std::string* text, std::string* r
     return SettingsRead::Read;
 }
 
-#ifdef _WIN32
-std::string SettingsFileOfTheUser() {
-    wchar_t* roaming = nullptr;
-    std::string path;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &roaming))) {
-        path = Utf8Path(std::wstring(roaming) + L"\\nuinui\\settings.ini");
+SettingsRead ReadPage(std::string* text, std::string* reason) {
+    switch (ReadPageSettings(text, reason)) {
+        case PageRead::Read: return SettingsRead::Read;
+        case PageRead::Failed: return SettingsRead::Failed;
+        default: return SettingsRead::Missing;
     }
-    CoTaskMemFree(roaming);
-    return path;
 }
-#else
-// Only absolute folders count: a relative one would mean wherever the program happens to be.
-std::string AbsoluteEnvironmentFolder(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && value[0] == '/' ? value : "";
-}
-
-std::string SettingsFileOfTheUser() {
-    std::string config = AbsoluteEnvironmentFolder("XDG_CONFIG_HOME");
-    if (config.empty()) {
-        const std::string home = AbsoluteEnvironmentFolder("HOME");
-        if (home.empty()) return "";
-        config = home + "/.config";
-    }
-    return config + "/nuinui/settings.ini";
-}
-#endif
 
 }  // namespace
-
-SettingsPlace DefaultSettingsPlace() {
-#ifdef __EMSCRIPTEN__
-    return OnAPage() ? SettingsPlace{SettingsPlace::Kind::PageStorage, ""} : SettingsPlace{};
-#else
-    const std::string path = SettingsFileOfTheUser();
-    return path.empty() ? SettingsPlace{} : SettingsPlace{SettingsPlace::Kind::File, path};
-#endif
-}
 
 SettingsRead ReadSettingsText(const SettingsPlace& place, std::string* text, std::string* reason) {
     text->clear();
     switch (place.kind) {
         case SettingsPlace::Kind::File: return ReadFile(place.path, text, reason);
-#ifdef __EMSCRIPTEN__
         case SettingsPlace::Kind::PageStorage: return ReadPage(text, reason);
-#endif
         default: return SettingsRead::Missing;
     }
 }
@@ -254,13 +114,8 @@ SettingsRead ReadSettingsText(const SettingsPlace& place, std::string* text, std
 bool WriteSettingsText(const SettingsPlace& place, const std::string& text, std::string* reason) {
     switch (place.kind) {
         case SettingsPlace::Kind::File: return WriteFileWhole(place.path, text, reason);
-#ifdef __EMSCRIPTEN__
-        case SettingsPlace::Kind::PageStorage:
-            if (StorePageText(kPageKey, text.c_str())) return true;
-            *reason = "the page's local storage refused it";
-            return false;
-#endif
-        default: *reason = "there is no place to keep settings"; return false;
+        case SettingsPlace::Kind::PageStorage: return WritePageSettings(text, reason);
+        default: *reason = kNoPlaceForSettings; return false;
     }
 }
 
@@ -268,19 +123,14 @@ bool KeepBrokenSettings(const SettingsPlace& place, std::string* reason) {
     switch (place.kind) {
         case SettingsPlace::Kind::File: {
             const std::string target = FollowLinks(place.path);
-            return ReplaceFile(target, target + kBrokenSuffix, reason);
+            return ReplaceSettingsFile(target, target + kBrokenSuffix, reason);
         }
-#ifdef __EMSCRIPTEN__
-        case SettingsPlace::Kind::PageStorage:
-            if (MovePageText(kPageKey, kPageBrokenKey)) return true;
-            *reason = "the page's local storage refused it";
-            return false;
-#endif
-        default: *reason = "there is no place to keep settings"; return false;
+        case SettingsPlace::Kind::PageStorage: return KeepBrokenPageSettings(reason);
+        default: *reason = kNoPlaceForSettings; return false;
     }
 }
 
 std::string SettingsFolder(const SettingsPlace& place) {
     if (place.kind != SettingsPlace::Kind::File) return "";
-    return Utf8Of(NativePath(FollowLinks(place.path)).parent_path());
+    return SystemPathText(NativePath(FollowLinks(place.path)).parent_path());
 }

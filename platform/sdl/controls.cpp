@@ -8,10 +8,7 @@
 
 #include "platform/bindings.h"
 #include "platform/files.h"
-
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
+#include "platform/sdl/sdl_start.h"
 
 namespace {
 
@@ -142,13 +139,6 @@ void HoldTouchKeys(uint8_t keys) {
     touchKeysSincePoll |= touchKeysHeld;
 }
 
-#ifdef __EMSCRIPTEN__
-// Called by the page (nuinui-page.js) whenever what its touch controls hold changes.
-extern "C" EMSCRIPTEN_KEEPALIVE void nuinui_hold_touch_keys(int keys) {
-    HoldTouchKeys(static_cast<uint8_t>(keys));
-}
-#endif
-
 uint8_t ReadGamePads() {
     uint8_t keys = 0;
     for (SDL_GameController* pad : pads) {
@@ -159,7 +149,7 @@ uint8_t ReadGamePads() {
 
 void OpenGamePads() {
     if (!padsStarted) {
-        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
+        if (StartSdlSubsystem(SDL_INIT_GAMECONTROLLER) != 0) return;
         padsStarted = true;
         AddGamePadMappings();
     }

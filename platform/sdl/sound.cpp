@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/sdl/sdl_start.h"
 #include "platform/system.h"
 
 namespace {
@@ -53,7 +54,7 @@ std::vector<uint8_t> scaled;
 bool OpenDevice(std::string* reason) {
     // ALSA reports every device it fails to open, many lines for a machine without sound.
     const QuietStandardError quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (StartSdlSubsystem(SDL_INIT_AUDIO) != 0) {
         *reason = SDL_GetError();
         return false;
     }

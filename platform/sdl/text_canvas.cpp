@@ -1,14 +1,11 @@
-// The text canvas: lines of Japanese text rendered by SDL_ttf from a face found through
-// fontconfig, thresholded to one solid colour on a black image, each with a one-pixel dark
+// The text canvas: lines of Japanese text rendered by SDL_ttf from the game's face (face_file.h),
+// thresholded to one solid colour on a black image, each with a one-pixel dark
 // outline so that it reads over white clouds as well as over the sky.
 
 #include "platform/text_canvas.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#ifdef NUI_FONTCONFIG
-#include <fontconfig/fontconfig.h>
-#endif
 
 #include <algorithm>
 #include <array>
@@ -16,18 +13,10 @@
 #include <vector>
 
 #include "platform/bitmap.h"
-#include "platform/files.h"
+#include "platform/sdl/face_file.h"
 
 namespace {
 
-#ifdef NUI_FONTCONFIG
-constexpr char kPreferredFamily[] = "ＲＦシリウス-Ｍ";
-constexpr FcChar32 kJapaneseProbe = 0x30EB;  // 'ル'
-constexpr char kJapaneseLang[] = "ja";
-#else
-// The subset of Noto Sans CJK JP Bold holding the characters the game draws.
-constexpr char kShippedFace[] = "NotoSansCJKjp-Bold-game.otf";
-#endif
 constexpr int kFontSizeCapacity = 8;
 constexpr int32_t kCaptureSlot = 0;
 constexpr int32_t kFirstOpenedPoints = 20;  // the menus' size, opened at once to prove the face
@@ -46,16 +35,6 @@ constexpr char kTallestGlyphs[] = "難鬱ゲボ「」ル";
 // A line of ASCII alone has no glyph as tall as those; it is lifted by its own tallest ones, so
 // that its descenders and their outline keep inside the band as well.
 constexpr char kTallestLatinGlyphs[] = "bdfhklt|()[]{}/$'";
-
-struct FaceFile {
-    std::string path;
-    int index = 0;
-    bool synthesiseBold = false;  // the face found is lighter than bold
-    // The face shipped in the data folder is read whole at start-up, so that the sizes opened
-    // later never look for the folder again; a face of the system's is opened by its path.
-    std::vector<uint8_t> bytes;
-};
-
 
 struct SizedFont {
     int32_t points = 0;
@@ -84,102 +63,8 @@ struct InkedLine {
 std::array<InkedLine, kInkCacheCapacity> inkCache;
 int inkCacheCount = 0;
 
-#ifdef NUI_FONTCONFIG
-bool ReadFaceFile(FcPattern* font, FaceFile& out) {
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch || file == nullptr) {
-        return false;
-    }
-    int index = 0;
-    FcPatternGetInteger(font, FC_INDEX, 0, &index);
-    int weight = FC_WEIGHT_BOLD;
-    FcPatternGetInteger(font, FC_WEIGHT, 0, &weight);
-    out.path = reinterpret_cast<const char*>(file);
-    out.index = index;
-    out.synthesiseBold = weight < FC_WEIGHT_BOLD;
-    return true;
-}
 
-bool CoversJapanese(FcPattern* font) {
-    FcCharSet* charset = nullptr;
-    return FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) == FcResultMatch &&
-           FcCharSetHasChar(charset, kJapaneseProbe);
-}
 
-// The preferred face only when fontconfig lists that very family (a match would always
-// substitute something).
-bool FindPreferredFace(FaceFile& out) {
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kPreferredFamily));
-    FcObjectSet* objects =
-        FcObjectSetBuild(FC_FILE, FC_INDEX, FC_WEIGHT, FC_CHARSET, static_cast<char*>(nullptr));
-    FcFontSet* listed = FcFontList(nullptr, pattern, objects);
-    bool found = false;
-    for (int i = 0; listed && i < listed->nfont && !found; ++i) {
-        found = CoversJapanese(listed->fonts[i]) && ReadFaceFile(listed->fonts[i], out);
-    }
-    if (listed) FcFontSetDestroy(listed);
-    FcObjectSetDestroy(objects);
-    FcPatternDestroy(pattern);
-    return found;
-}
-
-// The best bold face for Japanese in fontconfig's order that really has Japanese glyphs.
-bool FindJapaneseBoldFace(FaceFile& out) {
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(kJapaneseLang));
-    FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_BOLD);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcFontSet* sorted = FcFontSort(nullptr, pattern, FcTrue, nullptr, &result);
-    bool found = false;
-    for (int i = 0; sorted && i < sorted->nfont && !found; ++i) {
-        found = CoversJapanese(sorted->fonts[i]) && ReadFaceFile(sorted->fonts[i], out);
-    }
-    if (sorted) FcFontSetDestroy(sorted);
-    FcPatternDestroy(pattern);
-    return found;
-}
-#endif
-
-#ifndef NUI_FONTCONFIG
-// No face the game ships comes near this (its subset takes under a megabyte).
-constexpr int64_t kMaxShippedFaceBytes = int64_t{64} << 20;
-
-bool ReadShippedFace(FaceFile& out, std::string& reason) {
-    int64_t size = 0;
-    const int fd = OpenDataFile(out.path, &size, &reason);
-    if (fd < 0) return false;
-    bool ok = size <= kMaxShippedFaceBytes;
-    if (ok) {
-        out.bytes.resize(static_cast<size_t>(size));
-        ok = ReadDataBytes(fd, out.bytes.data(), out.bytes.size());
-        if (!ok) reason = "cannot read the file";
-    } else {
-        reason = "too large (" + std::to_string(size) + " bytes)";
-    }
-    CloseDataFile(fd);
-    return ok;
-}
-#endif
-
-// The face of the game: through fontconfig where the system has it ("ＲＦシリウス-Ｍ" when
-// installed, else the best bold Japanese face); where it has none (a browser, Windows), the
-// face shipped in the data folder. False, with the reason in error, when there is none.
-bool FindFace(FaceFile& out, std::string* error) {
-#ifdef NUI_FONTCONFIG
-    if (FcInit() && (FindPreferredFace(out) || FindJapaneseBoldFace(out))) return true;
-    if (error) *error = "no font with Japanese glyphs found (install fonts-noto-cjk)";
-    return false;
-#else
-    out = FaceFile{DataPath(kShippedFace), 0, false, {}};
-    std::string reason;
-    if (ReadShippedFace(out, reason)) return true;
-    if (error) *error = "cannot open the game's font: " + reason;
-    return false;
-#endif
-}
 
 // Whether a pixel of a rendered (32-bit) line is covered enough to be text.
 bool IsInk(const SDL_Surface& line, int64_t row, int64_t column) {

@@ -1,7 +1,6 @@
 // The window: a hidden window made at the scale that fits, its presentation chosen, then shown;
 // its title with the pause and short notes; fullscreen; and the pump of its events.
 
-#include "platform/files.h"
 #include "platform/window.h"
 
 #include <SDL.h>
@@ -10,16 +9,15 @@
 #include <cmath>
 #include <cstring>
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
-
 #include "platform/bindings.h"
 #include "platform/controls.h"
-#include "platform/locale.h"
+#include "platform/files.h"
+#include "platform/os/os.h"
 #include "platform/overlay.h"
 #include "platform/pacer.h"
 #include "platform/sdl/frame_presenter.h"
+#include "platform/sdl/sdl_start.h"
+#include "platform/sdl/sdl_window.h"
 #include "platform/system.h"
 
 namespace {
@@ -149,15 +147,6 @@ void HandleEvent(const SDL_Event& event) {
     }
 }
 
-// Under Node.js there is no page to draw on, and SDL's web video would fail on touching it.
-bool NoPageToDrawOn() {
-#ifdef __EMSCRIPTEN__
-    return EM_ASM_INT({ return typeof document === "undefined" ? 1 : 0; }) != 0;
-#else
-    return false;
-#endif
-}
-
 // With no display SDL falls back to drivers that draw nowhere; a window there is no window,
 // unless the player asked for that driver by name.
 bool FellBackToAnInvisibleDriver() {
@@ -248,7 +237,7 @@ void DestroyWindowParts() {
 // to say.
 bool StartVideo() {
     const QuietStandardError quiet;
-    return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    return StartSdlSubsystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
 }
 
 int32_t FailOpen(const std::string& what, std::string* error) {
@@ -333,19 +322,6 @@ bool WindowIsOpen() { return state.window != nullptr; }
 
 WindowFit WindowChosenFit() { return state.fit; }
 
-std::vector<DisplayVariable> WindowDisplayVariables() {
-#if defined(_WIN32) || defined(__EMSCRIPTEN__)
-    return {};
-#else
-    std::vector<DisplayVariable> variables;
-    for (const char* name : {"WAYLAND_DISPLAY", "DISPLAY"}) {
-        const char* value = SDL_getenv(name);
-        variables.push_back({name, value ? value : ""});
-    }
-    return variables;
-#endif
-}
-
 WindowEvents WindowPumpEvents() {
     if (state.window == nullptr) return WindowEvents{};
     state.pauseChanged = false;
@@ -391,14 +367,6 @@ int32_t WindowLargestScale() {
     return LargestFittingScale(kMaxScale, 1, &fit);
 }
 
-bool WindowCanBeSized() {
-#ifdef __EMSCRIPTEN__
-    return false;  // the page fits the picture to itself
-#else
-    return true;
-#endif
-}
-
 void WindowSetScale(int32_t scale) {
     state.settings.scale = scale;
     if (state.window == nullptr || !WindowCanBeSized()) return;
@@ -423,9 +391,7 @@ void WindowPresentFrame(const uint16_t* pixels) {
     if (state.window != nullptr) PresentationShowFrame(pixels);
 }
 
-#ifdef __EMSCRIPTEN__
-// The page's pause button: the same P press the keyboard makes, handled with the next events.
-extern "C" EMSCRIPTEN_KEEPALIVE void nuinui_press_pause() {
+void PressPauseKey() {
     if (state.window == nullptr) return;
     SDL_Event event{};
     event.type = SDL_KEYDOWN;
@@ -435,6 +401,5 @@ extern "C" EMSCRIPTEN_KEEPALIVE void nuinui_press_pause() {
     event.key.keysym.sym = SDLK_p;
     SDL_PushEvent(&event);
 }
-#endif
 
 

@@ -1,0 +1,29 @@
+// A desktop has no page: the settings are a file in the player's settings folder, the window
+// can be sized, and there is always somewhere to draw.
+
+#include <string>
+
+#include "platform/os/os.h"
+#include "platform/settings_store.h"
+#include "platform/window.h"
+
+SettingsPlace DefaultSettingsPlace() {
+    const std::string path = SettingsFileOfTheUser();
+    return path.empty() ? SettingsPlace{} : SettingsPlace{SettingsPlace::Kind::File, path};
+}
+
+PageRead ReadPageSettings(std::string* /*text*/, std::string* /*reason*/) { return PageRead::Missing; }
+
+bool WritePageSettings(const std::string& /*text*/, std::string* reason) {
+    *reason = kNoPlaceForSettings;
+    return false;
+}
+
+bool KeepBrokenPageSettings(std::string* reason) {
+    *reason = kNoPlaceForSettings;
+    return false;
+}
+
+bool NoPageToDrawOn() { return false; }
+
+bool WindowCanBeSized() { return true; }

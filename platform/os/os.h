@@ -1,0 +1,80 @@
+#pragma once
+// What each operating system gives the platform's shared code: the functions below are defined
+// once for every system, in its folder of platform/os/ (CMake chooses the folders: Linux takes
+// posix/, desktop/ and linux/; Windows desktop/ and windows/; the web posix/ and web/). The
+// system's parts of the public headers (files.h, output_file.h, pacer.h, signals.h, system.h,
+// and a few of window.h and settings_store.h) are defined there too. A new system is a new
+// folder that defines all of them.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+
+// --- Files ---
+
+// A path for the standard library's file system functions (on Windows by its UTF-16 name), and
+// back as the game's UTF-8: with forward slashes, or with the system's own separators.
+std::filesystem::path NativePath(const std::string& path);
+std::string GamePath(const std::filesystem::path& path);
+std::string SystemPathText(const std::filesystem::path& path);
+
+// A data file opened for reading without waiting on it; its reads, as many bytes as come (0 at
+// the end, negative on an error with errno set).
+int OpenForReading(const std::string& path);
+int64_t ReadSome(int fd, void* to, size_t count);
+
+// --- The files a run writes (output_file.h) ---
+
+// Why an output cannot be opened, in the same words on every system.
+inline constexpr char kLockHeld[] = "another run is writing it";
+inline constexpr char kNoCurrentFolder[] = "the current folder no longer exists";
+// The folder a canonical name is in (shared by every system: output_file.cpp).
+std::string FolderOf(const std::string& canonical);
+
+// --- Files written whole (output_file.h's ReplaceFileWhole, the settings file) ---
+
+// Whether the path names a file that can be replaced by renaming another over it, or nothing:
+// false for a device, a FIFO or a console.
+bool IsReplaceableOrAbsent(const std::string& path);
+// A new file made beside the target under a name nobody else has, written and flushed to the
+// disk; taken set when the name turned out to be another file's.
+bool WriteTemporary(const std::string& temporary, const uint8_t* data, size_t size, bool* taken,
+                    std::string* reason);
+// Renames from over to in one step, replacing what was there; the reason in the words of the
+// files a run writes, or of the settings file.
+bool RenameOver(const std::string& from, const std::string& to, std::string* reason);
+bool ReplaceSettingsFile(const std::string& from, const std::string& to, std::string* reason);
+// Flushes a file's written bytes to the disk.
+bool FlushToDisk(std::FILE* file);
+
+// --- The player's folders ---
+
+// The player's settings file on the desktop ("" where there is no folder for it).
+std::string SettingsFileOfTheUser();
+// The player's pictures folder, where F12 saves; "" when there is none.
+std::string PicturesFolder();
+// The page's local storage, where a browser keeps the settings; elsewhere there is none:
+// reading it finds nothing, and writing it fails for kNoPlaceForSettings.
+inline constexpr char kNoPlaceForSettings[] = "there is no place to keep settings";
+enum class PageRead : uint8_t { Read, Missing, Failed };
+PageRead ReadPageSettings(std::string* text, std::string* reason);
+bool WritePageSettings(const std::string& text, std::string* reason);
+bool KeepBrokenPageSettings(std::string* reason);
+
+// --- The process ---
+
+// A number of this process, mixed into the clock's seed.
+uint64_t ProcessNumber();
+// The moment in the local time zone.
+std::tm LocalTime(std::time_t moment);
+// Makes the C library's character handling UTF-8 where SDL's window titles pass through it.
+void UseUtf8Characters();
+
+// --- The window ---
+
+// Under Node.js there is no page to draw on, and SDL's video would fail on touching it.
+bool NoPageToDrawOn();

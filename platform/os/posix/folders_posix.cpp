@@ -1,0 +1,83 @@
+// The player's folders on a POSIX desktop, as the XDG rules name them: the settings under
+// $XDG_CONFIG_HOME (else ~/.config), the pictures in XDG_PICTURES_DIR (else ~/Pictures).
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+#include "platform/os/os.h"
+
+namespace {
+
+constexpr char kPicturesKey[] = "XDG_PICTURES_DIR";
+constexpr char kHomePrefix[] = "$HOME";
+
+// Only absolute folders count: a relative one would mean wherever the program happens to be.
+std::string AbsoluteEnvironmentFolder(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] == '/' ? value : "";
+}
+
+// Only an absolute folder: a relative one would mean wherever the program happens to be.
+bool IsDirectory(const std::string& path) {
+    std::error_code error;
+    return !path.empty() && path[0] == '/' && std::filesystem::is_directory(path, error);
+}
+
+std::string HomeDir() {
+    const char* home = std::getenv("HOME");
+    return home ? home : "";
+}
+
+std::string ConfigDir() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config && *config) return config;
+    return HomeDir().empty() ? "" : HomeDir() + "/.config";
+}
+
+// The value of XDG_PICTURES_DIR="..." in user-dirs.dirs, with $HOME expanded; "" when absent.
+std::string PicturesDirFromUserDirs() {
+    if (ConfigDir().empty()) return "";
+    std::ifstream file(ConfigDir() + "/user-dirs.dirs");
+    std::string line;
+    const std::string prefix = std::string(kPicturesKey) + "=";
+    while (std::getline(file, line)) {
+        if (line.rfind(prefix, 0) != 0) continue;
+        std::string value = line.substr(prefix.size());
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+            value = value.substr(1, value.size() - 2);
+        }
+        if (value.rfind(kHomePrefix, 0) == 0) {
+            if (HomeDir().empty()) return "";
+            value = HomeDir() + value.substr(sizeof kHomePrefix - 1);
+        }
+        return value;
+    }
+    return "";
+}
+
+}  // namespace
+
+// $XDG_CONFIG_HOME/nuinui/settings.ini (an absolute XDG_CONFIG_HOME, as the XDG rules ask; else
+// ~/.config).
+std::string SettingsFileOfTheUser() {
+    std::string config = AbsoluteEnvironmentFolder("XDG_CONFIG_HOME");
+    if (config.empty()) {
+        const std::string home = AbsoluteEnvironmentFolder("HOME");
+        if (home.empty()) return "";
+        config = home + "/.config";
+    }
+    return config + "/nuinui/settings.ini";
+}
+
+std::string PicturesFolder() {
+    const char* fromEnvironment = std::getenv(kPicturesKey);
+    if (fromEnvironment && IsDirectory(fromEnvironment)) return fromEnvironment;
+    const std::string fromUserDirs = PicturesDirFromUserDirs();
+    if (IsDirectory(fromUserDirs)) return fromUserDirs;
+    const std::string pictures = HomeDir() + "/Pictures";
+    if (!HomeDir().empty() && IsDirectory(pictures)) return pictures;
+    return "";
+}

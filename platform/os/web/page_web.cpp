@@ -1,0 +1,112 @@
+// The browser's page: the settings kept in its local storage, the window the page fits to
+// itself, and the calls its script (web/nuinui-page.js) makes into the game.
+
+#include <emscripten.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/controls.h"
+#include "platform/os/os.h"
+#include "platform/sdl/sdl_window.h"
+#include "platform/settings_store.h"
+#include "platform/window.h"
+
+namespace {
+
+constexpr char kPageKey[] = "nuinui-settings";
+constexpr char kPageBrokenKey[] = "nuinui-settings.bad";
+
+bool OnAPage() { return EM_ASM_INT({ return typeof document === "undefined" ? 0 : 1; }) != 0; }
+
+constexpr char kStorageRefused[] = "the page's local storage refused it";
+
+// The stored text's length in UTF-8 bytes; -1 when nothing is stored, -2 when the storage
+// cannot be reached (turned off, or a private window that refuses it).
+EM_JS(int, PageTextLength, (const char* key), {
+    try {
+        const text = localStorage.getItem(UTF8ToString(key));
+        return text === null ? -1 : lengthBytesUTF8(text);
+    } catch (e) {
+        return -2;
+    }
+});
+
+EM_JS(void, CopyPageText, (const char* key, char* out, int size), {
+    try {
+        stringToUTF8(localStorage.getItem(UTF8ToString(key)) || "", out, size);
+    } catch (e) {
+        stringToUTF8("", out, size);
+    }
+});
+
+// 1 when stored; 0 when the storage refused (full, or turned off).
+EM_JS(int, StorePageText, (const char* key, const char* text), {
+    try {
+        localStorage.setItem(UTF8ToString(key), UTF8ToString(text));
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+
+EM_JS(int, MovePageText, (const char* from, const char* to), {
+    try {
+        const text = localStorage.getItem(UTF8ToString(from));
+        if (text !== null) localStorage.setItem(UTF8ToString(to), text);
+        localStorage.removeItem(UTF8ToString(from));
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+
+}  // namespace
+
+PageRead ReadPageSettings(std::string* text, std::string* reason) {
+    const int length = PageTextLength(kPageKey);
+    if (length == -1) return PageRead::Missing;
+    if (length < 0) {
+        *reason = "the page's local storage cannot be reached";
+        return PageRead::Failed;
+    }
+    if (static_cast<size_t>(length) > kLargestSettingsText) {
+        *reason = "larger than " + std::to_string(kLargestSettingsText / 1024) + " KiB";
+        return PageRead::Failed;
+    }
+    std::vector<char> bytes(static_cast<size_t>(length) + 1, '\0');
+    CopyPageText(kPageKey, bytes.data(), length + 1);
+    text->assign(bytes.data(), static_cast<size_t>(length));
+    return PageRead::Read;
+}
+
+bool WritePageSettings(const std::string& text, std::string* reason) {
+    if (StorePageText(kPageKey, text.c_str())) return true;
+    *reason = kStorageRefused;
+    return false;
+}
+
+bool KeepBrokenPageSettings(std::string* reason) {
+    if (MovePageText(kPageKey, kPageBrokenKey)) return true;
+    *reason = kStorageRefused;
+    return false;
+}
+
+// The page's local storage; none under Node.js.
+SettingsPlace DefaultSettingsPlace() {
+    return OnAPage() ? SettingsPlace{SettingsPlace::Kind::PageStorage, ""} : SettingsPlace{};
+}
+
+bool NoPageToDrawOn() { return !OnAPage(); }
+
+bool WindowCanBeSized() { return false; }  // the page fits the picture to itself
+
+std::vector<DisplayVariable> WindowDisplayVariables() { return {}; }
+
+// Called by the page whenever what its touch controls hold changes.
+extern "C" EMSCRIPTEN_KEEPALIVE void nuinui_hold_touch_keys(int keys) {
+    HoldTouchKeys(static_cast<uint8_t>(keys));
+}
+
+// The page's pause button: the same P press the keyboard makes, handled with the next events.
+extern "C" EMSCRIPTEN_KEEPALIVE void nuinui_press_pause() { PressPauseKey(); }

@@ -1,0 +1,33 @@
+// The web's process: the folder of the program, and no timer to ask for punctual wake-ups.
+
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/pacer.h"
+#include "platform/system.h"
+
+namespace {
+
+// Under Node.js the folder of the script that runs the game; in a browser the root of the
+// virtual file system, where the page's data package is mounted.
+EM_JS(char*, ScriptFolder, (), {
+    let folder = "/";
+    if (typeof process !== "undefined" && process.versions && process.versions.node) {
+        folder = require("path").dirname(require("fs").realpathSync(process.argv[1]));
+    }
+    return allocateUTF8(folder);
+});
+
+}  // namespace
+
+std::string ExecutableDir() {
+    char* folder = ScriptFolder();
+    const std::string dir = folder;
+    std::free(folder);
+    return dir;
+}
+
+// The browser's frames set the pace.
+void PacerAskForPunctualWakeUps() {}

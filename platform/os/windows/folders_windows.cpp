@@ -1,0 +1,34 @@
+// The player's folders on Windows, as the system knows them: the settings in %APPDATA%, the
+// pictures in the Pictures folder.
+
+#include <windows.h>
+#include <knownfolders.h>
+#include <shlobj.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/files.h"
+#include "platform/os/os.h"
+#include "platform/os/windows/wide_path.h"
+
+// %APPDATA%\nuinui\settings.ini.
+std::string SettingsFileOfTheUser() {
+    wchar_t* roaming = nullptr;
+    std::string path;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &roaming))) {
+        path = Utf8Path(std::wstring(roaming) + L"\\nuinui\\settings.ini");
+    }
+    CoTaskMemFree(roaming);
+    return path;
+}
+
+std::string PicturesFolder() {
+    wchar_t* pictures = nullptr;
+    std::string dir;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Pictures, 0, nullptr, &pictures))) {
+        dir = Utf8Path(std::filesystem::path(pictures).generic_wstring());
+    }
+    CoTaskMemFree(pictures);
+    return !dir.empty() && IsFolder(dir) ? dir : "";
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The game's face, for the text canvas: found through fontconfig where the system has it
+// (face_fontconfig.cpp: "ＲＦシリウス-Ｍ" when installed, else the best bold Japanese face), or the
+// subset shipped in the data folder where it has none, a browser or Windows (face_shipped.cpp).
+// CMake builds one of the two.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct FaceFile {
+    std::string path;
+    int index = 0;
+    bool synthesiseBold = false;  // the face found is lighter than bold
+    // The face shipped in the data folder is read whole at start-up, so that the sizes opened
+    // later never look for the folder again; a face of the system's is opened by its path.
+    std::vector<uint8_t> bytes;
+};
+
+// Finds the face; false, with the reason in error (naming no file), when there is none.
+bool FindFace(FaceFile& out, std::string* error);
