@@ -90,7 +90,7 @@ std::string Shown(const std::string& text) { return Printable(text, text.size())
 
 }  // namespace
 
-bool EnterDataDir(const Options& o, std::string* error) {
+bool ChooseDataFolder(const Options& o, std::string* error) {
     if (!o.dataDir.empty() && !IsFolder(o.dataDir)) {
         *error = "--data: " + QuotedPath(o.dataDir) + " is not a folder";
         return false;

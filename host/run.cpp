@@ -134,7 +134,7 @@ std::vector<NamedFile> FilesOfTheRun(const Options& o) {
 // program (status 1) before anything is opened.
 int LoadData(const Options& o) {
     std::string error;
-    if (!EnterDataDir(o, &error)) return BadInput(error);
+    if (!ChooseDataFolder(o, &error)) return BadInput(error);
     LoadDataFiles();
     if (!CanvasOpenFont(&error)) {
         const std::string& face = CanvasFacePath();
@@ -318,7 +318,7 @@ void IdleUntilClosed() {
 uint8_t KeysForTick(ScriptCursor* cursor) {
     if (run->hasScript) return cursor->KeysAt(run->tick);
     if (run->options.autopilot) return AutopilotKeys(gameWorld);
-    return run->options.headless ? 0 : ReadKeyboard();
+    return run->options.headless ? 0 : ReadPlayerKeys();
 }
 
 // One tick, as the frame loop calls it: the keys, the record, the game's tick, the sound after

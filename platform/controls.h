@@ -1,6 +1,7 @@
 #pragma once
-// Keyboard and game pads: what the player holds right now, as the game's key bits. The host
-// reads them once at the start of every tick and runs the tick with them.
+// The player's controls: the keyboard, game pads and the page's touch controls, and what they
+// hold right now as the game's key bits. The host reads them once at the start of every tick and
+// runs the tick with them.
 
 #include <cstdint>
 #include <string>
@@ -18,17 +19,18 @@ enum KeyBits : uint8_t {
 };
 constexpr int kKeyCount = 6;
 
-// What the keyboard and any game pad hold right now, through the bindings in use (bindings.h):
+// What the keyboard, any game pad and the touch controls hold right now, through the bindings in
+// use (bindings.h):
 // by default the arrows, either Shift and either Ctrl; and what the page's touch controls hold.
 // The keyboard is SDL's state of it, which holds nothing without a window. The host calls it
 // once a tick.
-uint8_t ReadKeyboard();
+uint8_t ReadPlayerKeys();
 // The keys and buttons held right now count as released until they are let go: the key that
 // closes the options screen must not reach the game as well.
 void IgnoreHeldKeysUntilReleased();
 
 // The page's touch controls (the web build: the page calls nuinui_hold_touch_keys): the key bits
-// they hold from now on. A key pressed and let go again before the next ReadKeyboard is still
+// they hold from now on. A key pressed and let go again before the next ReadPlayerKeys is still
 // read by it once.
 void HoldTouchKeys(uint8_t keys);
 

@@ -45,7 +45,7 @@ TEST_F(GamePadTest, StickLeansPastItsDeadZoneBeforeItCounts) {
         SetVirtualGamePad(PadControl::LeftX, c.x);
         SetVirtualGamePad(PadControl::LeftY, c.y);
         EXPECT_EQ(ReadGamePads(), c.keys) << c.x << "," << c.y;
-        EXPECT_EQ(ReadKeyboard(), c.keys) << "the pad feeds the same poll";
+        EXPECT_EQ(ReadPlayerKeys(), c.keys) << "the pad feeds the same poll";
     }
 }
 
@@ -99,13 +99,13 @@ TEST_F(GamePadTest, BoundButtonsAndTheSwapReachThePoll) {
 TEST_F(GamePadTest, AButtonHeldAcrossTheOptionsScreenWaitsForItsRelease) {
     SetVirtualGamePad(PadControl::A, 1);
     IgnoreHeldKeysUntilReleased();
-    EXPECT_EQ(ReadKeyboard(), 0);
+    EXPECT_EQ(ReadPlayerKeys(), 0);
     SetVirtualGamePad(PadControl::DpadUp, 1);
-    EXPECT_EQ(ReadKeyboard(), kKeyUp) << "a fresh press counts at once";
+    EXPECT_EQ(ReadPlayerKeys(), kKeyUp) << "a fresh press counts at once";
     SetVirtualGamePad(PadControl::A, 0);
-    EXPECT_EQ(ReadKeyboard(), kKeyUp);
+    EXPECT_EQ(ReadPlayerKeys(), kKeyUp);
     SetVirtualGamePad(PadControl::A, 1);
-    EXPECT_EQ(ReadKeyboard(), kKeyUp | kKeyShift);
+    EXPECT_EQ(ReadPlayerKeys(), kKeyUp | kKeyShift);
 }
 
 // A pad missing from SDL's own list is described in gamecontrollerdb.txt beside the settings

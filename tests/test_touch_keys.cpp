@@ -16,7 +16,7 @@ protected:
 
     static void ClearTouchKeys() {
         HoldTouchKeys(0);
-        ReadKeyboard();
+        ReadPlayerKeys();
     }
 };
 
@@ -45,7 +45,7 @@ TEST_F(TouchKeysTest, WhatTheControlsHoldBetweenPollsIsWhatThePollsRead) {
         int poll = 0;
         for (const Step& step : c.steps) {
             for (const uint8_t keys : step.heldBeforePoll) HoldTouchKeys(keys);
-            EXPECT_EQ(ReadKeyboard(), step.polled) << c.name << ", poll " << poll;
+            EXPECT_EQ(ReadPlayerKeys(), step.polled) << c.name << ", poll " << poll;
             ++poll;
         }
     }

@@ -124,7 +124,7 @@ uint8_t ReadTouchKeys() {
 
 }  // namespace
 
-uint8_t ReadKeyboard() {
+uint8_t ReadPlayerKeys() {
     const uint8_t held = ReadKeyboardKeys() | ReadGamePads() | ReadTouchKeys();
     ignoredUntilReleased &= held;
     return held & ~ignoredUntilReleased;

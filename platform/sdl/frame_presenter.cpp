@@ -24,7 +24,7 @@ constexpr char kNvidiaDevice[] = "/dev/nvidia0";
 
 enum class Way { None, Renderer, WindowSurface };
 
-struct PresentationState {
+struct PresenterState {
     SDL_Window* window = nullptr;
     Way way = Way::None;
     std::string why;  // what the choice was made on, for --version
@@ -39,7 +39,7 @@ struct PresentationState {
     Uint32 tableFormat = SDL_PIXELFORMAT_UNKNOWN;
 };
 
-PresentationState state;
+PresenterState state;
 
 // --- The renderer way ---
 
@@ -204,15 +204,15 @@ bool ChooseWay(SDL_Window** window, WindowRemaker remake) {
 
 }  // namespace
 
-void PresentationSetHints() {
+void PresenterSetHints() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest: crisp pixels
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");          // the pacer alone sets the game's speed
     // A window surface of our own, not one SDL backs with a renderer of its choosing.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
-bool PresentationOpen(SDL_Window** window, WindowRemaker remake, const char** failure) {
-    PresentationClose();
+bool PresenterOpen(SDL_Window** window, WindowRemaker remake, const char** failure) {
+    PresenterClose();
     state.window = *window;
     if (!ChooseWay(window, remake)) {
         *failure = "cannot draw into the window";
@@ -229,12 +229,12 @@ bool PresentationOpen(SDL_Window** window, WindowRemaker remake, const char** fa
     return true;
 }
 
-void PresentationStart() {
+void PresenterStart() {
     if (state.texture) ClearTexture();
-    PresentationShowAgain();
+    PresenterShowAgain();
 }
 
-void PresentationShowFrame(const uint16_t* pixels) {
+void PresenterShowFrame(const uint16_t* pixels) {
     state.lastFrame = pixels;
     if (state.way == Way::WindowSurface) {
         ShowOnSurface(pixels);
@@ -245,7 +245,7 @@ void PresentationShowFrame(const uint16_t* pixels) {
     ShowTexture();
 }
 
-void PresentationShowAgain() {
+void PresenterShowAgain() {
     if (state.way == Way::WindowSurface) {
         ShowOnSurface(state.lastFrame);
     } else if (state.way == Way::Renderer) {
@@ -254,9 +254,9 @@ void PresentationShowAgain() {
 }
 
 
-const uint16_t* PresentationLastFrame() { return state.lastFrame; }
+const uint16_t* PresenterLastFrame() { return state.lastFrame; }
 
-std::string PresentationDescribe() {
+std::string PresenterDescribe() {
     const char* video = SDL_GetCurrentVideoDriver();
     const std::string where = std::string(", video ") + (video ? video : "unknown");
     if (state.way == Way::WindowSurface) {
@@ -270,8 +270,8 @@ std::string PresentationDescribe() {
     return "presentation: renderer " + state.why + ", streaming texture" + where;
 }
 
-void PresentationClose() {
+void PresenterClose() {
     if (state.texture) SDL_DestroyTexture(state.texture);
     if (state.renderer) SDL_DestroyRenderer(state.renderer);
-    state = PresentationState{};
+    state = PresenterState{};
 }

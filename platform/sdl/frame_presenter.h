@@ -13,19 +13,19 @@ struct SDL_Window;
 using WindowRemaker = SDL_Window* (*)();
 
 // SDL's hints for the presentation; given before the video starts.
-void PresentationSetHints();
+void PresenterSetHints();
 // Chooses the presentation for the window and makes what it needs; the window may be replaced
 // by a remade one. False, with what failed in *failure, when nothing can draw into it.
-bool PresentationOpen(SDL_Window** window, WindowRemaker remake, const char** failure);
+bool PresenterOpen(SDL_Window** window, WindowRemaker remake, const char** failure);
 // Shows black. Each way places the picture afresh for every frame it shows, from the window's
 // size then: by whole pixels between black bars, shrunk only when not even one frame fits.
-void PresentationStart();
+void PresenterStart();
 // Shows a finished frame; it must stay valid until the next one.
-void PresentationShowFrame(const uint16_t* pixels);
+void PresenterShowFrame(const uint16_t* pixels);
 // Shows the last frame again, after an exposure, a resize or a change to or from fullscreen.
-void PresentationShowAgain();
+void PresenterShowAgain();
 // The frame last shown, or null.
-const uint16_t* PresentationLastFrame();
+const uint16_t* PresenterLastFrame();
 // Which presentation runs and why, for --version.
-std::string PresentationDescribe();
-void PresentationClose();
+std::string PresenterDescribe();
+void PresenterClose();

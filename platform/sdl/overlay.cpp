@@ -143,13 +143,13 @@ void OverlayOpen(const uint16_t* frameOnShow) {
 }
 
 void OverlayShow(const uint16_t* pixels) {
-    if (overlay.open) PresentationShowFrame(pixels);
+    if (overlay.open) PresenterShowFrame(pixels);
 }
 
 void OverlayClose() {
     if (!overlay.open) return;
     overlay.open = false;
-    PresentationShowFrame(overlay.gameFrame ? overlay.gameFrame : blackFrame);
+    PresenterShowFrame(overlay.gameFrame ? overlay.gameFrame : blackFrame);
     IgnoreHeldKeysUntilReleased();
 }
 

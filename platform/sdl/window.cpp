@@ -73,7 +73,7 @@ void ToggleFullscreen() {
     state.fullscreen = !state.fullscreen;
     SDL_SetWindowFullscreen(state.window, state.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     SDL_ShowCursor(state.fullscreen ? SDL_DISABLE : SDL_ENABLE);
-    PresentationShowAgain();
+    PresenterShowAgain();
     if (fullscreenWatcher) fullscreenWatcher(state.fullscreen);
 }
 
@@ -92,9 +92,9 @@ void DoWindowAction(int action) {
         case Action::kPause: SetPaused(state.userPaused, !state.userPaused); break;
         case Action::kFullscreen: ToggleFullscreen(); break;
         case Action::kScreenshot:
-            if (screenshotKeeper) screenshotKeeper(PresentationLastFrame());
+            if (screenshotKeeper) screenshotKeeper(PresenterLastFrame());
             break;
-        case Action::kOptions: OverlayOpen(PresentationLastFrame()); break;
+        case Action::kOptions: OverlayOpen(PresenterLastFrame()); break;
         default: break;
     }
 }
@@ -123,7 +123,7 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
             if (state.hadFocus) SetPaused(state.focusPaused, true);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_EXPOSED: PresentationShowAgain(); break;
+        case SDL_WINDOWEVENT_EXPOSED: PresenterShowAgain(); break;
         case SDL_WINDOWEVENT_CLOSE: state.closed = true; break;
         default: break;
     }
@@ -227,7 +227,7 @@ SDL_Window* CreateHiddenWindow() {
 }
 
 void DestroyWindowParts() {
-    PresentationClose();
+    PresenterClose();
     if (state.window) SDL_DestroyWindow(state.window);
     state = WindowState{};
 }
@@ -251,7 +251,7 @@ bool CreateWindowParts(std::string* error) {
     state.window = CreateHiddenWindow();
     if (state.window == nullptr) return FailOpen("cannot open a window", error);
     const char* failure = nullptr;
-    if (!PresentationOpen(&state.window, CreateHiddenWindow, &failure)) {
+    if (!PresenterOpen(&state.window, CreateHiddenWindow, &failure)) {
         return FailOpen(failure, error);
     }
     SDL_ShowWindow(state.window);
@@ -267,14 +267,14 @@ std::string SdlVersion() {
 
 // What a window would show the picture through, found by opening a hidden one and closing it.
 std::string DescribeUnopenedWindow() {
-    PresentationSetHints();
+    PresenterSetHints();
     if (NoPageToDrawOn() || !StartVideo()) return "presentation: none, no display";
     std::string description = "presentation: none, no display";
     if (!FellBackToAnInvisibleDriver()) {
         state.window = CreateHiddenWindow();
         const char* failure = nullptr;
-        if (state.window && PresentationOpen(&state.window, CreateHiddenWindow, &failure)) {
-            description = PresentationDescribe();
+        if (state.window && PresenterOpen(&state.window, CreateHiddenWindow, &failure)) {
+            description = PresenterDescribe();
         }
         DestroyWindowParts();
     }
@@ -288,7 +288,7 @@ int32_t WindowOpen(const WindowSettings& settings, std::string* error) {
     if (state.window) return static_cast<int32_t>(state.id);
     headless = false;
     UseUtf8Characters();
-    PresentationSetHints();
+    PresenterSetHints();
     if (NoPageToDrawOn()) {
         if (error) *error = "no display here (run it with --headless)";
         return 0;
@@ -305,7 +305,7 @@ int32_t WindowOpen(const WindowSettings& settings, std::string* error) {
     state.fullscreen = settings.fullscreen;
     if (state.fullscreen) SDL_ShowCursor(SDL_DISABLE);
     SetIcon();
-    PresentationStart();
+    PresenterStart();
     // Before the sound's thread starts, which inherits it.
     PacerAskForPunctualWakeUps();
     return static_cast<int32_t>(state.id);
@@ -351,7 +351,7 @@ void WindowShowTitleNote(const std::string& note) {
 
 std::string WindowDescribe() {
     if (headless) return "presentation: none, headless" + SdlVersion();
-    if (state.window) return PresentationDescribe() + SdlVersion();
+    if (state.window) return PresenterDescribe() + SdlVersion();
     return DescribeUnopenedWindow() + SdlVersion();
 }
 
@@ -376,7 +376,7 @@ void WindowSetScale(int32_t scale) {
     if (!state.fullscreen) {
         SDL_SetWindowPosition(state.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
-    PresentationShowAgain();
+    PresenterShowAgain();
 }
 
 bool WindowIsFullscreen() { return state.fullscreen; }
@@ -388,7 +388,7 @@ void WindowSetFullscreen(bool on) {
 void WindowOnFullscreenChange(FullscreenWatcher watcher) { fullscreenWatcher = watcher; }
 
 void WindowPresentFrame(const uint16_t* pixels) {
-    if (state.window != nullptr) PresentationShowFrame(pixels);
+    if (state.window != nullptr) PresenterShowFrame(pixels);
 }
 
 void PressPauseKey() {

@@ -173,7 +173,7 @@ protected:
         return WindowPumpEvents();
     }
 
-    const uint16_t* OnShow() const { return PresentationLastFrame(); }
+    const uint16_t* OnShow() const { return PresenterLastFrame(); }
 
     static inline bool windowOpen_ = false;
     uint16_t frame_[640 * 480];
@@ -210,11 +210,11 @@ TEST_F(PadOptions, UnderTheSwapBChoosesAndTheButtonThatClosedItWaitsForItsReleas
     SetVirtualGamePad(PadControl::B, 1);
     WindowPumpEvents();
     EXPECT_FALSE(OverlayIsOpen()) << "B, the confirm button under the swap, chose close";
-    EXPECT_EQ(ReadKeyboard(), 0) << "the B still held is no Shift for the game";
+    EXPECT_EQ(ReadPlayerKeys(), 0) << "the B still held is no Shift for the game";
     SetVirtualGamePad(PadControl::B, 0);
-    EXPECT_EQ(ReadKeyboard(), 0);  // the next tick sees it let go
+    EXPECT_EQ(ReadPlayerKeys(), 0);  // the next tick sees it let go
     SetVirtualGamePad(PadControl::B, 1);
-    EXPECT_EQ(ReadKeyboard(), kKeyShift) << "until it is pressed again";
+    EXPECT_EQ(ReadPlayerKeys(), kKeyShift) << "until it is pressed again";
     SetVirtualGamePad(PadControl::B, 0);
 }
 
