@@ -10,7 +10,7 @@
 #include "platform/files.h"
 #include "platform/controls.h"
 #include "platform/text_canvas.h"
-#include "platform/window.h"
+#include "platform/devices.h"
 #include "presentation/frame_list.h"
 #include "render/display.h"
 
@@ -116,7 +116,7 @@ int32_t BlitsOfTheTick() {
 }  // namespace
 
 bool OpenHeadlessGame(std::string* error) {
-    HeadlessOpen();
+    UseDevices(NullDevices());
     SetDataFolder(NUI_ASSET_DIR);
     return CanvasOpenFont(error);
 }

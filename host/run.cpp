@@ -22,6 +22,7 @@
 #include "host/trace.h"
 #include "platform/files.h"
 #include "platform/controls.h"
+#include "platform/devices.h"
 #include "platform/loop.h"
 #include "platform/screenshot.h"
 #include "platform/signals.h"
@@ -374,7 +375,7 @@ int Play(Run* r, int32_t window) {
 // file as it was.
 int StartAndPlay(Run* r) {
     const Options& o = r->options;
-    if (o.headless) HeadlessOpen();
+    if (o.headless) UseDevices(NullDevices());
     // Set before any window opens, the error screen's included.
     WindowOnScreenshotKey(SaveScreenshotOnKey);
     int status = o.inputPath.empty() ? kGoOn : ReadScript(r);

@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <string>
 
-union SDL_Event;
-
 // The keys of a tick as bits, in the trace's order.
 enum KeyBits : uint8_t {
     kKeyUp = 1 << 0,
@@ -20,10 +18,9 @@ enum KeyBits : uint8_t {
 constexpr int kKeyCount = 6;
 
 // What the keyboard, any game pad and the touch controls hold right now, through the bindings in
-// use (bindings.h):
-// by default the arrows, either Shift and either Ctrl; and what the page's touch controls hold.
-// The keyboard is SDL's state of it, which holds nothing without a window. The host calls it
-// once a tick.
+// use (bindings.h): by default the arrows, either Shift and either Ctrl. The keyboard is SDL's
+// state of it, which holds nothing without a window; the null devices (devices.h) hold nothing
+// at all. The host calls it once a tick.
 uint8_t ReadPlayerKeys();
 // The keys and buttons held right now count as released until they are let go: the key that
 // closes the options screen must not reach the game as well.
@@ -49,9 +46,6 @@ void UseGamePadMappings(const std::string& path);
 // Starts the pad subsystem and opens the pads already plugged in (WindowOpen does this).
 void OpenGamePads();
 void CloseGamePads();
-// Opens or closes a pad as it is plugged in or out; true when the event was a pad's. The
-// window's event pump hands every event here.
-bool HandleGamePadEvent(const SDL_Event& event);
 // Handles pad hot-plug events that are waiting, for a program with no window loop.
 void PumpGamePadEvents();
 

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 
-union SDL_Event;
 
 // What a press means on the screen. The arrows, Enter or Space, Esc or Backspace always mean
 // what they say, and so do the D-pad, the confirm and back buttons (A and B, or B and A under
@@ -47,7 +46,3 @@ void OverlayShow(const uint16_t* pixels);
 // Called by the host: shows the game's frame again; the keys and buttons still held count as
 // released until they are let go, so the press that closed the screen never reaches the game.
 void OverlayClose();
-// Called by the window's event pump with every event: while the screen is open, takes the
-// presses of keys and buttons and the pushes of the left stick (true), except those the window
-// keeps (fullscreen, screenshot), and nothing else.
-bool OverlayTakesEvent(const SDL_Event& event);

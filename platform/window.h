@@ -37,8 +37,6 @@ struct DisplayVariable {
     std::string value;
 };
 std::vector<DisplayVariable> WindowDisplayVariables();
-// Sets up the headless platform: SDL's dummy drivers, no window, no audio device.
-void HeadlessOpen();
 bool WindowIsOpen();
 
 // What the window's events have left.

@@ -14,7 +14,7 @@
 #include "platform/files.h"
 #include "platform/controls.h"
 #include "platform/text_canvas.h"
-#include "platform/window.h"
+#include "platform/devices.h"
 #include "presentation/frame_list.h"
 
 namespace {
@@ -29,7 +29,7 @@ bool OpenHeadlessPlatform(const std::string& dataDir, std::string* error) {
         return false;
     }
     SetDataFolder(dataDir);
-    HeadlessOpen();
+    UseDevices(NullDevices());
     return CanvasOpenFont(error);
 }
 

@@ -11,7 +11,7 @@
 
 #include "platform/error_screen.h"
 #include "platform/text_canvas.h"
-#include "platform/window.h"
+#include "platform/devices.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -48,7 +48,7 @@ const std::string kLongMessage =
     "nuinui/data/pictures/and/more/folders/still: file not found, and then some more words";
 
 TEST(ErrorFrame, ALongMessageIsBrokenIntoLinesThatFitInEitherFace) {
-    HeadlessOpen();
+    UseDevices(NullDevices());
     std::string error;
     ASSERT_TRUE(CanvasOpenFont(&error)) << error;
     const int32_t gameLeft = (kErrorFrameWidth - kCanvasWidth) / 2;
@@ -86,7 +86,7 @@ std::string Lines(int count) {
 // A message too long for the size it begins at is drawn smaller, whole; one too long for any
 // size shows as much as fits.
 TEST(ErrorFrame, ALongMessageIsShownWholeInEitherFace) {
-    HeadlessOpen();
+    UseDevices(NullDevices());
     std::string error;
     ASSERT_TRUE(CanvasOpenFont(&error)) << error;
     for (const bool builtIn : {false, true}) {
@@ -113,7 +113,7 @@ TEST(ErrorFrame, ALongMessageIsShownWholeInEitherFace) {
 
 // The line that says how to end is in the language asked for.
 TEST(ErrorFrame, TheLineSayingHowToEndFollowsTheLanguage) {
-    HeadlessOpen();
+    UseDevices(NullDevices());
     std::string error;
     ASSERT_TRUE(CanvasOpenFont(&error)) << error;
     Frame japanese(kErrorFrameWidth * kErrorFrameHeight);

@@ -11,14 +11,14 @@
 #include "platform/bindings.h"
 #include "platform/controls.h"
 #include "support/game_fixture.h"
-#include "platform/window.h"
+#include "platform/devices.h"
 
 namespace {
 
 class GamePadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        HeadlessOpen();
+        UseDevices(SdlDevices());
         ASSERT_TRUE(AttachVirtualGamePad());
     }
     void TearDown() override {
@@ -115,7 +115,7 @@ TEST(GamePadMappings, TheSettingsFoldersFileIsReadAsThePadsStart) {
     const std::string path = TempPath("gamecontrollerdb.txt");
     WriteFile(path, std::string(kGuid) + ",Nuinui Test Pad,a:b0,b:b1,start:b7,platform:" +
                         SDL_GetPlatform() + ",\n");
-    HeadlessOpen();
+    UseDevices(SdlDevices());
     CloseGamePads();
     UseGamePadMappings(path);
     OpenGamePads();

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "platform/text_canvas.h"
-#include "platform/window.h"
+#include "platform/devices.h"
 #include "support/game_fixture.h"
 
 extern char** environ;
@@ -426,7 +426,7 @@ TEST(Outputs, NoOutputMayBeAFileTheGameReads) {
     std::filesystem::create_directories(dir + "/fonts");
     std::string face;
     {
-        HeadlessOpen();
+        UseDevices(NullDevices());
         std::string error;
         ASSERT_TRUE(CanvasOpenFont(&error)) << error;
         face = CanvasFacePath();

@@ -6,12 +6,16 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/devices.h"
 
 namespace {
 
 class TouchKeysTest : public ::testing::Test {
 protected:
-    void SetUp() override { ClearTouchKeys(); }
+    void SetUp() override {
+        UseDevices(SdlDevices());
+        ClearTouchKeys();
+    }
     void TearDown() override { ClearTouchKeys(); }
 
     static void ClearTouchKeys() {

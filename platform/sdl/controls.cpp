@@ -8,6 +8,7 @@
 
 #include "platform/bindings.h"
 #include "platform/files.h"
+#include "platform/sdl/sdl_devices.h"
 #include "platform/sdl/sdl_start.h"
 
 namespace {
@@ -122,24 +123,7 @@ uint8_t ReadTouchKeys() {
     return keys;
 }
 
-}  // namespace
-
-uint8_t ReadPlayerKeys() {
-    const uint8_t held = ReadKeyboardKeys() | ReadGamePads() | ReadTouchKeys();
-    ignoredUntilReleased &= held;
-    return held & ~ignoredUntilReleased;
-}
-
-void IgnoreHeldKeysUntilReleased() {
-    ignoredUntilReleased = ReadKeyboardKeys() | ReadGamePads() | touchKeysHeld;
-}
-
-void HoldTouchKeys(uint8_t keys) {
-    touchKeysHeld = keys & kAllKeys;
-    touchKeysSincePoll |= touchKeysHeld;
-}
-
-uint8_t ReadGamePads() {
+uint8_t ReadPads() {
     uint8_t keys = 0;
     for (SDL_GameController* pad : pads) {
         if (pad) keys |= PadKeys(pad);
@@ -147,7 +131,17 @@ uint8_t ReadGamePads() {
     return keys;
 }
 
-void OpenGamePads() {
+uint8_t ReadKeys() {
+    const uint8_t held = ReadKeyboardKeys() | ReadPads() | ReadTouchKeys();
+    ignoredUntilReleased &= held;
+    return held & ~ignoredUntilReleased;
+}
+
+void IgnoreHeldKeys() {
+    ignoredUntilReleased = ReadKeyboardKeys() | ReadPads() | touchKeysHeld;
+}
+
+void OpenPads() {
     if (!padsStarted) {
         if (StartSdlSubsystem(SDL_INIT_GAMECONTROLLER) != 0) return;
         padsStarted = true;
@@ -156,7 +150,7 @@ void OpenGamePads() {
     for (int device = 0; device < SDL_NumJoysticks(); ++device) OpenPad(device);
 }
 
-void CloseGamePads() {
+void ClosePads() {
     DetachVirtualGamePad();
     for (SDL_GameController*& pad : pads) {
         if (pad) SDL_GameControllerClose(pad);
@@ -164,6 +158,32 @@ void CloseGamePads() {
     }
     if (padsStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     padsStarted = false;
+}
+
+void PumpPadEvents() {
+    SDL_Event event;
+    SDL_PumpEvents();
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_CONTROLLERDEVICEADDED,
+                          SDL_CONTROLLERDEVICEREMOVED) > 0) {
+        HandleGamePadEvent(event);
+    }
+    SDL_GameControllerUpdate();
+}
+
+}  // namespace
+
+const ControlDevices kSdlControls{
+    .readPlayerKeys = ReadKeys,
+    .ignoreHeldKeysUntilReleased = IgnoreHeldKeys,
+    .readGamePads = ReadPads,
+    .openGamePads = OpenPads,
+    .closeGamePads = ClosePads,
+    .pumpGamePadEvents = PumpPadEvents,
+};
+
+void HoldTouchKeys(uint8_t keys) {
+    touchKeysHeld = keys & kAllKeys;
+    touchKeysSincePoll |= touchKeysHeld;
 }
 
 void UseGamePadMappings(const std::string& path) { mappingsPath = path; }
@@ -176,25 +196,15 @@ bool HandleGamePadEvent(const SDL_Event& event) {
     }
 }
 
-void PumpGamePadEvents() {
-    SDL_Event event;
-    SDL_PumpEvents();
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_CONTROLLERDEVICEADDED,
-                          SDL_CONTROLLERDEVICEREMOVED) > 0) {
-        HandleGamePadEvent(event);
-    }
-    SDL_GameControllerUpdate();
-}
-
 bool AttachVirtualGamePad() {
-    OpenGamePads();
+    OpenPads();
     if (!padsStarted || virtualPad) return virtualPad != nullptr;
     virtualPadDevice = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
                                                  SDL_CONTROLLER_AXIS_MAX,
                                                  SDL_CONTROLLER_BUTTON_MAX, 0);
     if (virtualPadDevice < 0) return false;
     virtualPad = SDL_JoystickOpen(virtualPadDevice);
-    PumpGamePadEvents();
+    PumpPadEvents();
     OpenPad(virtualPadDevice);
     return virtualPad != nullptr;
 }
@@ -207,7 +217,7 @@ void DetachVirtualGamePad() {
     SDL_JoystickDetachVirtual(virtualPadDevice);
     virtualPad = nullptr;
     virtualPadDevice = -1;
-    PumpGamePadEvents();
+    PumpPadEvents();
 }
 
 void SetVirtualGamePad(PadControl control, int16_t value) {
@@ -231,5 +241,5 @@ void SetVirtualGamePad(PadControl control, int16_t value) {
         case PadControl::LeftX: axis(SDL_CONTROLLER_AXIS_LEFTX); break;
         case PadControl::LeftY: axis(SDL_CONTROLLER_AXIS_LEFTY); break;
     }
-    PumpGamePadEvents();
+    PumpPadEvents();
 }

@@ -10,6 +10,7 @@
 #include "platform/frame_size.h"
 #include "platform/controls.h"
 #include "platform/sdl/frame_presenter.h"
+#include "platform/sdl/sdl_devices.h"
 
 namespace {
 

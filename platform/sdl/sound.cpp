@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/sdl/sdl_devices.h"
 #include "platform/sdl/sdl_start.h"
 #include "platform/system.h"
 
@@ -199,7 +200,9 @@ bool SoundLoadEffect(const char* utf8Name, std::string* reason) {
     return true;
 }
 
-bool SoundOpen(std::string* reason) {
+namespace {
+
+bool Open(std::string* reason) {
     if (device != 0) return true;
     if (!OpenDevice(reason)) return false;
     for (int i = 0; i < soundCount; ++i) ConvertForDevice(sounds[i]);
@@ -207,7 +210,7 @@ bool SoundOpen(std::string* reason) {
     return true;
 }
 
-void SoundPlay(const char* utf8Name) {
+void Play(const char* utf8Name) {
     if (device == 0 || utf8Name == nullptr) return;
     const Sound* sound = Find(utf8Name);
     if (sound == nullptr || sound->samples.empty()) return;
@@ -215,7 +218,7 @@ void SoundPlay(const char* utf8Name) {
     SDL_QueueAudio(device, AtVolume(*sound), static_cast<Uint32>(sound->samples.size()));
 }
 
-void SoundClose() {
+void Close() {
     if (device == 0) return;
     SDL_CloseAudioDevice(device);
     device = 0;
@@ -223,6 +226,10 @@ void SoundClose() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void SoundSetVolume(int32_t percent) {
+void SetVolume(int32_t percent) {
     volumePercent = std::clamp(percent, 0, kFullVolume);
 }
+
+}  // namespace
+
+const SoundDevice kSdlSound{.open = Open, .play = Play, .close = Close, .setVolume = SetVolume};

@@ -16,6 +16,7 @@
 #include "platform/overlay.h"
 #include "platform/pacer.h"
 #include "platform/sdl/frame_presenter.h"
+#include "platform/sdl/sdl_devices.h"
 #include "platform/sdl/sdl_start.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/system.h"
@@ -49,7 +50,6 @@ struct WindowState {
 };
 
 WindowState state;
-bool headless = false;
 ScreenshotKeeper screenshotKeeper = nullptr;
 
 // Paused as the player sees it in the title: by P, or by the window losing the focus.
@@ -282,11 +282,8 @@ std::string DescribeUnopenedWindow() {
     return description;
 }
 
-}  // namespace
-
-int32_t WindowOpen(const WindowSettings& settings, std::string* error) {
+int32_t Open(const WindowSettings& settings, std::string* error) {
     if (state.window) return static_cast<int32_t>(state.id);
-    headless = false;
     UseUtf8Characters();
     PresenterSetHints();
     if (NoPageToDrawOn()) {
@@ -311,18 +308,11 @@ int32_t WindowOpen(const WindowSettings& settings, std::string* error) {
     return static_cast<int32_t>(state.id);
 }
 
-// Hints rather than the environment, so that a program this one starts does not inherit them.
-void HeadlessOpen() {
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    headless = true;
-}
+bool IsOpen() { return state.window != nullptr; }
 
-bool WindowIsOpen() { return state.window != nullptr; }
+WindowFit ChosenFit() { return state.fit; }
 
-WindowFit WindowChosenFit() { return state.fit; }
-
-WindowEvents WindowPumpEvents() {
+WindowEvents PumpEvents() {
     if (state.window == nullptr) return WindowEvents{};
     state.pauseChanged = false;
     const bool wasPaused = IsPaused();
@@ -333,15 +323,13 @@ WindowEvents WindowPumpEvents() {
     return WindowEvents{state.closed, IsPaused(), state.pauseChanged};
 }
 
-bool WindowPumpIdle() {
-    if (state.window == nullptr || WindowPumpEvents().closed) return false;
+bool PumpIdle() {
+    if (state.window == nullptr || PumpEvents().closed) return false;
     SDL_Delay(kIdleSleepMs);
     return true;
 }
 
-void WindowOnScreenshotKey(ScreenshotKeeper keeper) { screenshotKeeper = keeper; }
-
-void WindowShowTitleNote(const std::string& note) {
+void ShowTitleNote(const std::string& note) {
     if (state.window == nullptr) return;
     state.note = note;
     state.noteShown = true;
@@ -349,25 +337,24 @@ void WindowShowTitleNote(const std::string& note) {
     RefreshTitle();
 }
 
-std::string WindowDescribe() {
-    if (headless) return "presentation: none, headless" + SdlVersion();
+std::string Describe() {
     if (state.window) return PresenterDescribe() + SdlVersion();
     return DescribeUnopenedWindow() + SdlVersion();
 }
 
-void WindowClose() {
+void Close() {
     if (state.window == nullptr) return;
     CloseGamePads();
     DestroyWindowParts();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-int32_t WindowLargestScale() {
+int32_t LargestScale() {
     WindowFit fit;
     return LargestFittingScale(kMaxScale, 1, &fit);
 }
 
-void WindowSetScale(int32_t scale) {
+void SetScale(int32_t scale) {
     state.settings.scale = scale;
     if (state.window == nullptr || !WindowCanBeSized()) return;
     const int32_t chosen = ChooseScale(scale).scale;
@@ -379,17 +366,37 @@ void WindowSetScale(int32_t scale) {
     PresenterShowAgain();
 }
 
-bool WindowIsFullscreen() { return state.fullscreen; }
+bool IsFullscreen() { return state.fullscreen; }
 
-void WindowSetFullscreen(bool on) {
+void SetFullscreen(bool on) {
     if (state.window != nullptr && on != state.fullscreen) ToggleFullscreen();
 }
 
-void WindowOnFullscreenChange(FullscreenWatcher watcher) { fullscreenWatcher = watcher; }
-
-void WindowPresentFrame(const uint16_t* pixels) {
+void PresentFrame(const uint16_t* pixels) {
     if (state.window != nullptr) PresenterShowFrame(pixels);
 }
+
+}  // namespace
+
+const WindowDevice kSdlWindow{
+    .open = Open,
+    .isOpen = IsOpen,
+    .chosenFit = ChosenFit,
+    .pumpEvents = PumpEvents,
+    .pumpIdle = PumpIdle,
+    .presentFrame = PresentFrame,
+    .showTitleNote = ShowTitleNote,
+    .largestScale = LargestScale,
+    .setScale = SetScale,
+    .isFullscreen = IsFullscreen,
+    .setFullscreen = SetFullscreen,
+    .describe = Describe,
+    .close = Close,
+};
+
+void WindowOnScreenshotKey(ScreenshotKeeper keeper) { screenshotKeeper = keeper; }
+
+void WindowOnFullscreenChange(FullscreenWatcher watcher) { fullscreenWatcher = watcher; }
 
 void PressPauseKey() {
     if (state.window == nullptr) return;

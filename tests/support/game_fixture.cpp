@@ -15,6 +15,7 @@
 #include "game/frame.h"
 #include "platform/files.h"
 #include "platform/controls.h"
+#include "platform/devices.h"
 #include "platform/text_canvas.h"
 #include "platform/window.h"
 #include "presentation/frame_list.h"
@@ -38,7 +39,7 @@ std::vector<BlitRecord> BlitsOf(const FrameList& list) {
 
 void GameTest::SetUp() {
     SetDataFolder(NUI_ASSET_DIR);
-    HeadlessOpen();
+    UseDevices(NullDevices());
     std::string error;
     ASSERT_TRUE(CanvasOpenFont(&error)) << error;
     ResetGameMemory(world, list);

@@ -1,0 +1,41 @@
+// The null devices: a window that never opens, a sound device that hears nothing and controls
+// that hold nothing. Nothing here touches SDL.
+
+#include "platform/devices.h"
+
+namespace {
+
+constexpr char kHeadless[] = "headless: no window";
+
+int32_t OpenNoWindow(const WindowSettings& /*settings*/, std::string* error) {
+    if (error) *error = kHeadless;
+    return 0;
+}
+bool No() { return false; }
+WindowFit NoFit() { return WindowFit{}; }
+WindowEvents NoEvents() { return WindowEvents{}; }
+void ShowNoFrame(const uint16_t* /*pixels*/) {}
+void ShowNoNote(const std::string& /*note*/) {}
+int32_t SmallestScale() { return 1; }
+void SetNoScale(int32_t /*scale*/) {}
+void SetNoFullscreen(bool /*on*/) {}
+std::string DescribeHeadless() { return "presentation: none, headless"; }
+void Nothing() {}
+
+// The null sound device opens at once and plays every effect to nobody.
+bool OpenSilence(std::string* /*reason*/) { return true; }
+void PlayNothing(const char* /*utf8Name*/) {}
+void SetNoVolume(int32_t /*percent*/) {}
+
+uint8_t NoKeys() { return 0; }
+
+const WindowDevice kNullWindow{OpenNoWindow, No,          NoFit,        NoEvents,        No,
+                               ShowNoFrame,  ShowNoNote,  SmallestScale, SetNoScale,     No,
+                               SetNoFullscreen, DescribeHeadless, Nothing};
+const SoundDevice kNullSound{OpenSilence, PlayNothing, Nothing, SetNoVolume};
+const ControlDevices kNullControls{NoKeys, Nothing, NoKeys, Nothing, Nothing, Nothing};
+const Devices kNullDevices{&kNullWindow, &kNullSound, &kNullControls};
+
+}  // namespace
+
+const Devices& NullDevices() { return kNullDevices; }
