@@ -9,7 +9,7 @@
 //                                                      (default chromium, ../../build-web)
 // CHROMIUM and FIREFOX name the browsers (default /usr/bin/chromium, /usr/bin/firefox-esr);
 // NUI_BROWSER_CHECKS="desktop phone offline" chooses which groups run (default all).
-import { spawn, spawnSync } from "node:child_process";
+import { spawnSync } from "node:child_process";
 import { appendFileSync, copyFileSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -17,10 +17,11 @@ import { fileURLToPath } from "node:url";
 import { gzipSync } from "node:zlib";
 import puppeteer from "puppeteer-core";
 
+import { check, checks, firstFrameDetail, kFirstFrameLimitMs, launchChromium, press, root, sleep,
+         startServer as serve, ticks, waitForTicks } from "./page_support.mjs";
 import { kPhones, kPhoneScale, kPhotoScale, kSeed, phoneChecks } from "./phone_checks.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const root = path.resolve(here, "../..");
 const cli = process.argv.slice(2);
 const engineAt = cli.indexOf("--engine");
 const engine = engineAt >= 0 ? cli.splice(engineAt, 2)[1] : "chromium";
@@ -36,23 +37,9 @@ const kHeight = 480;
 const kTicksPerSecond = 30;
 const kPaceSeconds = 10;
 const kPaceSlack = 6;  // ticks either way over the ten seconds
-// The first frame is due within a second of the navigation (docs/web.md has the figures); the
-// check fails only past kFirstFrameLimitMs, so that a busy machine running the tests does not
-// fail them, while a page that stalls still does.
-const kFirstFrameTargetMs = 1000;
-const kFirstFrameLimitMs = 3000;
-const firstFrameDetail = (ms) =>
-  `${ms} ms; ${ms < kFirstFrameTargetMs ? "within" : "OVER"} the ${kFirstFrameTargetMs} ms target`;
 const kDownloadTarget = 2e6;
 
-function startServer(folder = buildFolder, onPort = port) {
-  const server = spawn(process.execPath, [path.join(root, "tools/serve.mjs"), folder,
-                                          String(onPort)], { stdio: ["ignore", "pipe", "inherit"] });
-  return new Promise((resolve, reject) => {
-    server.stdout.once("data", () => resolve(server));
-    server.once("exit", (code) => reject(new Error(`the server ended (${code})`)));
-  });
-}
+const startServer = (folder = buildFolder, onPort = port) => serve(folder, onPort);
 
 // Firefox over WebDriver BiDi, with touch events on (a desktop Firefox has them only with a
 // touch screen).
@@ -62,26 +49,7 @@ function launchFirefox() {
                             extraPrefsFirefox: { "dom.w3c_touch_events.enabled": 1 } });
 }
 
-function launch() {
-  if (!chromium) return launchFirefox();
-  const args = ["--headless=new", "--disable-gpu", "--no-first-run",
-                "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                `--window-size=${kWidth},${kHeight}`];
-  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  return puppeteer.launch({ executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-                            headless: "new", args });
-}
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-const ticks = (page) => page.evaluate(() => (window.Module && window.Module.nuinuiTicks) || 0);
-
-async function waitForTicks(page, count, timeoutMs) {
-  const end = Date.now() + timeoutMs;
-  while ((await ticks(page)) < count) {
-    if (Date.now() > end) throw new Error(`the game did not reach tick ${count}`);
-    await sleep(10);
-  }
-}
+const launch = () => (chromium ? launchChromium(kWidth, kHeight) : launchFirefox());
 
 // The canvas as the page shows it, counted: pink and sky pixels, and a hash of the picture.
 async function look(page) {
@@ -109,12 +77,6 @@ async function look(page) {
   }, png);
 }
 
-async function press(page, key, holdMs = 150) {
-  await page.keyboard.down(key);
-  await sleep(holdMs);
-  await page.keyboard.up(key);
-}
-
 async function waitFor(page, what, test, timeoutMs = 5000) {
   const end = Date.now() + timeoutMs;
   for (;;) {
@@ -131,11 +93,6 @@ async function waitFor(page, what, test, timeoutMs = 5000) {
 const titleShown = (s) => s.pink > 2000 && s.sky < s.total / 100;
 const stageShown = (s) => s.sky > s.total / 5;
 
-const checks = [];
-function check(name, ok, detail = "") {
-  checks.push({ name, ok });
-  console.log(`${ok ? "ok  " : "FAIL"} ${name}${detail ? " (" + detail + ")" : ""}`);
-}
 
 // prepare(page), when given, runs before the navigation (to put scripts ahead of the page's).
 async function openPage(browser, query, errors, prepare = null) {
