@@ -6,10 +6,15 @@
 #   WebKit    (Debian's webkit2gtk-driver, WebDriver over HTTP, in Xvfb): the desktop checks and
 #             the page offline (its driver cannot touch).
 # Installs the browsers, Xvfb and npm when they are missing, and the test's own packages (npm ci).
-# Saves docs/screenshots/browser-battle.png and docs/screenshots/phone-*.png (Chromium's).
+# Saves Chromium's pictures of a battle and of the phones (browser-battle.png, phone-*.png) in a
+# temporary folder, or in NUI_PICTURE_DIR: NUI_PICTURE_DIR=docs/screenshots renews the README's.
 #   sh tools/web_browser_test.sh [ENGINE...]     (default: chromium firefox webkit)
 set -eu
 cd "$(dirname "$0")/.."
+case ${NUI_PICTURE_DIR:-} in
+    "" | /*) ;;
+    *) export NUI_PICTURE_DIR="$PWD/$NUI_PICTURE_DIR" ;;
+esac
 [ -f build-web/index.html ] || { echo "web_browser_test: no build-web/index.html (sh tools/web.sh build)" >&2; exit 2; }
 engines=${*:-chromium firefox webkit}
 packages=""

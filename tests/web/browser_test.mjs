@@ -3,8 +3,9 @@
 // language, a game pad, F11 and F12 left to the browser, and no error on the console; a phone
 // held sideways and upright, played by touch (phone_checks.mjs); and the page played offline
 // after one visit, and replaced whole by a new build. In Chromium it saves a picture of a battle
-// in docs/screenshots/browser-battle.png and the phone's in docs/screenshots/phone-*.png, and it
-// prints how long the page took from navigation to its first frame.
+// (browser-battle.png) and the phone's (phone-*.png), in NUI_PICTURE_DIR (docs/screenshots
+// renews the README's) or else in a temporary folder, and it prints how long the page took from
+// navigation to its first frame.
 //   npm ci && node browser_test.mjs [--engine chromium|firefox] [BUILD_FOLDER]
 //                                                      (default chromium, ../../build-web)
 // CHROMIUM and FIREFOX name the browsers (default /usr/bin/chromium, /usr/bin/firefox-esr);
@@ -30,7 +31,11 @@ const chromium = engine === "chromium";
 const buildFolder = path.resolve(cli[0] || path.join(root, "build-web"));
 const port = 8000 + (process.pid % 1000) + 100;
 const base = `http://127.0.0.1:${port}/`;
-const screenshotPath = path.join(root, "docs/screenshots/browser-battle.png");
+// The pictures go to NUI_PICTURE_DIR when it is given (docs/screenshots, for the README's), else
+// to a folder of their own in the temporary folder, so that a test run leaves the tree as it was.
+const pictureDir = process.env.NUI_PICTURE_DIR ? path.resolve(process.env.NUI_PICTURE_DIR)
+                                               : mkdtempSync(path.join(os.tmpdir(), "nuinui-pictures-"));
+const screenshotPath = path.join(pictureDir, "browser-battle.png");
 
 const kWidth = 640;
 const kHeight = 480;
@@ -432,7 +437,7 @@ async function photographPhone(browser, orientation) {
   await phone.touch.tap(canvas.x, canvas.y);
   const end = Date.now() + 30000;
   while ((await phone.read("Module.nuinuiTicks")) < kPhotoTick && Date.now() < end) await sleep(20);
-  const file = path.join(root, `docs/screenshots/phone-${orientation.name}.png`);
+  const file = path.join(pictureDir, `phone-${orientation.name}.png`);
   await phone.page.screenshot({ path: file, clip: { x: 0, y: 0, width: orientation.width,
                                                    height: orientation.height,
                                                    scale: kPhotoScale } });
