@@ -18,8 +18,8 @@ import { fileURLToPath } from "node:url";
 import { gzipSync } from "node:zlib";
 import puppeteer from "puppeteer-core";
 
-import { check, checks, firstFrameDetail, kFirstFrameLimitMs, launchChromium, press, root, sleep,
-         startServer as serve, ticks, waitForTicks } from "./page_support.mjs";
+import { check, checks, collectErrors, firstFrameDetail, kFirstFrameLimitMs, launchChromium, press,
+         root, sleep, startServer as serve, ticks, waitForTicks } from "./page_support.mjs";
 import { kPhones, kPhoneScale, kPhotoScale, kSeed, phoneChecks } from "./phone_checks.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -29,6 +29,9 @@ const engine = engineAt >= 0 ? cli.splice(engineAt, 2)[1] : "chromium";
 if (engine !== "chromium" && engine !== "firefox") throw new Error(`no engine ${engine} here`);
 const chromium = engine === "chromium";
 const buildFolder = path.resolve(cli[0] || path.join(root, "build-web"));
+// The game for Node.js, which the page's folder need not hold (a web download has only the
+// page): NUI_NODE_BUILD, else build-web.
+const nodeFolder = path.resolve(process.env.NUI_NODE_BUILD || path.join(root, "build-web"));
 const port = 8000 + (process.pid % 1000) + 100;
 const base = `http://127.0.0.1:${port}/`;
 // The pictures go to NUI_PICTURE_DIR when it is given (docs/screenshots, for the README's), else
@@ -104,12 +107,9 @@ async function openPage(browser, query, errors, prepare = null) {
   const page = await browser.newPage();
   await page.setViewport({ width: kWidth, height: kHeight, deviceScaleFactor: 1 });
   if (prepare) await prepare(page);
-  page.on("console", (message) => {
-    if (message.type() === "error") errors.push(message.text());
-  });
-  page.on("pageerror", (error) => errors.push(String(error)));
   // The browser's own start for this page (a process of its own) is not the page's.
   await page.goto(`${base}favicon.png`);
+  collectErrors(page, errors);
   await page.goto(base + query, { waitUntil: "load" });
   await waitForTicks(page, 1, 10000);
   // From the start of the navigation, on the page's own clock.
@@ -125,7 +125,7 @@ async function playThrough(browser) {
   check("the page's title", (await page.title()) === "ヌイヌイルミポ");
   const shown = await page.$eval("#version", (v) => v.textContent);
   const version = spawnSync(process.execPath, ["--no-experimental-fetch",
-                                               path.join(buildFolder, "nuinui-node.js"),
+                                               path.join(nodeFolder, "nuinui-node.js"),
                                                "--version"], { encoding: "utf8" }).stdout;
   check("the corner bar shows the program's version", version.startsWith(`nuinui ${shown.slice(1)}\n`),
         `${shown}; ${version.split("\n")[0]}`);
@@ -400,13 +400,10 @@ async function openPhone(browser, orientation, query = `?seed=${kSeed}&trace=1`)
                            deviceScaleFactor: kPhoneScale, isMobile: true, hasTouch: true,
                            isLandscape: orientation.width > orientation.height });
   await page.evaluateOnNewDocument(installTestPad);
-  page.on("console", (message) => {
-    if (message.type() === "error") errors.push(message.text());
-  });
-  page.on("pageerror", (error) => errors.push(String(error)));
-  const read = chromium ? await readWithoutGesture(page) : (expression) => page.evaluate(expression);
   // The browser's own start for this page (a process of its own) is not the page's.
   await page.goto(`${base}favicon.png`);
+  collectErrors(page, errors);
+  const read = chromium ? await readWithoutGesture(page) : (expression) => page.evaluate(expression);
   await page.goto(base + query, { waitUntil: "load" });
   await page.bringToFront();
   const end = Date.now() + 10000;
@@ -451,7 +448,7 @@ async function checkPhones(browser) {
   try {
     for (const orientation of kPhones) {
       const phone = await openPhone(browser, orientation);
-      await phoneChecks(phone, orientation, check, { buildFolder, scratch, soundWaits: chromium });
+      await phoneChecks(phone, orientation, check, { nodeFolder, scratch, soundWaits: chromium });
       check(`${orientation.name}: no error on the console`, phone.errors.length === 0,
             phone.errors.join(" | "));
       await phone.page.close();

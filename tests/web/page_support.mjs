@@ -56,6 +56,18 @@ export const kFirstFrameLimitMs = 3000;
 export const firstFrameDetail = (ms) =>
   `${ms} ms; ${ms < kFirstFrameTargetMs ? "within" : "OVER"} the ${kFirstFrameTargetMs} ms target`;
 
+// The page's errors on the console and those it throws, into `errors`; not the browser's own
+// asking of the host for a /favicon.ico after an image was shown alone (the page names its icon).
+export function collectErrors(page, errors) {
+  page.on("console", (message) => {
+    if (message.type() !== "error") return;
+    const where = (message.location && message.location().url) || "";
+    if (where.endsWith("/favicon.ico")) return;
+    errors.push(message.text());
+  });
+  page.on("pageerror", (error) => errors.push(String(error)));
+}
+
 // Every check of the run, in order, each printed as it is made.
 export const checks = [];
 export function check(name, ok, detail = "") {

@@ -72,11 +72,11 @@ export function scriptOfTrace(lines, seed) {
 }
 
 // Plays the keys again with the program for Node.js and compares the traces line for line.
-export function replayMatches(buildFolder, lines, seed, scratch) {
+export function replayMatches(nodeFolder, lines, seed, scratch) {
   const script = path.join(scratch, "touch-game.txt");
   spawnSync("sh", ["-c", 'cat > "$0"', script], { input: scriptOfTrace(lines, seed) });
   const run = spawnSync(process.execPath, ["--no-experimental-fetch",
-                                           path.join(buildFolder, "nuinui-node.js"),
+                                           path.join(nodeFolder, "nuinui-node.js"),
                                            "--headless", "--frames", String(lines.length),
                                            "--input", script, "--trace", "-"],
                         { encoding: "utf8", maxBuffer: 1 << 30 });
@@ -186,11 +186,17 @@ export async function phoneChecks(phone, orientation, check, context) {
     return look();
   };
   const still = await angelSeen();
+  const heldFrom = await gameTicks();
   await hold([control.left], 400);
+  const heldTo = await gameTicks();
   const moved = await angelSeen();
+  // The keys the game read meanwhile, from the page's trace, to say what went wrong if it did.
+  const heldKeys = JSON.parse(await read("JSON.stringify(Module.nuinuiTrace.slice(" + heldFrom +
+                                         ", " + (heldTo + 2) + ").map((l) => JSON.parse(l).keys))"));
   check(`${where}: holding left moves the angel left`,
         still.angel && moved.angel && moved.angel.x < still.angel.x - 0.05,
-        `${still.angel && still.angel.x.toFixed(3)} → ${moved.angel && moved.angel.x.toFixed(3)}`);
+        `${still.angel && still.angel.x.toFixed(3)} → ${moved.angel && moved.angel.x.toFixed(3)}` +
+        `; keys of ticks ${heldFrom + 1} to ${heldTo + 2}: ${JSON.stringify(heldKeys)}`);
 
   // A finger from the left arm round to the down arm, never lifted.
   const slide = await phone.touch.start(control.left.x, control.left.y);
@@ -258,7 +264,7 @@ async function checkTrace(phone, check, where, context) {
   check(`${where}: the game read fire, a diagonal with fire, and a slide from left to down`,
         held.has("shift") && held.has("down,right,shift") && held.has("ctrl") && slid,
         Array.from(held).join(" | "));
-  const replay = replayMatches(context.buildFolder, lines, kSeed, context.scratch);
+  const replay = replayMatches(context.nodeFolder, lines, kSeed, context.scratch);
   check(`${where}: the touch game's keys, replayed under Node.js, give its trace`, replay.same,
         replay.detail);
 }
