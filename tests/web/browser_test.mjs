@@ -3,13 +3,14 @@
 // language, a game pad, F11 and F12 left to the browser, and no error on the console; a phone
 // held sideways and upright, played by touch (phone_checks.mjs); and the page played offline
 // after one visit, and replaced whole by a new build. In Chromium it saves a picture of a battle
-// in docs/screenshots/browser-battle.png and the phone's in docs/screenshots/phone-*.png, and it
-// prints how long the page took from navigation to its first frame.
+// (browser-battle.png) and the phone's (phone-*.png), in NUI_PICTURE_DIR (docs/screenshots
+// renews the README's) or else in a temporary folder, and it prints how long the page took from
+// navigation to its first frame.
 //   npm ci && node browser_test.mjs [--engine chromium|firefox] [BUILD_FOLDER]
 //                                                      (default chromium, ../../build-web)
 // CHROMIUM and FIREFOX name the browsers (default /usr/bin/chromium, /usr/bin/firefox-esr);
 // NUI_BROWSER_CHECKS="desktop phone offline" chooses which groups run (default all).
-import { spawn, spawnSync } from "node:child_process";
+import { spawnSync } from "node:child_process";
 import { appendFileSync, copyFileSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -17,42 +18,36 @@ import { fileURLToPath } from "node:url";
 import { gzipSync } from "node:zlib";
 import puppeteer from "puppeteer-core";
 
+import { check, checks, collectErrors, firstFrameDetail, kFirstFrameLimitMs, launchChromium, press,
+         root, sleep, startServer as serve, ticks, waitForTicks } from "./page_support.mjs";
 import { kPhones, kPhoneScale, kPhotoScale, kSeed, phoneChecks } from "./phone_checks.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const root = path.resolve(here, "../..");
 const cli = process.argv.slice(2);
 const engineAt = cli.indexOf("--engine");
 const engine = engineAt >= 0 ? cli.splice(engineAt, 2)[1] : "chromium";
 if (engine !== "chromium" && engine !== "firefox") throw new Error(`no engine ${engine} here`);
 const chromium = engine === "chromium";
 const buildFolder = path.resolve(cli[0] || path.join(root, "build-web"));
+// The game for Node.js, which the page's folder need not hold (a web download has only the
+// page): NUI_NODE_BUILD, else build-web.
+const nodeFolder = path.resolve(process.env.NUI_NODE_BUILD || path.join(root, "build-web"));
 const port = 8000 + (process.pid % 1000) + 100;
 const base = `http://127.0.0.1:${port}/`;
-const screenshotPath = path.join(root, "docs/screenshots/browser-battle.png");
+// The pictures go to NUI_PICTURE_DIR when it is given (docs/screenshots, for the README's), else
+// to a folder of their own in the temporary folder, so that a test run leaves the tree as it was.
+const pictureDir = process.env.NUI_PICTURE_DIR ? path.resolve(process.env.NUI_PICTURE_DIR)
+                                               : mkdtempSync(path.join(os.tmpdir(), "nuinui-pictures-"));
+const screenshotPath = path.join(pictureDir, "browser-battle.png");
 
 const kWidth = 640;
 const kHeight = 480;
 const kTicksPerSecond = 30;
 const kPaceSeconds = 10;
 const kPaceSlack = 6;  // ticks either way over the ten seconds
-// The first frame is due within a second of the navigation (docs/web.md has the figures); the
-// check fails only past kFirstFrameLimitMs, so that a busy machine running the tests does not
-// fail them, while a page that stalls still does.
-const kFirstFrameTargetMs = 1000;
-const kFirstFrameLimitMs = 3000;
-const firstFrameDetail = (ms) =>
-  `${ms} ms; ${ms < kFirstFrameTargetMs ? "within" : "OVER"} the ${kFirstFrameTargetMs} ms target`;
 const kDownloadTarget = 2e6;
 
-function startServer(folder = buildFolder, onPort = port) {
-  const server = spawn(process.execPath, [path.join(root, "tools/ports/serve.mjs"), folder,
-                                          String(onPort)], { stdio: ["ignore", "pipe", "inherit"] });
-  return new Promise((resolve, reject) => {
-    server.stdout.once("data", () => resolve(server));
-    server.once("exit", (code) => reject(new Error(`the server ended (${code})`)));
-  });
-}
+const startServer = (folder = buildFolder, onPort = port) => serve(folder, onPort);
 
 // Firefox over WebDriver BiDi, with touch events on (a desktop Firefox has them only with a
 // touch screen).
@@ -62,26 +57,7 @@ function launchFirefox() {
                             extraPrefsFirefox: { "dom.w3c_touch_events.enabled": 1 } });
 }
 
-function launch() {
-  if (!chromium) return launchFirefox();
-  const args = ["--headless=new", "--disable-gpu", "--no-first-run",
-                "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                `--window-size=${kWidth},${kHeight}`];
-  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  return puppeteer.launch({ executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-                            headless: "new", args });
-}
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-const ticks = (page) => page.evaluate(() => (window.Module && window.Module.nuinuiTicks) || 0);
-
-async function waitForTicks(page, count, timeoutMs) {
-  const end = Date.now() + timeoutMs;
-  while ((await ticks(page)) < count) {
-    if (Date.now() > end) throw new Error(`the game did not reach tick ${count}`);
-    await sleep(10);
-  }
-}
+const launch = () => (chromium ? launchChromium(kWidth, kHeight) : launchFirefox());
 
 // The canvas as the page shows it, counted: pink and sky pixels, and a hash of the picture.
 async function look(page) {
@@ -109,12 +85,6 @@ async function look(page) {
   }, png);
 }
 
-async function press(page, key, holdMs = 150) {
-  await page.keyboard.down(key);
-  await sleep(holdMs);
-  await page.keyboard.up(key);
-}
-
 async function waitFor(page, what, test, timeoutMs = 5000) {
   const end = Date.now() + timeoutMs;
   for (;;) {
@@ -131,23 +101,15 @@ async function waitFor(page, what, test, timeoutMs = 5000) {
 const titleShown = (s) => s.pink > 2000 && s.sky < s.total / 100;
 const stageShown = (s) => s.sky > s.total / 5;
 
-const checks = [];
-function check(name, ok, detail = "") {
-  checks.push({ name, ok });
-  console.log(`${ok ? "ok  " : "FAIL"} ${name}${detail ? " (" + detail + ")" : ""}`);
-}
 
 // prepare(page), when given, runs before the navigation (to put scripts ahead of the page's).
 async function openPage(browser, query, errors, prepare = null) {
   const page = await browser.newPage();
   await page.setViewport({ width: kWidth, height: kHeight, deviceScaleFactor: 1 });
   if (prepare) await prepare(page);
-  page.on("console", (message) => {
-    if (message.type() === "error") errors.push(message.text());
-  });
-  page.on("pageerror", (error) => errors.push(String(error)));
   // The browser's own start for this page (a process of its own) is not the page's.
   await page.goto(`${base}favicon.png`);
+  collectErrors(page, errors);
   await page.goto(base + query, { waitUntil: "load" });
   await waitForTicks(page, 1, 10000);
   // From the start of the navigation, on the page's own clock.
@@ -163,7 +125,7 @@ async function playThrough(browser) {
   check("the page's title", (await page.title()) === "ヌイヌイルミポ");
   const shown = await page.$eval("#version", (v) => v.textContent);
   const version = spawnSync(process.execPath, ["--no-experimental-fetch",
-                                               path.join(buildFolder, "nuinui-node.js"),
+                                               path.join(nodeFolder, "nuinui-node.js"),
                                                "--version"], { encoding: "utf8" }).stdout;
   check("the corner bar shows the program's version", version.startsWith(`nuinui ${shown.slice(1)}\n`),
         `${shown}; ${version.split("\n")[0]}`);
@@ -438,13 +400,10 @@ async function openPhone(browser, orientation, query = `?seed=${kSeed}&trace=1`)
                            deviceScaleFactor: kPhoneScale, isMobile: true, hasTouch: true,
                            isLandscape: orientation.width > orientation.height });
   await page.evaluateOnNewDocument(installTestPad);
-  page.on("console", (message) => {
-    if (message.type() === "error") errors.push(message.text());
-  });
-  page.on("pageerror", (error) => errors.push(String(error)));
-  const read = chromium ? await readWithoutGesture(page) : (expression) => page.evaluate(expression);
   // The browser's own start for this page (a process of its own) is not the page's.
   await page.goto(`${base}favicon.png`);
+  collectErrors(page, errors);
+  const read = chromium ? await readWithoutGesture(page) : (expression) => page.evaluate(expression);
   await page.goto(base + query, { waitUntil: "load" });
   await page.bringToFront();
   const end = Date.now() + 10000;
@@ -475,7 +434,7 @@ async function photographPhone(browser, orientation) {
   await phone.touch.tap(canvas.x, canvas.y);
   const end = Date.now() + 30000;
   while ((await phone.read("Module.nuinuiTicks")) < kPhotoTick && Date.now() < end) await sleep(20);
-  const file = path.join(root, `docs/screenshots/phone-${orientation.name}.png`);
+  const file = path.join(pictureDir, `phone-${orientation.name}.png`);
   await phone.page.screenshot({ path: file, clip: { x: 0, y: 0, width: orientation.width,
                                                    height: orientation.height,
                                                    scale: kPhotoScale } });
@@ -489,7 +448,7 @@ async function checkPhones(browser) {
   try {
     for (const orientation of kPhones) {
       const phone = await openPhone(browser, orientation);
-      await phoneChecks(phone, orientation, check, { buildFolder, scratch, soundWaits: chromium });
+      await phoneChecks(phone, orientation, check, { nodeFolder, scratch, soundWaits: chromium });
       check(`${orientation.name}: no error on the console`, phone.errors.length === 0,
             phone.errors.join(" | "));
       await phone.page.close();

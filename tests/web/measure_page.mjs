@@ -9,13 +9,11 @@
 // their ratio.
 //   npm ci && node measure_page.mjs [BUILD_FOLDER]     (default ../../build-web)
 // CHROMIUM names the browser (default /usr/bin/chromium).
-import { spawn } from "node:child_process";
 import path from "node:path";
-import { fileURLToPath, pathToFileURL } from "node:url";
-import puppeteer from "puppeteer-core";
+import { pathToFileURL } from "node:url";
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const root = path.resolve(here, "../..");
+import { launchChromium, root, sleep, startServer, ticks as gameTicks } from "./page_support.mjs";
+
 const buildFolder = path.resolve(process.argv[2] || path.join(root, "build-web"));
 const port = 8000 + (process.pid % 1000) + 200;
 const gameUrl = `http://127.0.0.1:${port}/?seed=5&autopilot=hard`;
@@ -28,25 +26,7 @@ const kBattleFrom = Number(process.env.BATTLE_FROM || 1190);
 const kMeasuredSeconds = 10;
 const kRounds = Number(process.env.ROUNDS || 3);
 
-function startServer() {
-  const server = spawn(process.execPath, [path.join(root, "tools/ports/serve.mjs"), buildFolder,
-                                          String(port)], { stdio: ["ignore", "pipe", "inherit"] });
-  return new Promise((resolve, reject) => {
-    server.stdout.once("data", () => resolve(server));
-    server.once("exit", (code) => reject(new Error(`the server ended (${code})`)));
-  });
-}
-
-function launch() {
-  const args = ["--headless=new", "--disable-gpu", "--no-first-run",
-                "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                "--allow-file-access-from-files", `--window-size=${kWidth},${kHeight}`];
-  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  return puppeteer.launch({ executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-                            headless: "new", args });
-}
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const launch = () => launchChromium(kWidth, kHeight, ["--allow-file-access-from-files"]);
 
 async function open(browser, url) {
   const page = await browser.newPage();
@@ -55,7 +35,6 @@ async function open(browser, url) {
   return page;
 }
 
-const gameTicks = (page) => page.evaluate(() => (window.Module && window.Module.nuinuiTicks) || 0);
 const bareTicks = (page) => page.evaluate(() => window.bareTicks || 0);
 
 async function waitForTick(page, tick) {
@@ -103,7 +82,7 @@ function median(values) {
   return v.length % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
-const server = await startServer();
+const server = await startServer(buildFolder, port);
 try {
   const version = await launch().then(async (b) => { const v = await b.version(); await b.close(); return v; });
   console.log(`${version}; the battle from tick ${kBattleFrom}, ${kMeasuredSeconds} s a round`);

@@ -7,6 +7,7 @@
 import { spawnSync } from "node:child_process";
 import path from "node:path";
 
+import { firstFrameDetail, kFirstFrameLimitMs, sleep } from "./page_support.mjs";
 import { decodePng } from "./png.mjs";
 
 export const kPhones = [
@@ -15,17 +16,8 @@ export const kPhones = [
 ];
 const kPhoneScale = 3;
 const kSeed = 7;
-// The first frame is due within a second of the navigation (docs/web.md has the figures); the
-// check fails only past kFirstFrameLimitMs, so that a busy machine running the tests does not
-// fail them, while a page that stalls still does.
-const kFirstFrameTargetMs = 1000;
-const kFirstFrameLimitMs = 3000;
-const firstFrameDetail = (ms) =>
-  `${ms} ms; ${ms < kFirstFrameTargetMs ? "within" : "OVER"} the ${kFirstFrameTargetMs} ms target`;
 const kKeys = ["up", "down", "left", "right", "shift", "ctrl", "p"];
 const kPhotoScale = 0.5;  // of the page's pixels times the phone's three, for the README
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Colours as the game shows them (RGB565 widened back to eight bits).
 const near = (r, g, b, [R, G, B], slack = 8) =>
@@ -80,11 +72,11 @@ export function scriptOfTrace(lines, seed) {
 }
 
 // Plays the keys again with the program for Node.js and compares the traces line for line.
-export function replayMatches(buildFolder, lines, seed, scratch) {
+export function replayMatches(nodeFolder, lines, seed, scratch) {
   const script = path.join(scratch, "touch-game.txt");
   spawnSync("sh", ["-c", 'cat > "$0"', script], { input: scriptOfTrace(lines, seed) });
   const run = spawnSync(process.execPath, ["--no-experimental-fetch",
-                                           path.join(buildFolder, "nuinui-node.js"),
+                                           path.join(nodeFolder, "nuinui-node.js"),
                                            "--headless", "--frames", String(lines.length),
                                            "--input", script, "--trace", "-"],
                         { encoding: "utf8", maxBuffer: 1 << 30 });
@@ -115,10 +107,18 @@ export async function phoneChecks(phone, orientation, check, context) {
       await sleep(100);
     }
   };
+  // Fingers held for as many of the game's ticks as ms would take at 30 a second (however busy
+  // the machine, so that the game sees the hold as long as it was meant).
+  const gameTicks = () => read("(window.Module && Module.nuinuiTicks) || 0");
+  const ticksFor = async (ms) => {
+    const until = (await gameTicks()) + Math.round(ms * 30 / 1000);
+    const end = Date.now() + 10 * ms;
+    do await sleep(20); while ((await gameTicks()) < until && Date.now() < end);
+  };
   const hold = async (points, ms) => {
     const fingers = [];
     for (const p of points) fingers.push(await phone.touch.start(p.x, p.y));
-    await sleep(ms);
+    await ticksFor(ms);
     for (const f of fingers) await f.end();
   };
   const controlsShown = async () => (await read("document.getElementById('touch').hidden")) === false;
@@ -167,7 +167,7 @@ export async function phoneChecks(phone, orientation, check, context) {
   const diagonal = between("down", "right");
   const fingers = [await phone.touch.start(diagonal.x, diagonal.y),
                    await phone.touch.start(control.shift.x, control.shift.y)];
-  await sleep(400);
+  await ticksFor(400);
   const both = await look();
   for (const f of fingers) await f.end();
   check(`${where}: a diagonal and fire at once both act: hearts fly, the angel goes down and right`,
@@ -176,12 +176,27 @@ export async function phoneChecks(phone, orientation, check, context) {
         `hearts ${quiet.hearts} → ${both.hearts}, angel ${JSON.stringify(quiet.angel)} → ` +
         JSON.stringify(both.angel));
 
-  const still = await look();
+  // (A cloud passing in front of the angel hides it for a moment: it is looked for again.)
+  const angelSeen = async () => {
+    for (let n = 0; n < 10; ++n) {
+      const seen = await look();
+      if (seen.angel) return seen;
+      await sleep(100);
+    }
+    return look();
+  };
+  const still = await angelSeen();
+  const heldFrom = await gameTicks();
   await hold([control.left], 400);
-  const moved = await look();
+  const heldTo = await gameTicks();
+  const moved = await angelSeen();
+  // The keys the game read meanwhile, from the page's trace, to say what went wrong if it did.
+  const heldKeys = JSON.parse(await read("JSON.stringify(Module.nuinuiTrace.slice(" + heldFrom +
+                                         ", " + (heldTo + 2) + ").map((l) => JSON.parse(l).keys))"));
   check(`${where}: holding left moves the angel left`,
         still.angel && moved.angel && moved.angel.x < still.angel.x - 0.05,
-        `${still.angel && still.angel.x.toFixed(3)} → ${moved.angel && moved.angel.x.toFixed(3)}`);
+        `${still.angel && still.angel.x.toFixed(3)} → ${moved.angel && moved.angel.x.toFixed(3)}` +
+        `; keys of ticks ${heldFrom + 1} to ${heldTo + 2}: ${JSON.stringify(heldKeys)}`);
 
   // A finger from the left arm round to the down arm, never lifted.
   const slide = await phone.touch.start(control.left.x, control.left.y);
@@ -249,7 +264,7 @@ async function checkTrace(phone, check, where, context) {
   check(`${where}: the game read fire, a diagonal with fire, and a slide from left to down`,
         held.has("shift") && held.has("down,right,shift") && held.has("ctrl") && slid,
         Array.from(held).join(" | "));
-  const replay = replayMatches(context.buildFolder, lines, kSeed, context.scratch);
+  const replay = replayMatches(context.nodeFolder, lines, kSeed, context.scratch);
   check(`${where}: the touch game's keys, replayed under Node.js, give its trace`, replay.same,
         replay.detail);
 }

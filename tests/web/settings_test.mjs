@@ -4,52 +4,20 @@
 // visit.
 //   npm ci && node settings_test.mjs [BUILD_FOLDER]     (default ../../build-web)
 // CHROMIUM names the browser (default /usr/bin/chromium).
-import { spawn } from "node:child_process";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
-import puppeteer from "puppeteer-core";
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const root = path.resolve(here, "../..");
+import { allPassed, check, checks, launchChromium, press as hold, root, sleep, startServer,
+         waitForTicks } from "./page_support.mjs";
+
 const buildFolder = path.resolve(process.argv[2] || path.join(root, "build-web"));
 const port = 8000 + (process.pid % 1000) + 200;
 const base = `http://127.0.0.1:${port}/`;
 const kKey = "nuinui-settings";
 const kBroken = "[texts]\nlanguage = en\n[sound]\nvolume = 300\n";
 
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-function startServer() {
-  const server = spawn(process.execPath, [path.join(root, "tools/ports/serve.mjs"), buildFolder,
-                                          String(port)], { stdio: ["ignore", "pipe", "inherit"] });
-  return new Promise((resolve, reject) => {
-    server.stdout.once("data", () => resolve(server));
-    server.once("exit", (code) => reject(new Error(`the server ended (${code})`)));
-  });
-}
-
-const checks = [];
-function check(name, ok, detail = "") {
-  checks.push(ok);
-  console.log(`${ok ? "ok  " : "FAIL"} ${name}${detail ? " (" + detail + ")" : ""}`);
-}
-
-async function ticks(page) {
-  return page.evaluate(() => (window.Module && window.Module.nuinuiTicks) || 0);
-}
-
-async function waitForTicks(page, count) {
-  const end = Date.now() + 10000;
-  while ((await ticks(page)) < count) {
-    if (Date.now() > end) throw new Error(`the game did not reach tick ${count}`);
-    await sleep(20);
-  }
-}
-
-async function press(page, key, holdMs = 80) {
-  await page.keyboard.down(key);
-  await sleep(holdMs);
-  await page.keyboard.up(key);
+// A key pressed as a player taps it, with a moment after it for the game to take it.
+async function press(page, key) {
+  await hold(page, key, 80);
   await sleep(80);
 }
 
@@ -94,11 +62,8 @@ async function open(page, messages) {
 const stored = (page, key) => page.evaluate((k) => localStorage.getItem(k), key);
 
 async function main() {
-  const server = await startServer();
-  const args = ["--headless=new", "--disable-gpu", "--no-first-run", "--window-size=640,480"];
-  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-                                           headless: "new", args });
+  const server = await startServer(buildFolder, port);
+  const browser = await launchChromium(640, 480);
   try {
     const page = await browser.newPage();
     await page.setViewport({ width: 640, height: 480, deviceScaleFactor: 1 });
@@ -132,9 +97,9 @@ async function main() {
     await browser.close();
     server.kill();
   }
-  const failed = checks.filter((ok) => !ok).length;
+  const failed = checks.filter((c) => !c.ok).length;
   console.log(`${checks.length - failed} passed, ${failed} failed`);
-  process.exit(failed ? 1 : 0);
+  process.exit(allPassed() ? 0 : 1);
 }
 
 main().catch((error) => {

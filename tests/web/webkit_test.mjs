@@ -11,12 +11,11 @@ import { spawn } from "node:child_process";
 import { copyFileSync, mkdtempSync, openSync, readFileSync, rmSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
 
+import { allPassed, check, firstFrameDetail, kFirstFrameLimitMs, root, sleep,
+         startServer as serve } from "./page_support.mjs";
 import { lookAt, stageShown, titleShown } from "./phone_checks.mjs";
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const root = path.resolve(here, "../..");
 const buildFolder = path.resolve(process.argv[2] || path.join(root, "build-web"));
 const port = 8000 + (process.pid % 1000) + 300;
 const driverPort = port + 1;
@@ -27,32 +26,11 @@ const kHeight = 480;
 const kTicksPerSecond = 30;
 const kPaceSeconds = 10;
 const kPaceSlack = 6;
-// The first frame is due within a second of the navigation (docs/web.md has the figures); the
-// check fails only past kFirstFrameLimitMs, so that a busy machine running the tests does not
-// fail them, while a page that stalls still does.
-const kFirstFrameTargetMs = 1000;
-const kFirstFrameLimitMs = 3000;
-const firstFrameDetail = (ms) =>
-  `${ms} ms; ${ms < kFirstFrameTargetMs ? "within" : "OVER"} the ${kFirstFrameTargetMs} ms target`;
 const kRequestTimeoutMs = 60000;
 // WebDriver's names of the keys the game uses.
 const kKey = { Shift: "\uE008", Control: "\uE009", ArrowUp: "\uE013", P: "p" };
 
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-const checks = [];
-function check(name, ok, detail = "") {
-  checks.push({ name, ok });
-  console.log(`${ok ? "ok  " : "FAIL"} ${name}${detail ? " (" + detail + ")" : ""}`);
-}
-
-function startServer(folder) {
-  const server = spawn(process.execPath, [path.join(root, "tools/ports/serve.mjs"), folder, String(port)],
-                       { stdio: ["ignore", "pipe", "inherit"] });
-  return new Promise((resolve, reject) => {
-    server.stdout.once("data", () => resolve(server));
-    server.once("exit", (code) => reject(new Error(`the server ended (${code})`)));
-  });
-}
+const startServer = (folder) => serve(folder, port);
 
 // An X display of its own (Xvfb picks a free one and says which), and the driver on it.
 async function startDriver(log) {
@@ -281,4 +259,4 @@ try {
   server.kill();
   rmSync(folder, { recursive: true, force: true });
 }
-process.exit(checks.every((c) => c.ok) ? 0 : 1);
+process.exit(allPassed() ? 0 : 1);

@@ -209,11 +209,15 @@ TEST_F(LargeDesktop, AScaleTooLargeForTheDesktopIsLoweredWithANote) {
     const std::string window = FindWindow();
     ASSERT_FALSE(window.empty()) << ReadText(dir_ + "/err.txt");
     EXPECT_EQ(WindowSize(window), "1280x960");
-    const std::string err = ReadText(dir_ + "/err.txt");
-    EXPECT_NE(err.find("nuinui: --scale 8 does not fit the desktop (1600 x 1200); the window is "
-                       "scaled 2 times instead"),
-              std::string::npos)
-        << err;
+    // The note follows the window's opening: it may come a moment after the window shows.
+    const std::string note =
+        "nuinui: --scale 8 does not fit the desktop (1600 x 1200); the window is scaled 2 times instead";
+    std::string err;
+    for (int attempt = 0; attempt < kAttempts && err.find(note) == std::string::npos; ++attempt) {
+        std::this_thread::sleep_for(50ms);
+        err = ReadText(dir_ + "/err.txt");
+    }
+    EXPECT_NE(err.find(note), std::string::npos) << err;
 }
 
 // In fullscreen the picture is the frame doubled, pixel for pixel, in the middle of the screen,

@@ -6,11 +6,26 @@
 #   WebKit    (Debian's webkit2gtk-driver, WebDriver over HTTP, in Xvfb): the desktop checks and
 #             the page offline (its driver cannot touch).
 # Installs the browsers, Xvfb and npm when they are missing, and the test's own packages (npm ci).
-# Saves docs/screenshots/browser-battle.png and docs/screenshots/phone-*.png (Chromium's).
-#   sh tools/checks/web_browser_test.sh [ENGINE...]     (default: chromium firefox webkit)
+# Saves Chromium's pictures of a battle and of the phones (browser-battle.png, phone-*.png) in a
+# temporary folder, or in NUI_PICTURE_DIR: NUI_PICTURE_DIR=docs/screenshots renews the README's.
+#   sh tools/checks/web_browser_test.sh [FOLDER] [ENGINE...]
+# FOLDER is the page's files (default build-web; a web download unpacked, say); the game for
+# Node.js, which some checks play, is build-web's either way. ENGINE: chromium, firefox, webkit
+# (default all three).
 set -eu
 cd "$(dirname "$0")/../.."
-[ -f build-web/index.html ] || { echo "web_browser_test: no build-web/index.html (sh tools/ports/web.sh build)" >&2; exit 2; }
+case ${NUI_PICTURE_DIR:-} in
+    "" | /*) ;;
+    *) export NUI_PICTURE_DIR="$PWD/$NUI_PICTURE_DIR" ;;
+esac
+page=$PWD/build-web
+if [ $# -gt 0 ] && [ -d "$1" ]; then
+    page=$(cd "$1" && pwd)
+    shift
+fi
+[ -f "$page/index.html" ] || { echo "web_browser_test: no page in $page (sh tools/ports/web.sh build)" >&2; exit 2; }
+[ -f build-web/nuinui-node.js ] || { echo "web_browser_test: no build-web/nuinui-node.js (sh tools/ports/web.sh build)" >&2; exit 2; }
+export NUI_NODE_BUILD="$PWD/build-web"
 engines=${*:-chromium firefox webkit}
 packages=""
 for engine in $engines; do
@@ -34,8 +49,8 @@ fi
 status=0
 for engine in $engines; do
     case "$engine" in
-        webkit) node webkit_test.mjs || status=1 ;;
-        *) node browser_test.mjs --engine "$engine" || status=1 ;;
+        webkit) node webkit_test.mjs "$page" || status=1 ;;
+        *) node browser_test.mjs --engine "$engine" "$page" || status=1 ;;
     esac
 done
 exit $status
