@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/scenes.h"
+#include "host/headless.h"
 #include "render/display.h"
 
 namespace {
@@ -186,7 +187,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     std::string error;
-    if (!OpenHeadlessGame(&error)) {
+    if (!OpenHeadlessGame(NUI_ASSET_DIR, &error)) {
         std::fprintf(stderr, "nuinui_bench: %s\n", error.c_str());
         return 1;
     }

@@ -7,10 +7,7 @@
 #include "core/world.h"
 #include "game/frame.h"
 #include "host/autopilot.h"
-#include "platform/files.h"
-#include "platform/controls.h"
-#include "platform/text_canvas.h"
-#include "platform/devices.h"
+#include "host/headless.h"
 #include "presentation/frame_list.h"
 #include "render/display.h"
 
@@ -64,10 +61,9 @@ bool KindLives(int16_t kind) {
 
 void StartReplay(bool titleOnly) {
     sceneEntered = false;
-    ResetGameMemory(world, frame);
     ResetAutopilot();
     SetAutopilotDifficulty(Difficulty::Normal);
-    Startup(world, frame, kSeed, 0);
+    StartGameAfresh(world, frame, kSeed);
     replay = Replay{};
     replay.started = true;
     replay.onTitleOnly = titleOnly;
@@ -114,12 +110,6 @@ int32_t BlitsOfTheTick() {
 }
 
 }  // namespace
-
-bool OpenHeadlessGame(std::string* error) {
-    UseDevices(NullDevices());
-    SetDataFolder(NUI_ASSET_DIR);
-    return CanvasOpenFont(error);
-}
 
 SceneTicks ChooseSceneTicks() {
     SceneTicks ticks{{"title", kTitleTick, 0, true},

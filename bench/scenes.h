@@ -15,10 +15,6 @@ struct SceneChoice {
     bool titleOnly;     // no key is held, so the title stays; else the autopilot plays
 };
 
-// Opens the headless platform, enters the generated pictures' folder and opens the font.
-// False, with the reason, when something is missing.
-bool OpenHeadlessGame(std::string* error);
-
 // Plays the autopilot's game once past the battle and picks the measured ticks: the title, and
 // the tick with the most live entities of the open sky, of the flight over the sea and of the
 // battleship battle, among the ticks that make no surface (those pay for a picture besides

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench/scenes.h"
+#include "host/headless.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ Timing TimeEnteredScene() {
 
 int main() {
     std::string error;
-    if (!OpenHeadlessGame(&error)) {
+    if (!OpenHeadlessGame(NUI_ASSET_DIR, &error)) {
         std::fprintf(stderr, "nuinui_tick_timer: %s\n", error.c_str());
         return 1;
     }

@@ -11,6 +11,7 @@
 #include "host/autopilot.h"
 #include "host/data_folder.h"
 #include "host/fatal_screen.h"
+#include "host/headless.h"
 #include "render/display.h"
 #include "game/frame.h"
 #include "host/input_script.h"
@@ -22,7 +23,6 @@
 #include "host/trace.h"
 #include "platform/files.h"
 #include "platform/controls.h"
-#include "platform/devices.h"
 #include "platform/loop.h"
 #include "platform/screenshot.h"
 #include "platform/signals.h"
@@ -355,9 +355,10 @@ void TakePlayerSettings(Run* r) {
 
 // The game's ticks, from the first to the end of the run.
 int Play(Run* r, int32_t window) {
-    SetAfterFlipHook(AfterFlip);
     WriteRecordHead();
-    if (Startup(gameWorld, tickFrame, r->seed, window)) {
+    const bool started = StartGameAfresh(gameWorld, tickFrame, r->seed, window);
+    SetAfterFlipHook(AfterFlip);
+    if (started) {
         InstallOptionsScreen(&r->settings, r->inEffect);
         ScriptCursor cursor(r->script);
         r->tick = 0;
@@ -375,7 +376,7 @@ int Play(Run* r, int32_t window) {
 // file as it was.
 int StartAndPlay(Run* r) {
     const Options& o = r->options;
-    if (o.headless) UseDevices(NullDevices());
+    if (o.headless) UseHeadlessDevices();
     // Set before any window opens, the error screen's included.
     WindowOnScreenshotKey(SaveScreenshotOnKey);
     int status = o.inputPath.empty() ? kGoOn : ReadScript(r);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/world.h"
+#include "host/headless.h"
 #include "platform/controls.h"
 #include "planner.h"
 #include "session.h"
@@ -104,7 +105,7 @@ constexpr int kCalmAfter = 40;  // ticks past the dead end before the effort dro
 int main(int argc, char** argv) {
     const Options o = Parse(argc, argv);
     std::string error;
-    if (!OpenHeadlessPlatform(o.data, &error)) {
+    if (!OpenHeadlessGame(o.data, &error)) {
         std::fprintf(stderr, "nuinui_search: %s\n", error.c_str());
         return 1;
     }

@@ -10,11 +10,8 @@
 #include "render/display.h"
 #include "game/frame.h"
 #include "core/world.h"
+#include "host/headless.h"
 #include "host/input_script.h"
-#include "platform/files.h"
-#include "platform/controls.h"
-#include "platform/text_canvas.h"
-#include "platform/devices.h"
 #include "presentation/frame_list.h"
 
 namespace {
@@ -23,22 +20,11 @@ World world{};
 FrameList frame{};
 }  // namespace
 
-bool OpenHeadlessPlatform(const std::string& dataDir, std::string* error) {
-    if (!IsFolder(dataDir)) {
-        *error = "\"" + dataDir + "\" is not a folder";
-        return false;
-    }
-    SetDataFolder(dataDir);
-    UseDevices(NullDevices());
-    return CanvasOpenFont(error);
-}
-
 void Session::Restart(uint64_t seed) {
     seed_ = seed;
     keys_.clear();
     ddQuit();
-    ResetGameMemory(world, frame);
-    Startup(world, frame, seed, 0);
+    StartGameAfresh(world, frame, seed);
 }
 
 void Session::Step(uint8_t keys) {

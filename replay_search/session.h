@@ -7,9 +7,6 @@
 #include <string>
 #include <vector>
 
-// Opens the headless platform and the font, and enters the folder of the pictures.
-bool OpenHeadlessPlatform(const std::string& dataDir, std::string* error);
-
 // Everything the search looks at after a tick.
 struct GameView {
     int16_t screen = 0;

@@ -13,10 +13,8 @@
 #include "core/world.h"
 #include "core/random.h"
 #include "game/frame.h"
-#include "platform/files.h"
+#include "host/headless.h"
 #include "platform/controls.h"
-#include "platform/devices.h"
-#include "platform/text_canvas.h"
 #include "platform/window.h"
 #include "presentation/frame_list.h"
 
@@ -38,10 +36,8 @@ std::vector<BlitRecord> BlitsOf(const FrameList& list) {
 }
 
 void GameTest::SetUp() {
-    SetDataFolder(NUI_ASSET_DIR);
-    UseDevices(NullDevices());
     std::string error;
-    ASSERT_TRUE(CanvasOpenFont(&error)) << error;
+    ASSERT_TRUE(OpenHeadlessGame(NUI_ASSET_DIR, &error)) << error;
     ResetGameMemory(world, list);
     ASSERT_NE(ddInit(0, kScreenWidth, kScreenHeight, 5), 0);
     SeedRandom(world.random, 1);

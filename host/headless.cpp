@@ -1,0 +1,23 @@
+#include "host/headless.h"
+
+#include "game/frame.h"
+#include "platform/devices.h"
+#include "platform/files.h"
+#include "platform/text_canvas.h"
+
+void UseHeadlessDevices() { UseDevices(NullDevices()); }
+
+bool OpenHeadlessGame(const std::string& dataFolder, std::string* error) {
+    if (!IsFolder(dataFolder)) {
+        *error = "\"" + dataFolder + "\" is not a folder";
+        return false;
+    }
+    SetDataFolder(dataFolder);
+    UseHeadlessDevices();
+    return CanvasOpenFont(error);
+}
+
+bool StartGameAfresh(World& world, FrameList& frame, uint64_t seed, int32_t window) {
+    ResetGameMemory(world, frame);
+    return Startup(world, frame, seed, window);
+}
