@@ -29,11 +29,31 @@ void SetNoVolume(int32_t /*percent*/) {}
 
 uint8_t NoKeys() { return 0; }
 
-const WindowDevice kNullWindow{OpenNoWindow, No,          NoFit,        NoEvents,        No,
-                               ShowNoFrame,  ShowNoNote,  SmallestScale, SetNoScale,     No,
-                               SetNoFullscreen, DescribeHeadless, Nothing};
-const SoundDevice kNullSound{OpenSilence, PlayNothing, Nothing, SetNoVolume};
-const ControlDevices kNullControls{NoKeys, Nothing, NoKeys, Nothing, Nothing, Nothing};
+const WindowDevice kNullWindow{
+    .open = OpenNoWindow,
+    .isOpen = No,
+    .chosenFit = NoFit,
+    .pumpEvents = NoEvents,
+    .pumpIdle = No,
+    .presentFrame = ShowNoFrame,
+    .showTitleNote = ShowNoNote,
+    .largestScale = SmallestScale,
+    .setScale = SetNoScale,
+    .isFullscreen = No,
+    .setFullscreen = SetNoFullscreen,
+    .describe = DescribeHeadless,
+    .close = Nothing,
+};
+const SoundDevice kNullSound{
+    .open = OpenSilence, .play = PlayNothing, .close = Nothing, .setVolume = SetNoVolume};
+const ControlDevices kNullControls{
+    .readPlayerKeys = NoKeys,
+    .ignoreHeldKeysUntilReleased = Nothing,
+    .readGamePads = NoKeys,
+    .openGamePads = Nothing,
+    .closeGamePads = Nothing,
+    .pumpGamePadEvents = Nothing,
+};
 const Devices kNullDevices{&kNullWindow, &kNullSound, &kNullControls};
 
 }  // namespace
