@@ -20,9 +20,10 @@ namespace fs = std::filesystem;
 using Graph = std::map<std::string, std::set<std::string>>;
 
 const fs::path kRoot = NUI_SOURCE_DIR;
-constexpr const char* kSourceFolders[] = {"platform", "render", "core", "presentation",
-                                          "effects",  "stage",  "menus",    "game",
-                                          "host",     "bench",  "tests",    "tools"};
+constexpr const char* kSourceFolders[] = {"platform", "render",   "core",          "presentation",
+                                          "effects",  "stage",    "menus",         "game",
+                                          "host",     "bench",    "assetgen",      "replay_search",
+                                          "tests"};
 // Where quoted includes are looked for besides the including file's folder.
 constexpr const char* kIncludeRoots[] = {"", "tests"};
 
@@ -156,6 +157,15 @@ bool SameFolder(const std::string& a, const std::string& b) {
     return *fs::path(a).begin() == *fs::path(b).begin();
 }
 
+// The platform's own folders: its SDL implementation, the null devices and each operating
+// system's files, which the rest of the game reaches only through the public headers.
+bool InsideThePlatform(const std::string& file) {
+    for (const char* inner : {"platform/sdl/", "platform/null/", "platform/os/"}) {
+        if (file.rfind(inner, 0) == 0) return true;
+    }
+    return false;
+}
+
 TEST(Layering, TheCircleFinderNamesACircleAndPassesATree) {
     const Graph circle{{"a", {"b"}}, {"b", {"c", "d"}}, {"c", {"a"}}, {"d", {}}};
     EXPECT_EQ(FindCircle(circle), "a -> b -> c -> a");
@@ -179,6 +189,18 @@ TEST(Layering, LayersIncludeOnlyTheirOwnFolderAndTheLayersBelow) {
         if (!to || *to >= *from) wrong.push_back(include.file + " includes " + include.target);
     }
     for (const std::string& w : wrong) ADD_FAILURE() << w;
+}
+
+// Only the platform includes its own folders; the tests of the SDL implementation itself
+// (tests/window/) may look inside it too.
+TEST(Layering, OnlyThePlatformIncludesItsOwnFolders) {
+    for (const Include& include : AllIncludes()) {
+        if (!InsideThePlatform(include.target)) continue;
+        const bool platform = include.file.rfind("platform/", 0) == 0;
+        const bool windowTest = include.file.rfind("tests/window/", 0) == 0;
+        if (platform || windowTest) continue;
+        ADD_FAILURE() << include.file << " includes " << include.target;
+    }
 }
 
 }  // namespace
