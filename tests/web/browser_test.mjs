@@ -18,8 +18,9 @@ import { fileURLToPath } from "node:url";
 import { gzipSync } from "node:zlib";
 import puppeteer from "puppeteer-core";
 
-import { check, checks, collectErrors, firstFrameDetail, kFirstFrameLimitMs, launchChromium, press,
-         root, sleep, startServer as serve, ticks, waitForTicks } from "./page_support.mjs";
+import { check, checks, collectErrors, firstFrameDetail, kFirstFrameLimitMs, launchChromium,
+         lookAtPage, press, root, sleep, startServer as serve, ticks,
+         waitForTicks } from "./page_support.mjs";
 import { kPhones, kPhoneScale, kPhotoScale, kSeed, phoneChecks } from "./phone_checks.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -59,31 +60,7 @@ function launchFirefox() {
 
 const launch = () => (chromium ? launchChromium(kWidth, kHeight) : launchFirefox());
 
-// The canvas as the page shows it, counted: pink and sky pixels, and a hash of the picture.
-async function look(page) {
-  const png = await page.screenshot({ encoding: "base64",
-                                      clip: { x: 0, y: 0, width: kWidth, height: kHeight } });
-  return page.evaluate(async (data) => {
-    const image = new Image();
-    image.src = "data:image/png;base64," + data;
-    await image.decode();
-    const c = document.createElement("canvas");
-    c.width = image.width;
-    c.height = image.height;
-    const context = c.getContext("2d");
-    context.drawImage(image, 0, 0);
-    const pixels = context.getImageData(0, 0, c.width, c.height).data;
-    // The title's pink lettering, and the stage's sky (RGB565 0x075F, about (0, 235, 255)).
-    let pink = 0, sky = 0, hash = 2166136261;
-    for (let i = 0; i < pixels.length; i += 4) {
-      const r = pixels[i], g = pixels[i + 1], b = pixels[i + 2];
-      if (r >= 200 && g <= 170 && b >= 100 && r - g >= 60) ++pink;
-      if (r <= 16 && Math.abs(g - 235) <= 12 && b >= 240) ++sky;
-      hash = Math.imul(hash ^ (r | (g << 8) | (b << 16)), 16777619) >>> 0;
-    }
-    return { pink, sky, hash, total: pixels.length / 4 };
-  }, png);
-}
+const look = (page) => lookAtPage(page, kWidth, kHeight);
 
 async function waitFor(page, what, test, timeoutMs = 5000) {
   const end = Date.now() + timeoutMs;

@@ -75,3 +75,28 @@ export function check(name, ok, detail = "") {
   console.log(`${ok ? "ok  " : "FAIL"} ${name}${detail ? " (" + detail + ")" : ""}`);
 }
 export const allPassed = () => checks.every((c) => c.ok);
+
+// The page's top left width x height as it is shown, counted: the title's pink lettering, the
+// stage's sky (RGB565 0x075F, about (0, 235, 255)), and a hash of the picture.
+export async function lookAtPage(page, width, height) {
+  const png = await page.screenshot({ encoding: "base64", clip: { x: 0, y: 0, width, height } });
+  return page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = "data:image/png;base64," + data;
+    await image.decode();
+    const c = document.createElement("canvas");
+    c.width = image.width;
+    c.height = image.height;
+    const context = c.getContext("2d");
+    context.drawImage(image, 0, 0);
+    const pixels = context.getImageData(0, 0, c.width, c.height).data;
+    let pink = 0, sky = 0, hash = 2166136261;
+    for (let i = 0; i < pixels.length; i += 4) {
+      const r = pixels[i], g = pixels[i + 1], b = pixels[i + 2];
+      if (r >= 200 && g <= 170 && b >= 100 && r - g >= 60) ++pink;
+      if (r <= 16 && Math.abs(g - 235) <= 12 && b >= 240) ++sky;
+      hash = Math.imul(hash ^ (r | (g << 8) | (b << 16)), 16777619) >>> 0;
+    }
+    return { pink, sky, hash, total: pixels.length / 4 };
+  }, png);
+}

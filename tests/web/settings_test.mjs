@@ -6,8 +6,8 @@
 // CHROMIUM names the browser (default /usr/bin/chromium).
 import path from "node:path";
 
-import { allPassed, check, checks, launchChromium, press as hold, root, sleep, startServer,
-         waitForTicks } from "./page_support.mjs";
+import { allPassed, check, checks, launchChromium, lookAtPage, press as hold, root, sleep,
+         startServer, waitForTicks } from "./page_support.mjs";
 
 const buildFolder = path.resolve(process.argv[2] || path.join(root, "build-web"));
 const port = 8000 + (process.pid % 1000) + 200;
@@ -21,24 +21,10 @@ async function press(page, key) {
   await sleep(80);
 }
 
-// Whether the stage's sky (about (0, 235, 255)) fills a fifth of the page's picture.
+// Whether the stage's sky fills a fifth of the page's picture.
 async function stageShown(page) {
-  const png = await page.screenshot({ encoding: "base64", clip: { x: 0, y: 0, width: 640, height: 480 } });
-  return page.evaluate(async (data) => {
-    const image = new Image();
-    image.src = "data:image/png;base64," + data;
-    await image.decode();
-    const c = document.createElement("canvas");
-    c.width = image.width;
-    c.height = image.height;
-    c.getContext("2d").drawImage(image, 0, 0);
-    const pixels = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
-    let sky = 0;
-    for (let i = 0; i < pixels.length; i += 4) {
-      if (pixels[i] <= 16 && Math.abs(pixels[i + 1] - 235) <= 12 && pixels[i + 2] >= 240) ++sky;
-    }
-    return sky > pixels.length / 4 / 5;
-  }, png);
+  const seen = await lookAtPage(page, 640, 480);
+  return seen.sky > seen.total / 5;
 }
 
 // Holds the key until the stage shows; false when it never does.

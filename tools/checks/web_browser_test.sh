@@ -14,6 +14,7 @@
 # (default all three).
 set -eu
 cd "$(dirname "$0")/../.."
+. tools/page_test_packages.sh
 case ${NUI_PICTURE_DIR:-} in
     "" | /*) ;;
     *) export NUI_PICTURE_DIR="$PWD/$NUI_PICTURE_DIR" ;;
@@ -36,16 +37,9 @@ for engine in $engines; do
         *) echo "web_browser_test: no engine $engine (chromium, firefox, webkit)" >&2; exit 2 ;;
     esac
 done
-# npm comes with Debian's own package, unless the machine's Node.js brought its own.
-command -v npm >/dev/null 2>&1 || packages="$packages npm"
 # shellcheck disable=SC2086  # one argument per package
-sh tools/setup/install_packages.sh $packages
+install_page_test_packages $packages
 cd tests/web
-# Installed again whenever the lock file has changed since the last install.
-if ! cmp -s package-lock.json node_modules/.installed-lock.json; then
-    npm ci --no-audit --no-fund
-    cp package-lock.json node_modules/.installed-lock.json
-fi
 status=0
 for engine in $engines; do
     case "$engine" in

@@ -1,12 +1,12 @@
 #!/bin/sh
 # The player's settings in the page's local storage, checked in headless Chromium
 # (tests/web/settings_test.mjs): a broken text warned of, kept aside and written anew, and a key
-# rebound on the options screen kept for the next visit. Installs Debian's chromium and the
-# test's own packages (npm ci) when they are missing; needs build-web (sh tools/ports/web.sh build).
+# rebound on the options screen kept for the next visit. Installs Debian's chromium, npm and
+# the test's own packages (npm ci) when they are missing; needs build-web (sh tools/ports/web.sh build).
 set -eu
 cd "$(dirname "$0")/../.."
 [ -f build-web/index.html ] || { echo "web_settings_test: no build-web/index.html (sh tools/ports/web.sh build)" >&2; exit 2; }
-sh tools/setup/install_packages.sh chromium
+. tools/page_test_packages.sh
+install_page_test_packages chromium
 cd tests/web
-[ -d node_modules/puppeteer-core ] || npm ci --no-audit --no-fund
 exec node settings_test.mjs "$@"

@@ -7,7 +7,7 @@
 set -eu
 cd "$(dirname "$0")/../.."
 [ -f build-web/index.html ] || { echo "measure_web_page: no build-web/index.html (sh tools/ports/web.sh build)" >&2; exit 2; }
-sh tools/setup/install_packages.sh chromium
+. tools/page_test_packages.sh
+install_page_test_packages chromium
 cd tests/web
-[ -d node_modules/puppeteer-core ] || npm ci --no-audit --no-fund
 exec node measure_page.mjs "$@"
