@@ -46,7 +46,7 @@ struct Sound {
 std::array<Sound, kSoundCapacity> sounds;
 int soundCount = 0;
 SDL_AudioDeviceID device = 0;
-SDL_AudioSpec deviceSpec{};
+SDL_AudioSpec deviceFormat{};
 int32_t volumePercent = kFullVolume;
 // An effect at less than full volume is scaled into this, as large as the longest effect, so
 // that playing one takes no memory.
@@ -65,7 +65,7 @@ bool OpenDevice(std::string* reason) {
         wanted.format = AUDIO_S16SYS;
         wanted.channels = static_cast<Uint8>(format.channels);
         wanted.samples = kDeviceSamples;
-        device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &deviceSpec, 0);
+        device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &deviceFormat, 0);
         if (device != 0) return true;
         *reason = SDL_GetError();
     }
@@ -100,9 +100,9 @@ bool ReadSoundFile(const std::string& path, std::vector<uint8_t>* bytes, std::st
     return ok;
 }
 
-int64_t Milliseconds(const SDL_AudioSpec& spec, Uint32 length) {
-    const int64_t bytesPerSecond = static_cast<int64_t>(spec.freq) * spec.channels *
-                                   SDL_AUDIO_BITSIZE(spec.format) / kBitsPerByte;
+int64_t Milliseconds(const SDL_AudioSpec& wavFormat, Uint32 length) {
+    const int64_t bytesPerSecond = static_cast<int64_t>(wavFormat.freq) * wavFormat.channels *
+                                   SDL_AUDIO_BITSIZE(wavFormat.format) / kBitsPerByte;
     return bytesPerSecond > 0 ? static_cast<int64_t>(length) * kMillisecondsPerSecond / bytesPerSecond : 0;
 }
 
@@ -113,10 +113,10 @@ bool CheckDecodes(const std::vector<uint8_t>& bytes, std::string* reason) {
         return false;
     }
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* samples = nullptr;
     Uint32 length = 0;
-    if (stream == nullptr || SDL_LoadWAV_RW(stream, 1, &spec, &samples, &length) == nullptr) {
+    if (stream == nullptr || SDL_LoadWAV_RW(stream, 1, &wavFormat, &samples, &length) == nullptr) {
         *reason = std::string("not a sound the game can play: ") + SDL_GetError();
         return false;
     }
@@ -125,8 +125,9 @@ bool CheckDecodes(const std::vector<uint8_t>& bytes, std::string* reason) {
         *reason = "not a sound the game can play: it holds no samples";
         return false;
     }
-    if (Milliseconds(spec, length) > kMaxSoundMilliseconds) {
-        *reason = "too long (" + std::to_string(Milliseconds(spec, length) / kMillisecondsPerSecond) +
+    const int64_t milliseconds = Milliseconds(wavFormat, length);
+    if (milliseconds > kMaxSoundMilliseconds) {
+        *reason = "too long (" + std::to_string(milliseconds / kMillisecondsPerSecond) +
                   " seconds; a sound lasts at most " +
                   std::to_string(kMaxSoundMilliseconds / kMillisecondsPerSecond) + ")";
         return false;
@@ -139,13 +140,16 @@ bool CheckDecodes(const std::vector<uint8_t>& bytes, std::string* reason) {
 void ConvertForDevice(Sound& sound) {
     sound.samples.clear();
     SDL_RWops* stream = SDL_RWFromConstMem(sound.bytes.data(), static_cast<int>(sound.bytes.size()));
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* wave = nullptr;
     Uint32 length = 0;
-    if (stream == nullptr || SDL_LoadWAV_RW(stream, 1, &spec, &wave, &length) == nullptr) return;
+    if (stream == nullptr || SDL_LoadWAV_RW(stream, 1, &wavFormat, &wave, &length) == nullptr) {
+        return;
+    }
     SDL_AudioCVT cvt{};
-    const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq,
-                                        deviceSpec.format, deviceSpec.channels, deviceSpec.freq);
+    const int built =
+        SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq,
+                          deviceFormat.format, deviceFormat.channels, deviceFormat.freq);
     if (built >= 0) {
         cvt.len = static_cast<int>(length);
         sound.samples.resize(static_cast<size_t>(cvt.len) * static_cast<size_t>(cvt.len_mult));
@@ -166,9 +170,9 @@ void ConvertForDevice(Sound& sound) {
 const uint8_t* AtVolume(const Sound& sound) {
     if (volumePercent >= kFullVolume) return sound.samples.data();
     std::fill(scaled.begin(), scaled.begin() + static_cast<std::ptrdiff_t>(sound.samples.size()),
-              static_cast<uint8_t>(deviceSpec.silence));
+              static_cast<uint8_t>(deviceFormat.silence));
     const int volume = SDL_MIX_MAXVOLUME * volumePercent / kFullVolume;
-    SDL_MixAudioFormat(scaled.data(), sound.samples.data(), deviceSpec.format,
+    SDL_MixAudioFormat(scaled.data(), sound.samples.data(), deviceFormat.format,
                        static_cast<Uint32>(sound.samples.size()), volume);
     return scaled.data();
 }
