@@ -1,6 +1,7 @@
 #include "host/headless.h"
 
 #include "game/frame.h"
+#include "host/outputs.h"
 #include "platform/devices.h"
 #include "platform/files.h"
 #include "platform/text_canvas.h"
@@ -9,7 +10,7 @@ void UseHeadlessDevices() { UseDevices(NullDevices()); }
 
 bool OpenHeadlessGame(const std::string& dataFolder, std::string* error) {
     if (!IsFolder(dataFolder)) {
-        *error = "\"" + dataFolder + "\" is not a folder";
+        *error = QuotedPath(dataFolder) + " is not a folder";
         return false;
     }
     SetDataFolder(dataFolder);

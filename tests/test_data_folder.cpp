@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/headless.h"
 #include "platform/files.h"
 #include "support/game_fixture.h"
 
@@ -268,6 +269,14 @@ TEST(DataFolder, OutsideTextInMessagesIsEscaped) {
             EXPECT_EQ(err.compare(start, 8, "nuinui: "), 0) << err.substr(start, end - start);
         }
     }
+}
+
+// The programs that play a game of their own (the benchmarks, the replay search) name a data
+// folder that is none as the game does: escaped.
+TEST(DataFolder, AHeadlessGameOfItsOwnEscapesAFolderThatIsNone) {
+    std::string error;
+    EXPECT_FALSE(OpenHeadlessGame("/no such folder\x1b[31mRED", &error));
+    EXPECT_EQ(error, "\"/no such folder\\x1b[31mRED\" is not a folder");
 }
 
 // A folder that cannot be looked into is said to be one, not taken for a folder without the
