@@ -60,9 +60,12 @@ protected:
         args.insert(args.begin(), {NUI_BINARY, "--scale", "1", "--data", dir_ + "/data"});
         const std::string pictures = dir_ + "/pictures";
         const std::string err = dir_ + "/err.txt";
+        const std::string config = dir_ + "/config";
         pid_ = fork();
         if (pid_ == 0) {
             setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
+            // As a person runs it (CI unset), but with settings of its own, not the machine's.
+            setenv("XDG_CONFIG_HOME", config.c_str(), 1);
             unsetenv("CI");
             if (!env.empty()) putenv(const_cast<char*>(env.c_str()));
             std::vector<char*> argv;
@@ -75,11 +78,18 @@ protected:
         ASSERT_GT(pid_, 0);
     }
 
+    // Whether the game's window shows; when it does not, says what the game printed and
+    // whether it is still running.
     bool WindowShown() {
         for (int attempt = 0; attempt < kWindowAttempts; ++attempt) {
             if (!ShellOutput("xdotool search --onlyvisible --class nuinui 2>/dev/null").empty()) return true;
             std::this_thread::sleep_for(50ms);
         }
+        int raw = 0;
+        const bool ended = waitpid(pid_, &raw, WNOHANG) == pid_;
+        if (ended) pid_ = -1;
+        ADD_FAILURE() << "no window; the game " << (ended ? "ended" : "still runs")
+                      << "; it printed: " << ShellOutput("cat " + dir_ + "/err.txt");
         return false;
     }
 
