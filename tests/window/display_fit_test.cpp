@@ -74,7 +74,8 @@ protected:
         fs::create_directories(dir_ + "/screen");
         fs::create_directories(dir_ + "/pictures");
         setenv("XDG_PICTURES_DIR", (dir_ + "/pictures").c_str(), 1);
-        // Xvfb picks a free display and writes its number on the descriptor it is given.
+        // Xvfb picks a free display and writes its number on the descriptor it is given. It does
+        // not reset when its last client leaves, which would refuse the next game's connection.
         int ends[2];
         ASSERT_EQ(pipe(ends), 0);
         server_ = fork();
@@ -85,15 +86,18 @@ protected:
                                        std::to_string(kDesktopHeight) + "x24";
             execlp("Xvfb", "Xvfb", "-displayfd", std::to_string(ends[1]).c_str(), "-screen", "0",
                    screen.c_str(), "-fbdir", (dir_ + "/screen").c_str(), "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
+                   "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(ends[1]);
-        char number[16] = {};
-        const ssize_t got = read(ends[0], number, sizeof number - 1);
+        // It writes the number and the newline apart, and ends when the newline finds the pipe
+        // closed: read up to the newline (or the end, should it die).
+        std::string number;
+        char c = 0;
+        while (read(ends[0], &c, 1) == 1 && c != '\n') number += c;
         close(ends[0]);
-        ASSERT_GT(got, 0) << "Xvfb did not start";
-        display_ = ":" + std::string(number, static_cast<size_t>(got) - (number[got - 1] == '\n'));
+        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+        display_ = ":" + number;
         setenv("DISPLAY", display_.c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");
         unsetenv("SDL_VIDEODRIVER");

@@ -40,7 +40,7 @@ options_shots() {
     work=$(mktemp -d)
     mkdir -p "$work/pictures" "$work/config"
     XDG_PICTURES_DIR="$work/pictures" XDG_CONFIG_HOME="$work/config" xvfb-run -a \
-        -s "-screen 0 1280x1024x24" sh -c '
+        -s "-noreset -screen 0 1280x1024x24" sh -c '
         work=$1; tick=$2; first=$3; second=$4; keys=$5; shift 5
         "$@" --trace "$work/trace.jsonl" &
         game=$!
