@@ -223,11 +223,13 @@ PY
 }
 if command -v xvfb-run >/dev/null 2>&1; then
     # Wine's desktop was started without a display by the runs above: a fresh one is needed.
+    # Each X server is -noreset: one that resets when a client of Wine's leaves refuses the
+    # next connection while it does.
     "$WINESERVER" -k 2>/dev/null || true
     "$WINESERVER" -w 2>/dev/null || true
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$WINE" "$EXE" --frames 60 --seed 1 --no-config \
+    xvfb-run -a -s "-noreset -screen 0 1280x1024x24" "$WINE" "$EXE" --frames 60 --seed 1 --no-config \
         --screenshot "50:$work/wine.png" >/dev/null 2>&1 || true
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$NATIVE" --frames 60 --seed 1 --data "$DATA" --no-config \
+    xvfb-run -a -s "-noreset -screen 0 1280x1024x24" "$NATIVE" --frames 60 --seed 1 --data "$DATA" --no-config \
         --screenshot "50:$work/native.png" >/dev/null 2>&1 || true
     if [ -s "$work/wine.png" ]; then
         set -- $(shot_check "$work/wine.png")
@@ -253,7 +255,7 @@ fi
 windowed() {
     "$WINESERVER" -k 2>/dev/null || true
     "$WINESERVER" -w 2>/dev/null || true
-    env -u CI xvfb-run -a -s "-screen 0 1280x1024x24" "$WINE" "$EXE" --frames 60 --seed 1 "$@"
+    env -u CI xvfb-run -a -s "-noreset -screen 0 1280x1024x24" "$WINE" "$EXE" --frames 60 --seed 1 "$@"
 }
 settings_check() {
     appdata=$("$WINE" cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')

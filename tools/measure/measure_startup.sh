@@ -27,7 +27,7 @@ if [ -z "${DISPLAY:-}" ]; then
         echo "measure_startup: no DISPLAY and no xvfb-run" >&2
         exit 1
     fi
-    exec xvfb-run -a -s "-screen 0 1920x1080x24" sh "$0" "$@"
+    exec xvfb-run -a -s "-noreset -screen 0 1920x1080x24" sh "$0" "$@"
 fi
 GAME=$BUILD/nuinui
 if [ ! -x "$GAME" ]; then
