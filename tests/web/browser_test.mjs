@@ -19,7 +19,7 @@ import { gzipSync } from "node:zlib";
 import puppeteer from "puppeteer-core";
 
 import { check, checks, collectErrors, firstFrameDetail, kFirstFrameLimitMs, launchChromium,
-         lookAtPage, press, root, sleep, startServer as serve, ticks,
+         lookAtPage, press, root, sleep, startServer as serve, ticks, ticksOnceStill,
          waitForTicks } from "./page_support.mjs";
 import { kPhones, kPhoneScale, kPhotoScale, kSeed, phoneChecks } from "./phone_checks.mjs";
 
@@ -114,13 +114,13 @@ async function playThrough(browser) {
   check("Shift starts the stage", true);
 
   await press(page, "P");
-  await sleep(300);
-  const pausedAt = await ticks(page);
+  const pausedAt = await ticksOnceStill(() => ticks(page));
   const frozen = await look(page);
   await sleep(700);
   const stillFrozen = await look(page);
-  check("P freezes the picture",
-        (await ticks(page)) === pausedAt && frozen.hash === stillFrozen.hash);
+  const laterTicks = await ticks(page);
+  check("P freezes the picture", laterTicks === pausedAt && frozen.hash === stillFrozen.hash,
+        `tick ${pausedAt} → ${laterTicks}; picture ${frozen.hash === stillFrozen.hash ? "still" : "changed"}`);
   await press(page, "P");
   await sleep(500);
   check("P again resumes it", (await ticks(page)) > pausedAt + 5 &&

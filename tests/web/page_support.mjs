@@ -42,6 +42,20 @@ export async function waitForTicks(page, count, timeoutMs = 10000) {
   }
 }
 
+// The tick count once no tick has come for kStillMs (or after timeoutMs): a pause takes hold at
+// the browser's next frame, which a busy machine can hold back.
+const kStillMs = 250;
+export async function ticksOnceStill(readTicks, timeoutMs = 5000) {
+  const end = Date.now() + timeoutMs;
+  let last = await readTicks();
+  for (;;) {
+    await sleep(kStillMs);
+    const now = await readTicks();
+    if (now === last || Date.now() > end) return now;
+    last = now;
+  }
+}
+
 export async function press(page, key, holdMs = 150) {
   await page.keyboard.down(key);
   await sleep(holdMs);

@@ -13,7 +13,7 @@ import os from "node:os";
 import path from "node:path";
 
 import { allPassed, check, firstFrameDetail, kFirstFrameLimitMs, root, sleep,
-         startServer as serve } from "./page_support.mjs";
+         startServer as serve, ticksOnceStill } from "./page_support.mjs";
 import { lookAt, stageShown, titleShown } from "./phone_checks.mjs";
 
 const buildFolder = path.resolve(process.argv[2] || path.join(root, "build-web"));
@@ -162,12 +162,13 @@ async function playThrough(browser) {
         `${waiting}; after Shift ${afterShift}; after an arrow ${afterArrow}`);
 
   await browser.press("P");
-  await sleep(300);
-  const pausedAt = await ticks(browser);
+  const pausedAt = await ticksOnceStill(() => ticks(browser));
   const frozen = await look(browser);
   await sleep(700);
   const stillFrozen = await look(browser);
-  check("P freezes the picture", (await ticks(browser)) === pausedAt && frozen.hash === stillFrozen.hash);
+  const laterTicks = await ticks(browser);
+  check("P freezes the picture", laterTicks === pausedAt && frozen.hash === stillFrozen.hash,
+        `tick ${pausedAt} → ${laterTicks}; picture ${frozen.hash === stillFrozen.hash ? "still" : "changed"}`);
   await browser.press("P");
   await sleep(500);
   check("P again resumes it", (await ticks(browser)) > pausedAt + 5 &&
