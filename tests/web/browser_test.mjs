@@ -18,8 +18,8 @@ import { fileURLToPath } from "node:url";
 import { gzipSync } from "node:zlib";
 import puppeteer from "puppeteer-core";
 
-import { check, checks, collectErrors, firstFrameDetail, kFirstFrameLimitMs, launchChromium,
-         lookAtPage, press, root, sleep, startServer as serve, ticks, ticksOnceStill,
+import { check, checkPauseKey, checks, collectErrors, firstFrameDetail, kFirstFrameLimitMs,
+         launchChromium, lookAtPage, press, root, sleep, startServer as serve, ticks,
          waitForTicks } from "./page_support.mjs";
 import { kPhones, kPhoneScale, kPhotoScale, kSeed, phoneChecks } from "./phone_checks.mjs";
 
@@ -113,18 +113,7 @@ async function playThrough(browser) {
   await waitFor(page, "the stage", stageShown);
   check("Shift starts the stage", true);
 
-  await press(page, "P");
-  const pausedAt = await ticksOnceStill(() => ticks(page));
-  const frozen = await look(page);
-  await sleep(700);
-  const stillFrozen = await look(page);
-  const laterTicks = await ticks(page);
-  check("P freezes the picture", laterTicks === pausedAt && frozen.hash === stillFrozen.hash,
-        `tick ${pausedAt} → ${laterTicks}; picture ${frozen.hash === stillFrozen.hash ? "still" : "changed"}`);
-  await press(page, "P");
-  await sleep(500);
-  check("P again resumes it", (await ticks(page)) > pausedAt + 5 &&
-        (await look(page)).hash !== stillFrozen.hash);
+  await checkPauseKey(() => press(page, "P"), () => ticks(page), () => look(page));
 
   await checkFocusPause(browser, page);
 

@@ -45,7 +45,7 @@ export async function waitForTicks(page, count, timeoutMs = 10000) {
 // The tick count once no tick has come for kStillMs (or after timeoutMs): a pause takes hold at
 // the browser's next frame, which a busy machine can hold back.
 const kStillMs = 250;
-export async function ticksOnceStill(readTicks, timeoutMs = 5000) {
+async function ticksOnceStill(readTicks, timeoutMs = 5000) {
   const end = Date.now() + timeoutMs;
   let last = await readTicks();
   for (;;) {
@@ -54,6 +54,23 @@ export async function ticksOnceStill(readTicks, timeoutMs = 5000) {
     if (now === last || Date.now() > end) return now;
     last = now;
   }
+}
+
+// P freezes the game (no tick and the same picture for 700 ms), and P again lets it go on.
+// pressP, readTicks and look are the engine's own ways to press P, count ticks and look.
+export async function checkPauseKey(pressP, readTicks, look) {
+  await pressP();
+  const pausedAt = await ticksOnceStill(readTicks);
+  const frozen = await look();
+  await sleep(700);
+  const stillFrozen = await look();
+  const laterTicks = await readTicks();
+  check("P freezes the picture", laterTicks === pausedAt && frozen.hash === stillFrozen.hash,
+        `tick ${pausedAt} → ${laterTicks}; picture ${frozen.hash === stillFrozen.hash ? "still" : "changed"}`);
+  await pressP();
+  await sleep(500);
+  check("P again resumes it", (await readTicks()) > pausedAt + 5 &&
+        (await look()).hash !== stillFrozen.hash);
 }
 
 export async function press(page, key, holdMs = 150) {

@@ -12,8 +12,8 @@ import { copyFileSync, mkdtempSync, openSync, readFileSync, rmSync } from "node:
 import os from "node:os";
 import path from "node:path";
 
-import { allPassed, check, firstFrameDetail, kFirstFrameLimitMs, root, sleep,
-         startServer as serve, ticksOnceStill } from "./page_support.mjs";
+import { allPassed, check, checkPauseKey, firstFrameDetail, kFirstFrameLimitMs, root, sleep,
+         startServer as serve } from "./page_support.mjs";
 import { lookAt, stageShown, titleShown } from "./phone_checks.mjs";
 
 const buildFolder = path.resolve(process.argv[2] || path.join(root, "build-web"));
@@ -161,18 +161,7 @@ async function playThrough(browser) {
         waiting === "suspended 🔇" && afterArrow === "running",
         `${waiting}; after Shift ${afterShift}; after an arrow ${afterArrow}`);
 
-  await browser.press("P");
-  const pausedAt = await ticksOnceStill(() => ticks(browser));
-  const frozen = await look(browser);
-  await sleep(700);
-  const stillFrozen = await look(browser);
-  const laterTicks = await ticks(browser);
-  check("P freezes the picture", laterTicks === pausedAt && frozen.hash === stillFrozen.hash,
-        `tick ${pausedAt} → ${laterTicks}; picture ${frozen.hash === stillFrozen.hash ? "still" : "changed"}`);
-  await browser.press("P");
-  await sleep(500);
-  check("P again resumes it", (await ticks(browser)) > pausedAt + 5 &&
-        (await look(browser)).hash !== stillFrozen.hash);
+  await checkPauseKey(() => browser.press("P"), () => ticks(browser), () => look(browser));
 
   await browser.press("Control");
   await waitFor(browser, "the title again", titleShown);
