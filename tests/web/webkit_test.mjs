@@ -148,7 +148,13 @@ async function playThrough(browser) {
   await waitFor(browser, "the title", titleShown);
   check("the title appears", true);
 
-  const waiting = await soundState(browser);
+  // The page shows the speaker at its next quarter-second look at the sound.
+  const speakerBy = Date.now() + 2000;
+  let waiting = await soundState(browser);
+  while (waiting !== "suspended 🔇" && Date.now() < speakerBy) {
+    await sleep(50);
+    waiting = await soundState(browser);
+  }
   await browser.press("Shift");
   await waitFor(browser, "the stage", stageShown);
   check("Shift starts the stage", true);
