@@ -3,6 +3,8 @@
 # browsers and what they need) and npm when the machine's Node.js brought none, then the page
 # scripts' own packages in tests/web (npm ci), again whenever the lock file has changed since the
 # last install. Run from the repository's root; leaves the current folder as it was.
+. tools/setup/packages.sh
+
 install_page_test_packages() {
     _page_packages="$*"
     command -v npm >/dev/null 2>&1 || _page_packages="$_page_packages npm"

@@ -1,5 +1,6 @@
 #!/bin/sh
 # Installs what is missing, builds everything and runs every test, in stages:
+#   - every package any stage needs, installed at once before the first build;
 #   - the whole suite in the normal build (unit tables, headless replays, the real-window tests
 #     under Xvfb), and the same suite with the soak built with AddressSanitizer and
 #     UndefinedBehaviorSanitizer; each fuzz target for FUZZ_SECONDS (default 60);
@@ -28,12 +29,18 @@ web_page_as_received() {
     sh tools/checks/web_browser_test.sh "$PWD/build-release/web-received/nuinui-web"
 }
 
-stage "native build" sh tools/setup/build.sh test
 if [ "${QUICK:-0}" = 1 ]; then
+    stage "native build" sh tools/setup/build.sh test
     stage "native suite" ctest --test-dir build -j "$jobs" --output-on-failure --no-tests=error -LE soak
     stage_summary "stage durations"
     exit 0
 fi
+# Every package any stage needs is installed before the first build: an install made later can
+# upgrade a package that an earlier build was made with (installing the arm64 C library upgrades
+# the machine's own to the same version), and the downloads built again at the end must be
+# built from the same packages to be compared.
+stage "packages" sh tools/setup/setup.sh all
+stage "native build" sh tools/setup/build.sh test
 # The soak runs once, in the sanitizer build's suite, where its long games also meet the
 # sanitizers.
 stage "native suite" ctest --test-dir build -j "$jobs" --output-on-failure --no-tests=error -LE soak

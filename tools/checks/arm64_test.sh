@@ -18,7 +18,9 @@ version=$(sh tools/setup/version.sh)
 deb=${1:-build-deb-arm64/nuinui_${version}_arm64.deb}
 maths=${MATHS:-build-deb-arm64/nuinui_maths_check}
 native=${NATIVE:-build/nuinui}
-sh tools/setup/install_packages.sh qemu-user binutils binutils-aarch64-linux-gnu
+. tools/setup/packages.sh
+# shellcheck disable=SC2086  # one argument per package
+sh tools/setup/install_packages.sh $ARM64_PACKAGES
 qemu=$(command -v qemu-aarch64) || { echo "arm64_test: no qemu-aarch64 (package qemu-user)" >&2; exit 1; }
 for f in "$deb" "$maths" "$native"; do
     [ -e "$f" ] || { echo "arm64_test: missing $f (sh tools/ports/deb.sh arm64, and a native build)" >&2; exit 1; }

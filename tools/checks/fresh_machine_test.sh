@@ -48,5 +48,13 @@ tar -xzf "$archive" -C "$root/root"
 tree=$(cd "$root/root" && ls -d nuinui-*/ | head -n 1)
 echo "== installed: $(chroot "$root" dpkg-query -W -f='.\n' | wc -l) packages; no git: $(chroot "$root" sh -c 'command -v git || echo none')"
 echo "== in /root/$tree: $command"
+# A machine that reaches the npm registry through a certificate of its own (NODE_EXTRA_CA_CERTS)
+# gives the new system the same certificate, as a new machine of its kind has it.
+node_ca=""
+if [ -n "${NODE_EXTRA_CA_CERTS:-}" ] && [ -f "$NODE_EXTRA_CA_CERTS" ]; then
+    cp "$NODE_EXTRA_CA_CERTS" "$root/etc/machine-extra-ca.crt"
+    node_ca=NODE_EXTRA_CA_CERTS=/etc/machine-extra-ca.crt
+fi
+# shellcheck disable=SC2086  # node_ca is one assignment or nothing
 chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
-    CI=true JOBS="${JOBS:-2}" sh -c "cd /root/$tree && $command"
+    CI=true JOBS="${JOBS:-2}" $node_ca sh -c "cd /root/$tree && $command"

@@ -8,7 +8,9 @@
 # exactly what `git archive HEAD` holds.
 #   sh tools/checks/reproduce.sh [DIST]        (default dist)
 # The cross libraries come from the same cache (tools/setup/crosslibs.sh), like the Debian packages
-# both builds are made with.
+# both builds are made with. Each build records the Debian packages each download was built
+# with (build-release/built-with/); a download whose two builds differ is shown with diffoscope
+# when both were built with the same packages, and named as built with other packages when not.
 set -eu
 cd "$(dirname "$0")/../.."
 dist=$(cd "${1:-dist}" && pwd)
@@ -50,11 +52,25 @@ if cmp -s "$dist/SHA256SUMS" "$work/dist/SHA256SUMS"; then
 fi
 echo "reproduce: the downloads built again differ:" >&2
 diff "$dist/SHA256SUMS" "$work/dist/SHA256SUMS" >&2 || true
-sh tools/setup/install_packages.sh diffoscope-minimal binutils unzip xxd python3-debian >&2
+# A download is compared with its second build only when both were built with the same
+# packages: a machine whose packages changed between the two builds (an upgrade, another
+# install) makes other bytes from the same sources, which says nothing of the sources.
+first_with=$PWD/build-release/built-with
+again_with=$tree/build-release/built-with
+. tools/setup/packages.sh
+# shellcheck disable=SC2086  # one argument per package
+sh tools/setup/install_packages.sh $REPRODUCE_PACKAGES >&2
 for name in $(cut -d ' ' -f 3 "$dist/SHA256SUMS"); do
-    if ! cmp -s "$dist/$name" "$work/dist/$name"; then
-        echo "== diffoscope $name" >&2
-        diffoscope --text - --max-report-size 400000 "$dist/$name" "$work/dist/$name" >&2 || true
+    cmp -s "$dist/$name" "$work/dist/$name" && continue
+    if [ ! -f "$first_with/$name" ] || [ ! -f "$again_with/$name" ]; then
+        echo "== $name: no record of the packages it was built with ($first_with, $again_with)" >&2
+    elif ! cmp -s "$first_with/$name" "$again_with/$name"; then
+        echo "== $name: not comparable: its two builds were made with other Debian packages" \
+            "(the machine's packages changed between them); the packages that differ:" >&2
+        diff "$first_with/$name" "$again_with/$name" | grep '^[<>]' >&2 || true
+        continue
     fi
+    echo "== diffoscope $name" >&2
+    diffoscope --text - --max-report-size 400000 "$dist/$name" "$work/dist/$name" >&2 || true
 done
 exit 1

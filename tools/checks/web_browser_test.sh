@@ -31,9 +31,9 @@ engines=${*:-chromium firefox webkit}
 packages=""
 for engine in $engines; do
     case "$engine" in
-        chromium) packages="$packages chromium" ;;
-        firefox) packages="$packages firefox-esr" ;;
-        webkit) packages="$packages webkit2gtk-driver xvfb" ;;
+        chromium) packages="$packages $BROWSER_CHROMIUM_PACKAGES" ;;
+        firefox) packages="$packages $BROWSER_FIREFOX_PACKAGES" ;;
+        webkit) packages="$packages $BROWSER_WEBKIT_PACKAGES" ;;
         *) echo "web_browser_test: no engine $engine (chromium, firefox, webkit)" >&2; exit 2 ;;
     esac
 done

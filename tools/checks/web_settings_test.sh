@@ -7,6 +7,6 @@ set -eu
 cd "$(dirname "$0")/../.."
 [ -f build-web/index.html ] || { echo "web_settings_test: no build-web/index.html (sh tools/ports/web.sh build)" >&2; exit 2; }
 . tools/page_test_packages.sh
-install_page_test_packages chromium
+install_page_test_packages $BROWSER_CHROMIUM_PACKAGES
 cd tests/web
 exec node settings_test.mjs "$@"

@@ -8,6 +8,6 @@ set -eu
 cd "$(dirname "$0")/../.."
 [ -f build-web/index.html ] || { echo "measure_web_page: no build-web/index.html (sh tools/ports/web.sh build)" >&2; exit 2; }
 . tools/page_test_packages.sh
-install_page_test_packages chromium
+install_page_test_packages $BROWSER_CHROMIUM_PACKAGES
 cd tests/web
 exec node measure_page.mjs "$@"

@@ -27,25 +27,6 @@ case "$mode" in
         ;;
 esac
 
-if [ "$(id -u)" -eq 0 ]; then as_root() { "$@"; }; else as_root() { sudo "$@"; }; fi
-
-# The compilers for 64-bit ARM and the package's build dependencies for it, from Debian's arm64
-# archive next to the machine's own packages.
-cross_build_dependencies() {
-    sh tools/setup/install_packages.sh crossbuild-essential-arm64 qemu-user
-    if ! dpkg --print-foreign-architectures | grep -qx arm64; then
-        echo "deb: adding the arm64 architecture to dpkg" >&2
-        as_root dpkg --add-architecture arm64
-        as_root apt-get -o DPkg::Lock::Timeout=900 update >&2
-    fi
-    if ! dpkg-checkbuilddeps -a arm64 -Pcross,nocheck "$1/debian/control" 2>/dev/null; then
-        echo "deb: installing the build dependencies for arm64" >&2
-        as_root apt-get -o DPkg::Lock::Timeout=900 update >&2
-        (cd "$1" && as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 \
-            build-dep -y --no-install-recommends -a arm64 --build-profiles=cross,nocheck ./) >&2
-    fi
-}
-
 sh tools/setup/setup.sh deb
 desktop-file-validate desktop/nuinui.desktop
 appstreamcli validate --no-net desktop/org.example.nuinui.metainfo.xml
@@ -56,7 +37,7 @@ mkdir -p "$work"
 sh tools/setup/source_files.sh | tar --null -T - -cf - | tar -x -C "$work"
 
 if [ "$arch" = arm64 ]; then
-    cross_build_dependencies "$work"
+    sh tools/setup/setup.sh arm64
     (cd "$work" && DEB_BUILD_OPTIONS="parallel=${JOBS:-2} nocheck" \
         dpkg-buildpackage -us -uc -b -a arm64 -Pcross,nocheck)
     cp "$work"/obj-aarch64-linux-gnu/nuinui_maths_check "$out/"

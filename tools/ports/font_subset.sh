@@ -37,7 +37,9 @@ die() {
 # Debian's python3 (a python3 earlier on PATH may lack Debian's modules).
 PY=/usr/bin/python3
 
-sh "$(dirname "$0")/../setup/install_packages.sh" fonts-noto-cjk fonttools python3-fonttools fontconfig
+. "$(dirname "$0")/../setup/packages.sh"
+# shellcheck disable=SC2086  # one argument per package
+sh "$(dirname "$0")/../setup/install_packages.sh" $FONT_SUBSET_PACKAGES
 
 # The collection and the face number of Noto Sans CJK JP Bold in it.
 TTC=""

@@ -17,6 +17,7 @@
 set -eu
 cd "$(dirname "$0")/../.."
 . tools/stages.sh
+. tools/setup/packages.sh
 version=$(sh tools/setup/version.sh)
 SOURCE_DATE_EPOCH=$(sh tools/setup/version.sh date)
 export SOURCE_DATE_EPOCH
@@ -24,12 +25,31 @@ dist=${DIST:-dist}
 native_arch=$(dpkg --print-architecture 2>/dev/null || echo amd64)
 work=build-release
 
+# What a download was built with, for the reproduction to compare like with like
+# (tools/checks/reproduce.sh): $work/built-with/DOWNLOAD lists the installed Debian packages
+# the build used, a line each. A Debian package's list is its .buildinfo's
+# Installed-Build-Depends; any other download's is the versions of the packages named.
+built_with_buildinfo() {
+    awk '/^Installed-Build-Depends:/ { on = 1; next } /^[^ ]/ { on = 0 } on { sub(/^ +/, ""); print }' \
+        "$2" >"$work/built-with/$1"
+}
+built_with_packages() {
+    name=$1
+    shift
+    # shellcheck disable=SC2086  # one argument per package
+    dpkg-query -W -f='${Package}:${Architecture} (= ${Version})\n' "$@" | LC_ALL=C sort -u \
+        >"$work/built-with/$name"
+}
+
 # The sources as they stand (tools/setup/source_files.sh), under nuinui-<v>/.
 source_archive() {
-    sh tools/setup/install_packages.sh tar gzip
+    # shellcheck disable=SC2086  # one argument per package
+    sh tools/setup/install_packages.sh $RELEASE_PACKAGES
     sh tools/setup/source_files.sh | tar --null -T - --transform "s|^|nuinui-$version/|" \
         --format=gnu --owner=0 --group=0 --numeric-owner --mtime="@$SOURCE_DATE_EPOCH" \
         --mode=a+r,go-w -cf - | gzip -9n >"$dist/nuinui-$version.tar.gz"
+    # shellcheck disable=SC2086  # one argument per package
+    built_with_packages "nuinui-$version.tar.gz" $RELEASE_PACKAGES
 }
 
 # The pictures and sounds for the Windows and web builds, and the page's home-screen icons,
@@ -54,16 +74,21 @@ draw_data() {
 debian_packages() {
     sh tools/ports/deb.sh
     cp "build-deb/nuinui_${version}_$native_arch.deb" "$dist/"
+    built_with_buildinfo "nuinui_${version}_$native_arch.deb" "build-deb/nuinui_${version}_$native_arch.buildinfo"
 }
 
 arm64_package() {
     sh tools/ports/deb.sh arm64
     cp "build-deb-arm64/nuinui_${version}_arm64.deb" "$dist/"
+    built_with_buildinfo "nuinui_${version}_arm64.deb" "build-deb-arm64/nuinui_${version}_arm64.buildinfo"
 }
 
 windows_zip() {
     NUI_DATA_DIR=$data sh tools/ports/windows.sh
     cp "build-win/nuinui-$version-windows-x86_64.zip" "$dist/"
+    # shellcheck disable=SC2086  # one argument per package
+    built_with_packages "nuinui-$version-windows-x86_64.zip" $WINDOWS_PACKAGES $CROSSLIB_PACKAGES \
+        $CROSSLIB_WINDOWS_PACKAGES $FONT_SUBSET_PACKAGES
 }
 
 # The page's files (tools/ports/web.sh files) and the licences, in nuinui-web/.
@@ -79,6 +104,9 @@ web_zip() {
     cp LICENSE-ASSETS "$page/LICENSE-ASSETS.txt"
     cp build-web/data/NotoSansCJKjp-Bold-game-LICENSE.txt "$page/"
     /usr/bin/python3 tools/ports/make_zip.py "$dist/nuinui-$version-web.zip" "$page"
+    # shellcheck disable=SC2086  # one argument per package
+    built_with_packages "nuinui-$version-web.zip" $WEB_PACKAGES $CROSSLIB_PACKAGES \
+        $CROSSLIB_WEB_PACKAGES $FONT_SUBSET_PACKAGES
 }
 
 versions() {
@@ -92,8 +120,8 @@ checksums() {
     cat "$dist/SHA256SUMS"
 }
 
-rm -rf "$dist"
-mkdir -p "$dist" "$work"
+rm -rf "$dist" "$work/built-with"
+mkdir -p "$dist" "$work/built-with"
 stage "release: source archive" source_archive
 stage "release: pictures and sounds" draw_data
 stage "release: Debian package ($native_arch)" debian_packages

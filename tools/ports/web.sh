@@ -24,13 +24,11 @@ out=$PWD/build-web
 # The page: the files of build-web/ to put on a web host (the web download is made of these).
 PAGE_FILES=$(grep -v "^#" web/page-files.txt)
 
-PACKAGES="emscripten nodejs fonts-noto-cjk pkg-config cmake build-essential libcairo2-dev
-libpango1.0-dev libfontconfig-dev"
+. tools/setup/packages.sh
 
-# pyftsubset comes from fonttools.
 install_missing() {
     # shellcheck disable=SC2086  # one argument per package
-    sh tools/setup/install_packages.sh $PACKAGES fonttools
+    sh tools/setup/install_packages.sh $WEB_PACKAGES
 }
 
 build() {

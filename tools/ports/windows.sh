@@ -35,8 +35,9 @@ die() {
     exit 1
 }
 
-sh tools/setup/install_packages.sh g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 python3 fonttools \
-    fonts-noto-cjk cmake pkg-config make g++ libcairo2-dev libpango1.0-dev libfontconfig-dev
+. tools/setup/packages.sh
+# shellcheck disable=SC2086  # one argument per package
+sh tools/setup/install_packages.sh $WINDOWS_PACKAGES
 
 VERSION=$(sh tools/setup/version.sh)
 ZIP=nuinui-$VERSION-windows-x86_64.zip

@@ -91,10 +91,11 @@ T0=$(now)
 # ---------------------------------------------------------------------------
 # Tools from Debian's packages.
 
-PACKAGES="cmake ninja-build pkg-config dpkg-dev xz-utils debian-archive-keyring"
+. "$ROOT/tools/setup/packages.sh"
+PACKAGES=$CROSSLIB_PACKAGES
 case $TARGET in
-    web) PACKAGES="$PACKAGES emscripten node-acorn" ;;
-    windows) PACKAGES="$PACKAGES gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev" ;;
+    web) PACKAGES="$PACKAGES $CROSSLIB_WEB_PACKAGES" ;;
+    windows) PACKAGES="$PACKAGES $CROSSLIB_WINDOWS_PACKAGES" ;;
 esac
 # shellcheck disable=SC2086  # one argument per package
 sh "$ROOT/tools/setup/install_packages.sh" $PACKAGES
