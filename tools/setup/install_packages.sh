@@ -5,7 +5,8 @@
 #   sh tools/setup/install_packages.sh PACKAGE...
 set -eu
 missing=""
-for p in "$@"; do
+# A package named twice (several jobs' lists at once) is looked at once.
+for p in $(printf '%s\n' "$@" | LC_ALL=C sort -u); do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
         missing="$missing $p"
 done
