@@ -45,32 +45,11 @@ chmod +x "$work/no-git/git"
 echo "reproduce: building every download again in $tree"
 (cd "$tree" && PATH="$work/no-git:$PATH" DIST="$work/dist" sh tools/ports/release.sh)
 
-if cmp -s "$dist/SHA256SUMS" "$work/dist/SHA256SUMS"; then
-    echo "reproduce: the same $(wc -l <"$dist/SHA256SUMS") downloads, byte for byte:"
-    cat "$dist/SHA256SUMS"
-    exit 0
+# diffoscope is installed only when a download differs, to show where.
+if ! cmp -s "$dist/SHA256SUMS" "$work/dist/SHA256SUMS"; then
+    . tools/setup/packages.sh
+    # shellcheck disable=SC2086  # one argument per package
+    sh tools/setup/install_packages.sh $REPRODUCE_PACKAGES >&2
 fi
-echo "reproduce: the downloads built again differ:" >&2
-diff "$dist/SHA256SUMS" "$work/dist/SHA256SUMS" >&2 || true
-# A download is compared with its second build only when both were built with the same
-# packages: a machine whose packages changed between the two builds (an upgrade, another
-# install) makes other bytes from the same sources, which says nothing of the sources.
-first_with=$PWD/build-release/built-with
-again_with=$tree/build-release/built-with
-. tools/setup/packages.sh
-# shellcheck disable=SC2086  # one argument per package
-sh tools/setup/install_packages.sh $REPRODUCE_PACKAGES >&2
-for name in $(cut -d ' ' -f 3 "$dist/SHA256SUMS"); do
-    cmp -s "$dist/$name" "$work/dist/$name" && continue
-    if [ ! -f "$first_with/$name" ] || [ ! -f "$again_with/$name" ]; then
-        echo "== $name: no record of the packages it was built with ($first_with, $again_with)" >&2
-    elif ! cmp -s "$first_with/$name" "$again_with/$name"; then
-        echo "== $name: not comparable: its two builds were made with other Debian packages" \
-            "(the machine's packages changed between them); the packages that differ:" >&2
-        diff "$first_with/$name" "$again_with/$name" | grep '^[<>]' >&2 || true
-        continue
-    fi
-    echo "== diffoscope $name" >&2
-    diffoscope --text - --max-report-size 400000 "$dist/$name" "$work/dist/$name" >&2 || true
-done
-exit 1
+SHOW=diffoscope sh tools/checks/compare_builds.sh "$dist" "$PWD/build-release/built-with" \
+    "$work/dist" "$tree/build-release/built-with"
