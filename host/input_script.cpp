@@ -70,10 +70,27 @@ std::string VersionNamedBy(const std::string& comment) {
     return words.size() == 2 && words[0] == kProgramName ? words[1] : "";
 }
 
+// The comment of a line, without the '#' and the spaces around it; empty when there is none.
+std::string CommentOf(const std::string& line) {
+    const size_t hash = line.find('#');
+    if (hash == std::string::npos) return "";
+    const size_t first = line.find_first_not_of(" \t", hash + 1);
+    if (first == std::string::npos) return "";
+    return line.substr(first, line.find_last_not_of(" \t") + 1 - first);
+}
+
 struct LineParser {
     InputScript* script;
     std::string what;
     bool commentSeen = false;
+    int lineNumber = 0;
+
+    void NoteClaim(const std::string& line) {
+        const std::string comment = CommentOf(line);
+        if (comment == "claim" || comment.rfind("claim ", 0) == 0) {
+            script->claims.push_back({lineNumber, comment});
+        }
+    }
 
     // Only the script's first comment can say which program recorded it.
     void NoteComment(const std::string& line) {
@@ -114,6 +131,7 @@ struct LineParser {
 
     bool Line(const std::string& line) {
         NoteComment(line);
+        NoteClaim(line);
         const std::vector<std::string> f = Fields(line);
         if (f.empty()) return true;
         if (f[0] == "seed") return Seed(f);
@@ -140,6 +158,7 @@ bool ParseInputScript(const std::string& text, const std::string& fileName, Inpu
         std::string line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r') line.pop_back();
         ++lineNumber;
+        parser.lineNumber = lineNumber;
         if (!parser.Line(line)) {
             const std::string where =
                 Printable(fileName, fileName.size()) + ":" + std::to_string(lineNumber) + ": ";

@@ -2,7 +2,8 @@
 // Input scripts: the keys of a run, one instruction a line, for replays and tests.
 //   seed S      the run's seed (at most once, before the first key line)
 //   T KEYS      from tick T on, exactly KEYS are held: "-" or e.g. "shift,right,up"
-// '#' starts a comment; blank lines are ignored; fields are separated by spaces or tabs.
+// '#' starts a comment; blank lines are ignored; fields are separated by spaces or tabs. A
+// comment that begins with "claim" is a claim of a run (host/verify.h).
 
 #include <cstdint>
 #include <optional>
@@ -14,6 +15,13 @@ struct KeyChange {
     uint8_t keys;  // ...these keys are held (KeyBits)
 };
 
+// A comment that makes a claim of a game the script holds ("# claim game 1: ..."), as
+// --verify checks it (host/verify.h); any other run passes over it.
+struct ClaimLine {
+    int line;          // its line number, from 1
+    std::string text;  // the comment after '#', without the spaces around it
+};
+
 struct InputScript {
     std::optional<uint64_t> seed;
     std::vector<KeyChange> changes;  // ticks strictly increasing
@@ -23,6 +31,7 @@ struct InputScript {
     // The version of the program that recorded the script, when its first comment names one
     // ("# nuinui 0.1.0", as --record writes it); else empty.
     std::string recordedBy;
+    std::vector<ClaimLine> claims;
 };
 
 // The comment line --record writes first: the program's name and this version.

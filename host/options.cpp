@@ -118,6 +118,29 @@ struct Parser {
         return Fail("--autopilot: \"" + Printable(value) + "\" is not easy, normal or hard");
     }
 
+    // --verify FILE: the file is played as an input script, headless, reading no settings.
+    bool Verify(const char* inlineValue) {
+        std::string path;
+        if (!Path("--verify", inlineValue, &path)) return false;
+        options->verify = true;
+        options->inputPath = path;
+        options->headless = true;
+        return true;
+    }
+
+    // What --verify decides itself: the keys, the seed, the end and the settings.
+    bool VerifyAlone() {
+        const char* const theirs[] = {"--input", "--seed", "--frames", "--record", "--autopilot", "--config"};
+        for (const char* name : theirs) {
+            if (given.count(name)) {
+                return Fail(std::string("--verify: cannot be used with ") + name +
+                            "; the file verified gives the keys and the seed, and the run ends with its games");
+            }
+        }
+        options->noConfig = true;
+        return true;
+    }
+
     // --lang ja|en.
     bool Lang(const char* inlineValue) {
         std::string value;
@@ -133,6 +156,7 @@ struct Parser {
         uint64_t n = 0;
         if (name == "--data") return Path(name, inlineValue, &options->dataDir);
         if (name == "--input") return Path(name, inlineValue, &options->inputPath);
+        if (name == "--verify") return Verify(inlineValue);
         if (name == "--record") return Path(name, inlineValue, &options->recordPath);
         if (name == "--trace") return Path(name, inlineValue, &options->tracePath);
         if (name == "--screenshot") return Screenshot(inlineValue);
@@ -187,6 +211,7 @@ struct Parser {
             if (!Option(name, inlineValue)) return false;
         }
         if (options->help || options->version) return true;
+        if (options->verify) return VerifyAlone();
         if (options->autopilot && !options->inputPath.empty()) {
             return Fail("--autopilot: cannot be used with --input; the keys come from one of them");
         }
@@ -249,6 +274,8 @@ const char* HelpText() {
         "  --headless          no window, no sound, no pacing; needs --frames\n"
         "  --frames N          end the program after tick N\n"
         "  --input FILE        take the keys from an input script\n"
+        "  --verify FILE       play a run or record headless, print its games (difficulty,\n"
+        "                      result, score, ticks) and check the claims it makes of them\n"
         "  --record FILE       write the keys of every tick, with the seed, as an input script\n"
         "                      (each change as it happens)\n"
         "  --trace FILE        write one JSON line per tick ('-' = standard output)\n"

@@ -21,7 +21,8 @@ struct Options {
     std::optional<uint64_t> seed;
     bool headless = false;
     int64_t frames = 0;         // --frames; 0 = no limit
-    std::string inputPath;
+    std::string inputPath;      // --input, or the file of --verify
+    bool verify = false;        // --verify: play inputPath headless and check its claims
     std::string recordPath;
     std::string tracePath;      // "-" = standard output
     std::vector<ScreenshotRequest> screenshots;

@@ -21,6 +21,7 @@
 #include "host/outputs.h"
 #include "host/printable.h"
 #include "host/trace.h"
+#include "host/verify.h"
 #include "platform/files.h"
 #include "platform/controls.h"
 #include "platform/loop.h"
@@ -42,6 +43,7 @@ constexpr int kExitOk = 0;
 constexpr int kExitCannotStart = 1;
 constexpr int kExitBadInput = 2;
 constexpr int kExitCannotWrite = 3;
+constexpr int kExitBadClaim = 1;  // --verify: a claim of the file does not hold
 // Far more than hours of play; a bound so that /dev/zero given as a script cannot eat memory.
 constexpr size_t kLargestScript = size_t{64} << 20;
 
@@ -59,6 +61,8 @@ struct Run {
     uint8_t recordedKeys = 0;
     KeptSettings settings;     // the player's, as kept
     PlayerSettings inEffect;   // ...with the command line's over them
+    std::vector<Claim> claims;  // --verify: the claims of the file
+    GameLog games;              // --verify: the games played
 };
 
 Run* run = nullptr;
@@ -92,19 +96,46 @@ void WarnOfAnotherRecorder(const InputScript& script, const std::string& path) {
                  Shown(script.recordedBy) + " and this is nuinui " NUI_VERSION "; its trace may differ");
 }
 
+// --verify: a run made by another version may play differently, so its claims cannot be
+// checked here; each claim must read as one.
+int ReadClaims(Run* r, const std::string& path) {
+    const InputScript& script = r->script;
+    if (!script.recordedBy.empty() && script.recordedBy != NUI_VERSION) {
+        return BadInput("--verify: " + QuotedPath(path) + " was made by nuinui " + Shown(script.recordedBy) +
+                        " and this is nuinui " NUI_VERSION "; its games may play differently here, "
+                        "so its claims cannot be checked (verify it with nuinui " +
+                        Shown(script.recordedBy) + ")");
+    }
+    if (!script.seed) {
+        return BadInput("--verify: " + QuotedPath(path) + " has no seed line, so its games cannot be played again");
+    }
+    for (const ClaimLine& line : script.claims) {
+        Claim claim;
+        std::string error;
+        if (!ParseClaim(line.text, &claim, &error)) {
+            return BadInput(Printable(path, path.size()) + ":" + std::to_string(line.line) + ": " + error);
+        }
+        r->claims.push_back(claim);
+    }
+    r->hasScript = true;
+    return kGoOn;
+}
+
 // Reads the input script. A stop signal while it waits for the script (a FIFO nobody writes)
 // ends the program as a stop signal would have ended the run.
 int ReadScript(Run* r) {
     const std::string& path = r->options.inputPath;
+    const std::string option = r->options.verify ? "--verify" : "--input";
     std::string text, reason;
     const FileResult read = ReadWholeFile(path, kLargestScript, &text, &reason);
     if (read == FileResult::Stopped) return kExitOk;
     if (read == FileResult::Failed) {
-        return BadInput("--input: cannot read " + QuotedPath(path) + ": " + Shown(reason));
+        return BadInput(option + ": cannot read " + QuotedPath(path) + ": " + Shown(reason));
     }
     std::string error;
     if (!ParseInputScript(text, path, &r->script, &error)) return BadInput(error);
     if (!r->script.cutLine.empty()) PrintMessage("warning: " + r->script.cutLine);
+    if (r->options.verify) return ReadClaims(r, path);
     WarnOfAnotherRecorder(r->script, path);
     if (!r->script.seed && !r->options.seed) {
         PrintMessage("warning: " + QuotedPath(path) + " has no seed line; the seed comes from the clock");
@@ -117,7 +148,7 @@ int ReadScript(Run* r) {
 // script, the pictures and sounds, the font.
 std::vector<NamedFile> FilesOfTheRun(const Options& o) {
     std::vector<NamedFile> files;
-    if (!o.inputPath.empty()) files.push_back({"--input", o.inputPath, false});
+    if (!o.inputPath.empty()) files.push_back({o.verify ? "--verify" : "--input", o.inputPath, false});
     if (!o.tracePath.empty()) files.push_back({"--trace", o.tracePath, true});
     if (!o.recordPath.empty()) files.push_back({"--record", o.recordPath, true});
     for (const ScreenshotRequest& s : o.screenshots) files.push_back({"--screenshot", s.path, true});
@@ -227,6 +258,7 @@ void SaveRequestedScreenshots() {
 }
 
 void AfterFlip(const World& world, const FrameList& frame) {
+    if (run->options.verify) NoteDrawnTick(&run->games, run->tick, world);
     if (run->trace) {
         WriteTraceLine(&run->trace.pending, run->tick, run->keys, world, frame);
         // Whole lines only, so a trace can be followed while the game runs.
@@ -316,7 +348,21 @@ void IdleUntilClosed() {
     ddQuit();
 }
 
+// The tick of the script's last key line; 0 when it has none.
+int64_t LastKeyTick(const InputScript& script) {
+    return script.changes.empty() ? 0 : script.changes.back().tick;
+}
+
+// --verify plays the file to its last key line, then on with no key held until no game is in
+// progress, for at most kVerifyTicksAfterTheKeys ticks more.
+bool VerifiedToItsEnd() {
+    const int64_t last = LastKeyTick(run->script);
+    if (run->tick < last) return false;
+    return !run->games.inGame || run->tick >= last + kVerifyTicksAfterTheKeys;
+}
+
 uint8_t KeysForTick(ScriptCursor* cursor) {
+    if (run->options.verify && run->tick > LastKeyTick(run->script)) return 0;
     if (run->hasScript) return cursor->KeysAt(run->tick);
     if (run->options.autopilot) return AutopilotKeys(gameWorld);
     return run->options.headless ? 0 : ReadPlayerKeys();
@@ -330,8 +376,10 @@ bool TickLoop(void* context) {
     run->keys = KeysForTick(cursor);
     RecordKeys();
     if (RunTick(gameWorld, run->keys, tickFrame) == TickResult::Quit) return false;
+    if (run->options.verify) NoteTickEnd(&run->games, gameWorld);
     if (!run->options.headless && run->tick == 1) OpenSound();
-    if (StopRequested() || (run->options.frames != 0 && run->tick >= run->options.frames)) {
+    if (StopRequested() || (run->options.frames != 0 && run->tick >= run->options.frames) ||
+        (run->options.verify && VerifiedToItsEnd())) {
         ddQuit();
         return false;
     }
@@ -394,6 +442,19 @@ int StartAndPlay(Run* r) {
     return Play(r, window);
 }
 
+// --verify's report: a line per game on standard output, and each claim that does not hold on
+// standard error. Status 1 when a claim does not hold.
+int ReportVerification(Run* r) {
+    EndGameLog(&r->games);
+    std::string lines;
+    for (size_t n = 0; n < r->games.games.size(); ++n) lines += PlayedGameLine(n + 1, r->games.games[n]);
+    Output out = StandardOutput();
+    if (!WriteOutput(&out, lines)) return kExitCannotWrite;
+    const std::vector<std::string> failed = FailedClaims(r->claims, r->games);
+    for (const std::string& message : failed) PrintMessage(message);
+    return failed.empty() ? kExitOk : kExitBadClaim;
+}
+
 }  // namespace
 
 int RunProgram(int argc, const char* const* argv) {
@@ -415,7 +476,11 @@ int RunProgram(int argc, const char* const* argv) {
     TakePlayerSettings(&r);
     InstallFatalScreen(r.options);
     SetAutopilotDifficulty(static_cast<int16_t>(r.options.autopilotDifficulty));
-    const int status = StartAndPlay(&r);
+    int status = StartAndPlay(&r);
+    if (r.options.verify && status == kExitOk) {
+        status = StopRequested() ? EndWith(kExitBadClaim, "--verify: stopped before the end of the run; its claims were not checked")
+                                 : ReportVerification(&r);
+    }
     const bool written = CloseOutputs(&r);
     run = nullptr;
     return written ? status : kExitCannotWrite;

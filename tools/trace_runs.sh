@@ -52,3 +52,20 @@ trace_runs() {
         done
     done
 }
+
+# verify_runs COMPARE FOLDER NATIVE DATA: calls "COMPARE NAME FILE" for every replay in
+# tests/replays/ and for a record of the autopilot on every difficulty made by NATIVE (the
+# native build) with DATA, written into FOLDER: each build's --verify of FILE must print the
+# same games with the same status.
+verify_runs() {
+    verify_compare=$1
+    verify_folder=$2
+    for replay in tests/replays/*.txt; do
+        "$verify_compare" "$replay" "$replay"
+    done
+    for level in easy normal hard; do
+        record="$verify_folder/record-$level.txt"
+        "$3" --headless --data "$4" --frames 3000 --seed 9 --autopilot="$level" --record "$record" 2>/dev/null
+        "$verify_compare" "record of the autopilot $level" "$record"
+    done
+}

@@ -65,8 +65,20 @@ same_trace() {
         head -n 3 "$work/arm64.err"
     fi
 }
+# --verify of a file by both programs: the same games and status.
+same_verify() {
+    "$native" --data "$data" --verify "$2" >"$work/native.out" 2>&1 || echo "exit $?" >>"$work/native.out"
+    arm "$program" --data "$data" --verify "$2" >"$work/arm64.out" 2>&1 || echo "exit $?" >>"$work/arm64.out"
+    if grep -q "^game " "$work/native.out" && cmp -s "$work/native.out" "$work/arm64.out"; then
+        pass "--verify $1 ($(grep -c '^game ' "$work/native.out") games)"
+    else
+        fail "--verify $1"
+        diff "$work/native.out" "$work/arm64.out" | head -n 6
+    fi
+}
 . tools/trace_runs.sh
 trace_runs same_trace "$work"
+verify_runs same_verify "$work" "$native" "$data"
 
 arm "$maths" >"$work/maths.txt" 2>&1 || true
 if [ "$(grep -c 'as expected' "$work/maths.txt")" = 3 ]; then

@@ -35,8 +35,25 @@ compare() {
     fi
 }
 
+# compare_verify NAME FILE: --verify of the file by each program, its games and status alike.
+compare_verify() {
+    "$native" --data "$data" --verify "$2" >"$tmp/native.out" 2>&1 || echo "exit $?" >>"$tmp/native.out"
+    $node "$web" --data "$data" --verify "$2" >"$tmp/web.out" 2>&1 || echo "exit $?" >>"$tmp/web.out"
+    if grep -q "^game " "$tmp/native.out" && cmp -s "$tmp/native.out" "$tmp/web.out"; then
+        echo "same  --verify $1 ($(grep -c '^game ' "$tmp/web.out") games)"
+    else
+        echo "DIFF  --verify $1"
+        fail=1
+    fi
+}
+
 . tools/trace_runs.sh
 trace_runs compare "$tmp"
+verify_runs compare_verify "$tmp" "$native" "$data"
+# A record made by the Node.js program verifies natively to the same games.
+$node "$web" --headless --data "$data" --frames 3000 --seed 9 --autopilot=hard \
+    --record "$tmp/web-record.txt" 2>/dev/null || true
+compare_verify "record of the autopilot hard made by Node.js" "$tmp/web-record.txt"
 
 if $node build-web/nuinui_maths_check.js; then
     echo "same  maths check"

@@ -119,8 +119,25 @@ else
 fi
 
 # Every replay, the autopilot and random keys on every difficulty (tools/trace_runs.sh).
+# --verify of a file by both programs: the same games and status.
+same_verify() {
+    "$NATIVE" --data "$DATA" --verify "$2" >"$work/native.out" 2>&1 || echo "exit $?" >>"$work/native.out"
+    wine_run --data "$DATA" --verify "$2" >"$work/wine.out" 2>&1 || echo "exit $?" >>"$work/wine.out"
+    tr -d '\r' <"$work/wine.out" >"$work/wine.lf"
+    if grep -q "^game " "$work/native.out" && cmp -s "$work/native.out" "$work/wine.lf"; then
+        pass "--verify $1 ($(grep -c '^game ' "$work/native.out") games)"
+    else
+        fail "--verify $1"
+        diff "$work/native.out" "$work/wine.lf" | head -n 6
+    fi
+}
 . tools/trace_runs.sh
 trace_runs same_trace "$work"
+verify_runs same_verify "$work" "$NATIVE" "$DATA"
+# A record made under Wine verifies natively to the same games.
+wine_run --headless --data "$DATA" --frames 3000 --seed 9 --autopilot=hard \
+    --record "$work/wine-record.txt" >/dev/null 2>&1 || true
+same_verify "record of the autopilot hard made under Wine" "$work/wine-record.txt"
 
 # Japanese names on the command line and on disk: the script and the trace by UTF-8 names.
 cp tests/replays/won_easy.txt "$work/勝ち.txt"
