@@ -215,11 +215,26 @@ void RecordKeys() {
     EndAfterThisTickIfAnOutputFailed();
 }
 
+// A screenshot asked of standard output ("-", /dev/stdout) goes there as a stream: there is no
+// file beside which it could be written and renamed into place.
+bool WriteScreenshotToStandardOutput() {
+    std::vector<uint8_t> png;
+    std::string error;
+    Output out = StandardOutput();
+    if (!EncodeScreenshot(ddBackBuffer(), kScreenWidth, kScreenHeight, &png, &error)) {
+        ReportWriteFailure(out.name, error);
+        return false;
+    }
+    return WriteOutput(&out, std::string(png.begin(), png.end()));
+}
+
 void SaveRequestedScreenshots() {
     for (const ScreenshotRequest& s : run->options.screenshots) {
         if (s.tick != run->tick) continue;
         std::string error;
-        if (!SavePng(s.path.c_str(), ddBackBuffer(), kScreenWidth, kScreenHeight, &error)) {
+        if (NamesStandardOutput(s.path)) {
+            if (!WriteScreenshotToStandardOutput()) run->screenshotFailed = true;
+        } else if (!SavePng(s.path.c_str(), ddBackBuffer(), kScreenWidth, kScreenHeight, &error)) {
             ReportWriteFailure("--screenshot " + QuotedPath(s.path), error);
             run->screenshotFailed = true;
         }
@@ -397,9 +412,11 @@ int StartAndPlay(Run* r) {
 }  // namespace
 
 int RunProgram(int argc, const char* const* argv) {
+    // First, so that no write (to a standard stream taken by a pipe nobody reads) ends the
+    // program unseen.
+    InstallStopSignals();
     ReopenClosedStandardStreams();
     SetStartFolder(CurrentDir());
-    InstallStopSignals();
     ResetGameMemory(gameWorld, tickFrame);
     ResetAutopilot();
     Run r;
