@@ -85,11 +85,12 @@ int PrintAndEnd(const std::string& text) {
     return WriteOutput(&out, text) ? kExitOk : kExitCannotWrite;
 }
 
-// A script recorded by another version may play differently: it still plays, with a warning.
+// A script recorded by another version may play differently: it still plays, with a warning
+// that shows the version named as any other value from outside, cut short.
 void WarnOfAnotherRecorder(const InputScript& script, const std::string& path) {
     if (script.recordedBy.empty() || script.recordedBy == NUI_VERSION) return;
     PrintMessage("warning: " + QuotedPath(path) + " was recorded by nuinui " +
-                 Shown(script.recordedBy) + " and this is nuinui " NUI_VERSION "; its trace may differ");
+                 Printable(script.recordedBy) + " and this is nuinui " NUI_VERSION "; its trace may differ");
 }
 
 // Reads the input script. A stop signal while it waits for the script (a FIFO nobody writes)

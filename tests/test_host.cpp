@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/options.h"
+#include "host/printable.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -139,6 +140,11 @@ TEST(Host, AScriptFromAnotherVersionPlaysWithAWarning) {
         {"# nuinui 0.0.1\n" + body,
          "nuinui: warning: \"" + TempPath("other.txt") +
              "\" was recorded by nuinui 0.0.1 and this is nuinui " NUI_VERSION
+             "; its trace may differ\n"},
+        // A version from outside is shown as other values are: escaped and cut short.
+        {"# nuinui \x1b" + std::string(3000, '9') + "\n" + body,
+         "nuinui: warning: \"" + TempPath("other.txt") + "\" was recorded by nuinui \\x1b" +
+             std::string(kShownValueBytes - 1, '9') + "… and this is nuinui " NUI_VERSION
              "; its trace may differ\n"},
         {body, ""},
         {"# played by hand\n# nuinui 0.0.1\n" + body, ""},
