@@ -38,7 +38,8 @@ void Report(Output* out, const std::string& reason) {
 }  // namespace
 
 std::string QuotedPath(const std::string& path) {
-    return "\"" + Printable(path, path.size()) + "\"";
+    const std::string shown = SystemFormOfPath(path);
+    return "\"" + Printable(shown, shown.size()) + "\"";
 }
 
 std::string FindSharedOutput(const std::vector<NamedFile>& files) {

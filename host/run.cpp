@@ -258,7 +258,7 @@ void SaveScreenshotOnKey(const uint16_t* frame) {
     if (frame == nullptr) return;
     std::string path, failure;
     if (SaveNewScreenshot(frame, kFrameWidth, kFrameHeight, &path, &failure)) {
-        WindowShowTitleNote("screenshot saved: " + Shown(path));
+        WindowShowTitleNote("screenshot saved: " + Shown(SystemFormOfPath(path)));
     } else {
         WindowShowTitleNote("screenshot failed: " + Shown(failure));
     }

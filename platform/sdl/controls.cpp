@@ -89,7 +89,7 @@ void AddGamePadMappings() {
         return;
     }
     std::fprintf(stderr, "nuinui: warning: cannot read the pad mappings \"%s\": %s; the pads go by SDL's own list\n",
-                 mappingsPath.c_str(), reason.c_str());
+                 SystemFormOfPath(mappingsPath).c_str(), reason.c_str());
 }
 
 SDL_Joystick* virtualPad = nullptr;
