@@ -43,7 +43,7 @@ bool ReadDataBytes(int fd, uint8_t* to, size_t count);
 void CloseDataFile(int fd);
 
 // A path as the system writes it, for a message: on Windows with backslashes only
-// ("C:\\Games\\nuinui\\assets"), however it was typed or joined; elsewhere as it is. Every path a
+// ("C:\Games\nuinui\assets"), however it was typed or joined; elsewhere as it is. Every path a
 // message names is shown in this form, so that the paths the game made and those the player
 // gave read alike.
 std::string SystemFormOfPath(const std::string& path);
