@@ -3,6 +3,7 @@
 #include "host/options.h"
 #include "host/printable.h"
 #include "platform/controls.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -160,8 +161,9 @@ bool ParseInputScript(const std::string& text, const std::string& fileName, Inpu
         ++lineNumber;
         parser.lineNumber = lineNumber;
         if (!parser.Line(line)) {
+            const std::string shownName = SystemFormOfPath(fileName);
             const std::string where =
-                Printable(fileName, fileName.size()) + ":" + std::to_string(lineNumber) + ": ";
+                Printable(shownName, shownName.size()) + ":" + std::to_string(lineNumber) + ": ";
             // A record cut off by a kill or a power cut ends inside a line: the run up to the
             // cut still replays.
             if (end == text.size()) {

@@ -16,7 +16,8 @@ void Warn(const std::string& message) { std::fprintf(stderr, "nuinui: warning: %
 
 // The place as the start of a "FILE:LINE:" message.
 std::string PlaceForLines(const SettingsPlace& place) {
-    return place.kind == SettingsPlace::Kind::File ? Printable(place.path, place.path.size()) : kPageName;
+    const std::string shown = SystemFormOfPath(place.path);
+    return place.kind == SettingsPlace::Kind::File ? Printable(shown, shown.size()) : kPageName;
 }
 
 std::string BrokenName(const SettingsPlace& place) {

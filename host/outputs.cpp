@@ -25,6 +25,10 @@ std::string OutputName(const std::string& option, const std::string& path) {
     return path == kStandardOutput ? "standard output" : option + " " + QuotedPath(path);
 }
 
+// Why an output that is standard output cannot be written there.
+constexpr char kClosed[] = "it is closed";
+constexpr char kNamesClosed[] = "it is standard output, which is closed";
+
 void Report(Output* out, const std::string& reason) {
     if (out->failed) return;
     out->failed = true;
@@ -34,7 +38,8 @@ void Report(Output* out, const std::string& reason) {
 }  // namespace
 
 std::string QuotedPath(const std::string& path) {
-    return "\"" + Printable(path, path.size()) + "\"";
+    const std::string shown = SystemFormOfPath(path);
+    return "\"" + Printable(shown, shown.size()) + "\"";
 }
 
 std::string FindSharedOutput(const std::vector<NamedFile>& files) {
@@ -56,9 +61,18 @@ std::string FindSharedOutput(const std::vector<NamedFile>& files) {
     return "";
 }
 
+bool NamesStandardOutput(const std::string& path) {
+    return path == kStandardOutput || SameFile(IdentifyFile(path), IdentifyStandardOutput());
+}
+
 std::string FindUnwritableOutput(const std::vector<NamedFile>& files) {
     for (const NamedFile& f : files) {
-        if (!f.written || f.optional || f.path == kStandardOutput) continue;
+        if (!f.written || f.optional) continue;
+        if (StandardOutputWasClosed() && NamesStandardOutput(f.path)) {
+            return OutputName(f.option, f.path) + ": cannot write: " +
+                   (f.path == kStandardOutput ? kClosed : kNamesClosed);
+        }
+        if (f.path == kStandardOutput) continue;
         const std::string problem = OutputPlaceProblem(f.path);
         if (!problem.empty()) return OutputName(f.option, f.path) + ": cannot write: " + problem;
     }
@@ -70,6 +84,10 @@ FileResult OpenOutput(const std::string& option, const std::string& path, Output
     out->name = OutputName(option, path);
     out->pending.reserve(kPendingRoom);
     if (path == kStandardOutput) {
+        if (StandardOutputWasClosed()) {
+            *error = out->name + ": cannot write: " + kClosed;
+            return FileResult::Failed;
+        }
         out->file = StandardOutputFile();
         return FileResult::Done;
     }
@@ -90,8 +108,11 @@ void DiscardOutput(Output* out) { DiscardOutputFile(&out->file); }
 
 Output StandardOutput() {
     Output out;
-    std::string ignored;
-    OpenOutput("", kStandardOutput, &out, &ignored);
+    std::string error;
+    if (OpenOutput("", kStandardOutput, &out, &error) == FileResult::Failed) {
+        out.failed = true;
+        PrintMessage(error);
+    }
     return out;
 }
 

@@ -33,7 +33,10 @@ struct NamedFile {
 // another output (compared as files: the same device and inode, or for a file not made yet the
 // same canonical name), or "" when there is none. The null device may be shared.
 std::string FindSharedOutput(const std::vector<NamedFile>& files);
-// "" when each output may be made where it is named; otherwise a message naming the first
+// Whether the path is standard output: "-", or a name of it (/dev/stdout, /dev/fd/1).
+bool NamesStandardOutput(const std::string& path);
+// "" when each output may be made where it is named (standard output: when it was not handed
+// over closed); otherwise a message naming the first
 // that cannot: "--trace \"x/t.jsonl\": cannot write: No such file or directory".
 std::string FindUnwritableOutput(const std::vector<NamedFile>& files);
 
@@ -45,7 +48,8 @@ FileResult OpenOutput(const std::string& option, const std::string& path, Output
 bool StartOutput(Output* out, std::string* error);
 // Closes the output of a run that never started, taking away the file when the run made it.
 void DiscardOutput(Output* out);
-// Standard output, for a text printed before any run (--help, --version).
+// Standard output, for a text printed before any run (--help, --version); failed (and said so)
+// when it was handed over closed.
 Output StandardOutput();
 
 // Adds the text to what is to be written and writes it; false (reported) when it or anything

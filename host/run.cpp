@@ -89,11 +89,12 @@ int PrintAndEnd(const std::string& text) {
     return WriteOutput(&out, text) ? kExitOk : kExitCannotWrite;
 }
 
-// A script recorded by another version may play differently: it still plays, with a warning.
+// A script recorded by another version may play differently: it still plays, with a warning
+// that shows the version named as any other value from outside, cut short.
 void WarnOfAnotherRecorder(const InputScript& script, const std::string& path) {
     if (script.recordedBy.empty() || script.recordedBy == NUI_VERSION) return;
     PrintMessage("warning: " + QuotedPath(path) + " was recorded by nuinui " +
-                 Shown(script.recordedBy) + " and this is nuinui " NUI_VERSION "; its trace may differ");
+                 Printable(script.recordedBy) + " and this is nuinui " NUI_VERSION "; its trace may differ");
 }
 
 // --verify: a run made by another version may play differently, so its claims cannot be
@@ -246,11 +247,26 @@ void RecordKeys() {
     EndAfterThisTickIfAnOutputFailed();
 }
 
+// A screenshot asked of standard output ("-", /dev/stdout) goes there as a stream: there is no
+// file beside which it could be written and renamed into place.
+bool WriteScreenshotToStandardOutput() {
+    std::vector<uint8_t> png;
+    std::string error;
+    Output out = StandardOutput();
+    if (!EncodeScreenshot(ddBackBuffer(), kScreenWidth, kScreenHeight, &png, &error)) {
+        ReportWriteFailure(out.name, error);
+        return false;
+    }
+    return WriteOutput(&out, std::string(png.begin(), png.end()));
+}
+
 void SaveRequestedScreenshots() {
     for (const ScreenshotRequest& s : run->options.screenshots) {
         if (s.tick != run->tick) continue;
         std::string error;
-        if (!SavePng(s.path.c_str(), ddBackBuffer(), kScreenWidth, kScreenHeight, &error)) {
+        if (NamesStandardOutput(s.path)) {
+            if (!WriteScreenshotToStandardOutput()) run->screenshotFailed = true;
+        } else if (!SavePng(s.path.c_str(), ddBackBuffer(), kScreenWidth, kScreenHeight, &error)) {
             ReportWriteFailure("--screenshot " + QuotedPath(s.path), error);
             run->screenshotFailed = true;
         }
@@ -274,7 +290,7 @@ void SaveScreenshotOnKey(const uint16_t* frame) {
     if (frame == nullptr) return;
     std::string path, failure;
     if (SaveNewScreenshot(frame, kFrameWidth, kFrameHeight, &path, &failure)) {
-        WindowShowTitleNote("screenshot saved: " + Shown(path));
+        WindowShowTitleNote("screenshot saved: " + Shown(SystemFormOfPath(path)));
     } else {
         WindowShowTitleNote("screenshot failed: " + Shown(failure));
     }
@@ -458,9 +474,11 @@ int ReportVerification(Run* r) {
 }  // namespace
 
 int RunProgram(int argc, const char* const* argv) {
+    // First, so that no write (to a standard stream taken by a pipe nobody reads) ends the
+    // program unseen.
+    InstallStopSignals();
     ReopenClosedStandardStreams();
     SetStartFolder(CurrentDir());
-    InstallStopSignals();
     ResetGameMemory(gameWorld, tickFrame);
     ResetAutopilot();
     Run r;

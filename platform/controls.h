@@ -41,8 +41,11 @@ constexpr int16_t kStickDeadZone = 12000;  // of 32767
 uint8_t ReadGamePads();
 // Pads missing from SDL's own list (and SDL_GAMECONTROLLERCONFIG, which SDL reads itself) are
 // described in this file, in SDL's gamecontrollerdb.txt format, when it exists; read as the pads
-// start. Warns on standard error about a file that is there but cannot be read.
+// start. Warns on standard error about a file that is there but cannot be read or is larger
+// than kMaxPadMappingsBytes (refused before it is read); the pads then go by SDL's own list.
 void UseGamePadMappings(const std::string& path);
+// Many times the community's list of every known pad, which takes well under a megabyte.
+constexpr int64_t kMaxPadMappingsBytes = int64_t{8} << 20;
 // Starts the pad subsystem and opens the pads already plugged in (WindowOpen does this).
 void OpenGamePads();
 void CloseGamePads();

@@ -42,6 +42,12 @@ int OpenDataFile(const std::string& path, int64_t* size, std::string* reason);
 bool ReadDataBytes(int fd, uint8_t* to, size_t count);
 void CloseDataFile(int fd);
 
+// A path as the system writes it, for a message: on Windows with backslashes only
+// ("C:\Games\nuinui\assets"), however it was typed or joined; elsewhere as it is. Every path a
+// message names is shown in this form, so that the paths the game made and those the player
+// gave read alike.
+std::string SystemFormOfPath(const std::string& path);
+
 // Opens a file by its UTF-8 name, as std::fopen does (Windows' fopen would read the name in the
 // ANSI code page, so there it goes through the UTF-16 name).
 std::FILE* OpenFile(const std::string& path, const char* mode);

@@ -40,6 +40,11 @@ bool SavePng(const char* path, const uint16_t* pixels, int32_t width, int32_t he
     return ReplaceFileWhole(path, png.data(), png.size(), error);
 }
 
+bool EncodeScreenshot(const uint16_t* pixels, int32_t width, int32_t height,
+                      std::vector<uint8_t>* png, std::string* error) {
+    return EncodePng(pixels, width, height, png, error);
+}
+
 void SetStartFolder(const std::string& folder) { startFolder = folder; }
 
 bool SaveNewScreenshot(const uint16_t* pixels, int32_t width, int32_t height, std::string* path,

@@ -10,6 +10,10 @@
 // (not naming the file) in error when it cannot be written whole; path then holds what it held.
 bool SavePng(const char* path, const uint16_t* pixels, int32_t width, int32_t height,
              std::string* error);
+// The image as a PNG file's bytes, for a screenshot that goes to a stream (standard output)
+// rather than to a file. False with the reason in error.
+bool EncodeScreenshot(const uint16_t* pixels, int32_t width, int32_t height,
+                      std::vector<uint8_t>* png, std::string* error);
 // The folder the program was started in, where F12 saves when there is no pictures folder.
 // Set at start-up, before the program moves anywhere.
 void SetStartFolder(const std::string& folder);

@@ -4,7 +4,10 @@
 // way; SDL installs no handlers of its own (the SDL devices ask it not to as they start), so a
 // signal never turns into a quit event that nothing reads.
 
-// Installs the handlers, at start-up.
+// A write to a pipe whose reader has quit (`--trace - | head`) fails with the system's reason
+// instead of ending the program unseen, so that the run can say which output it was.
+
+// Installs the handlers, at start-up, before anything is written.
 void InstallStopSignals();
 // True once a stop signal has arrived.
 bool StopRequested();

@@ -27,9 +27,13 @@ void SetFatalMessageHook(FatalMessageHook hook);
 // The program's arguments in UTF-8 (Windows passes main() its arguments in the ANSI code page,
 // so there they are read again from the UTF-16 command line).
 std::vector<std::string> Utf8CommandLine(int argc, char** argv);
-// Opens the null device on each of standard input, output and error that was handed over
-// closed, so that no file the program opens takes its number (and its messages).
+// Takes each of standard input, output and error that was handed over closed (the null device;
+// for standard output a pipe nobody reads, so that writes there fail), so that no file the
+// program opens takes its number (and its messages).
 void ReopenClosedStandardStreams();
+// Whether standard output was handed over closed (or, on Windows, with no handle at all): an
+// output asked to go there is refused, never written into nothing.
+bool StandardOutputWasClosed();
 // While one lives, standard error goes nowhere: for libraries that report every device they
 // fail to open on it, so that the one line of our own is all the player sees.
 class QuietStandardError {

@@ -143,6 +143,43 @@ TEST(GamePadMappings, TheSettingsFoldersFileIsReadAsThePadsStart) {
     UseGamePadMappings("");
 }
 
+// A mappings file larger than any list of pads is refused before it is read (a sparse file of
+// 2 GiB took seconds and gigabytes before the first frame), with a warning naming it; the pads
+// go by SDL's own list. One of the largest size allowed is read.
+TEST(GamePadMappings, AMappingsFileTooLargeIsRefusedUnread) {
+    constexpr char kGuid[] = "03000000aabbccddeeff001122330001";
+    const std::string path = TempPath("gamecontrollerdb.txt");
+    const std::string line = std::string(kGuid) + ",Nuinui Large Pad,a:b0,platform:" + SDL_GetPlatform() + ",\n";
+    const struct {
+        int64_t size;
+        bool read;
+    } cases[] = {{kMaxPadMappingsBytes, true}, {kMaxPadMappingsBytes + 1, false}, {int64_t{2} << 30, false}};
+    UseDevices(SdlDevices());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        WriteFile(path, line);
+        std::filesystem::resize_file(path, static_cast<uintmax_t>(c.size));  // the rest a hole
+        CloseGamePads();
+        UseGamePadMappings(path);
+        testing::internal::CaptureStderr();
+        OpenGamePads();
+        const std::string warned = testing::internal::GetCapturedStderr();
+        char* mapping = SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString(kGuid));
+        EXPECT_EQ(mapping != nullptr, c.read);
+        SDL_free(mapping);
+        const std::string warning = "nuinui: warning: cannot read the pad mappings \"" + path +
+                                    "\": too large (" + std::to_string(c.size) + " bytes";
+        if (c.read) {
+            EXPECT_EQ(warned, "");
+        } else {
+            EXPECT_EQ(warned.rfind(warning, 0), 0u) << warned;
+        }
+        CloseGamePads();
+    }
+    std::filesystem::remove(path);
+    UseGamePadMappings("");
+}
+
 TEST_F(GamePadTest, StickAndDpadTogether) {
     SetVirtualGamePad(PadControl::DpadLeft, 1);
     SetVirtualGamePad(PadControl::LeftX, 30000);

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "host/options.h"
+#include "host/printable.h"
+#include "platform/bindings.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -140,6 +142,11 @@ TEST(Host, AScriptFromAnotherVersionPlaysWithAWarning) {
          "nuinui: warning: \"" + TempPath("other.txt") +
              "\" was recorded by nuinui 0.0.1 and this is nuinui " NUI_VERSION
              "; its trace may differ\n"},
+        // A version from outside is shown as other values are: escaped and cut short.
+        {"# nuinui \x1b" + std::string(3000, '9') + "\n" + body,
+         "nuinui: warning: \"" + TempPath("other.txt") + "\" was recorded by nuinui \\x1b" +
+             std::string(kShownValueBytes - 1, '9') + "… and this is nuinui " NUI_VERSION
+             "; its trace may differ\n"},
         {body, ""},
         {"# played by hand\n# nuinui 0.0.1\n" + body, ""},
     };
@@ -250,14 +257,78 @@ std::set<std::string> OptionsIn(const std::string& text, bool (*entry)(const std
     return names;
 }
 
+// An option's entry with its value as --help writes it in its first column: "--data DIR",
+// "--autopilot[=LEVEL]", "--help, --version".
+std::set<std::string> HelpForms(const std::string& help) {
+    constexpr size_t kIndent = 2;
+    constexpr size_t kColumn = 20;
+    std::set<std::string> forms;
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("  --", 0) != 0) continue;
+        std::string form = line.substr(kIndent, kColumn);
+        while (!form.empty() && form.back() == ' ') form.pop_back();
+        forms.insert(form);
+    }
+    return forms;
+}
+
+// The same of the manual page: a font macro's arguments run together as troff sets them
+// (quotes keep their spaces), without the font changes.
+std::set<std::string> ManualForms(const std::string& manual) {
+    std::set<std::string> forms;
+    std::istringstream lines(manual);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t space = line.find(' ');
+        const std::string macro = line.substr(0, space);
+        if ((macro != ".B" && macro != ".BI" && macro != ".BR") || space == std::string::npos) continue;
+        std::string form;
+        bool quoted = false;
+        for (const char c : line.substr(space + 1)) {
+            if (c == '"') quoted = !quoted;
+            else if (c != ' ' || quoted) form += c;
+        }
+        for (const char* font : {"\\fB", "\\fI", "\\fR"}) {
+            for (size_t at; (at = form.find(font)) != std::string::npos;) form.erase(at, 3);
+        }
+        if (form.rfind("--", 0) == 0) forms.insert(form);
+    }
+    return forms;
+}
+
+// The text with every run of white space one space.
+std::string OneLine(const std::string& text) {
+    std::string joined;
+    for (const char c : text) {
+        const bool space = c == ' ' || c == '\n';
+        if (!space) joined += c;
+        else if (!joined.empty() && joined.back() != ' ') joined += ' ';
+    }
+    return joined;
+}
+
+// The keys a text says cannot be bound: "every key but Esc and Alt+Enter can be bound".
+std::string UnboundKeysNamed(const std::string& text) {
+    const std::string joined = OneLine(text);
+    const std::string before = "every key but ";
+    const size_t from = joined.find(before);
+    const size_t to = joined.find(" can be bound", from);
+    if (from == std::string::npos || to == std::string::npos) return "";
+    return joined.substr(from + before.size(), to - from - before.size());
+}
+
+std::string ReadSource(const std::string& name) {
+    std::ifstream in(std::string(NUI_SOURCE_DIR) + "/" + name);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 // The options and exit statuses that --help names, and those the manual page names.
 TEST(Host, HelpAndTheManualPageNameTheSameOptionsAndExitStatuses) {
     const std::string help = RunNuinui({"--help"}).out;
-    std::ifstream in(std::string(NUI_SOURCE_DIR) + "/docs/nuinui.6");
-    std::ostringstream page;
-    page << in.rdbuf();
     // The manual page writes a hyphen as "\\-".
-    std::string manual = page.str();
+    std::string manual = ReadSource("docs/nuinui.6");
     for (size_t at = manual.find("\\-"); at != std::string::npos; at = manual.find("\\-", at)) {
         manual.erase(at, 1);
     }
@@ -269,6 +340,9 @@ TEST(Host, HelpAndTheManualPageNameTheSameOptionsAndExitStatuses) {
     const std::set<std::string> helpOptions = OptionsIn(help, helpEntry);
     EXPECT_EQ(helpOptions.count("--screenshot"), 1u);
     EXPECT_EQ(helpOptions, OptionsIn(manual, manualEntry));
+    // ...each with its value written alike.
+    EXPECT_EQ(HelpForms(help).count("--autopilot[=LEVEL]"), 1u);
+    EXPECT_EQ(HelpForms(help), ManualForms(manual));
     const std::string helpStatuses = help.substr(help.find("Exit status:"));
     const std::string manualStatuses = manual.substr(manual.find(".SH EXIT STATUS"));
     for (const char* status : {"0", "1", "2", "3"}) {
@@ -276,6 +350,26 @@ TEST(Host, HelpAndTheManualPageNameTheSameOptionsAndExitStatuses) {
         EXPECT_NE(manualStatuses.find(std::string(".B ") + status + "\n"), std::string::npos) << status;
     }
     EXPECT_EQ(manualStatuses.find(".B 4"), std::string::npos);
+}
+
+// The manual page and the README name the same keys that cannot be bound, and they are the
+// ones the bindings keep: Esc goes to no action but the options, and Alt+Enter is no binding
+// at all (the window toggles fullscreen on it whatever is bound). Every action takes a new key.
+TEST(Host, TheManualPageAndTheReadmeNameTheKeysThatCannotBeBound) {
+    const std::string fixed = "Esc and Alt+Enter";
+    EXPECT_EQ(UnboundKeysNamed(ReadSource("docs/nuinui.6")), fixed);
+    EXPECT_EQ(UnboundKeysNamed(ReadSource("README.md")), fixed);
+    int32_t escape = kNoKey;
+    int32_t spare = kNoKey;
+    ASSERT_TRUE(KeyFromFileName("Escape", &escape));
+    ASSERT_TRUE(KeyFromFileName("K", &spare));
+    for (int a = 0; a < kActionCount; ++a) {
+        const auto action = static_cast<Action>(a);
+        Bindings bindings = DefaultBindings();
+        EXPECT_EQ(BindKey(&bindings, action, escape), action == Action::kOptions) << a;
+        EXPECT_TRUE(BindKey(&bindings, action, spare)) << a;
+        EXPECT_EQ(bindings.keys[a], spare) << a;
+    }
 }
 
 // The options of a command line, or the message that refuses it.

@@ -291,7 +291,7 @@ int32_t FindLoaded(const char* name) {
 int32_t FailLoad(const char* name, const std::string& reason) {
     loadReason = reason;
     loadError = "cannot load the picture \"" + std::string(name) + "\" from the folder " +
-                DataFolder() + ": " + reason;
+                SystemFormOfPath(DataFolder()) + ": " + reason;
     return 0;
 }
 

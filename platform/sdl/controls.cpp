@@ -5,6 +5,8 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "platform/bindings.h"
 #include "platform/files.h"
@@ -52,14 +54,42 @@ bool padsStarted = false;
 
 std::string mappingsPath;
 
+constexpr char kFileNotFound[] = "file not found";
+
+// The mappings file's bytes, when it is a regular file no larger than kMaxPadMappingsBytes: a
+// FIFO or a device is refused rather than waited on, a huge file before it is read.
+bool ReadMappingsFile(std::vector<uint8_t>* bytes, std::string* reason) {
+    int64_t size = 0;
+    const int fd = OpenDataFile(mappingsPath, &size, reason);
+    if (fd < 0) return false;
+    bool ok = size <= kMaxPadMappingsBytes;
+    if (!ok) {
+        *reason = "too large (" + std::to_string(size) + " bytes; a mappings file holds at most " +
+                  std::to_string(kMaxPadMappingsBytes) + ")";
+    } else {
+        bytes->resize(static_cast<size_t>(size));
+        ok = ReadDataBytes(fd, bytes->data(), bytes->size());
+        if (!ok) *reason = "cannot read the file";
+    }
+    CloseDataFile(fd);
+    return ok;
+}
+
 // Mappings read once the pad subsystem runs, before any pad is opened.
 void AddGamePadMappings() {
     if (mappingsPath.empty()) return;
-    const std::string unreadable = UnreadableFileReason(mappingsPath);
-    if (unreadable == "file not found") return;
-    if (unreadable.empty() && SDL_GameControllerAddMappingsFromFile(mappingsPath.c_str()) >= 0) return;
-    std::fprintf(stderr, "nuinui: warning: cannot read the pad mappings \"%s\": %s\n", mappingsPath.c_str(),
-                 unreadable.empty() ? SDL_GetError() : unreadable.c_str());
+    std::vector<uint8_t> bytes;
+    std::string reason;
+    if (ReadMappingsFile(&bytes, &reason)) {
+        if (bytes.empty()) return;
+        SDL_RWops* file = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        if (file != nullptr && SDL_GameControllerAddMappingsFromRW(file, 1) >= 0) return;
+        reason = SDL_GetError();
+    } else if (reason == kFileNotFound) {
+        return;
+    }
+    std::fprintf(stderr, "nuinui: warning: cannot read the pad mappings \"%s\": %s; the pads go by SDL's own list\n",
+                 SystemFormOfPath(mappingsPath).c_str(), reason.c_str());
 }
 
 SDL_Joystick* virtualPad = nullptr;

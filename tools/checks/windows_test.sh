@@ -88,7 +88,11 @@ same_trace() {
     fi
 }
 
-# Status and standard error of both programs alike (Wine's drive letter taken out of paths).
+# Wine's paths as the native build names them: its drive letter taken out, its backslashes
+# made slashes.
+unix_paths() { sed 's|Z:\\|/|g; s|\\|/|g'; }
+
+# Status and standard error of both programs alike (in Wine's paths as natively).
 same_failure() {
     label=$1
     want=$2
@@ -99,7 +103,8 @@ same_failure() {
     wine_run "$@" >/dev/null 2>"$work/wine.err"
     wine_status=$?
     set -e
-    sed -i 's|Z:/|/|g' "$work/wine.err"
+    unix_paths <"$work/wine.err" >"$work/wine-paths.err"
+    mv "$work/wine-paths.err" "$work/wine.err"
     if [ "$native_status" = "$want" ] && [ "$wine_status" = "$want" ] &&
         cmp -s "$work/native.err" "$work/wine.err"; then
         pass "$label: status $want, $(head -n 1 "$work/native.err")"
@@ -172,6 +177,28 @@ printf 'seed 1\n1 -\n5 up,jump\n' >"$work/bad.txt"
 same_failure "a bad input script" 2 --headless --frames 10 --data "$DATA" --input "$work/bad.txt"
 same_failure "an unknown option" 2 --no-such-option
 
+# Windows' messages name every path in its own form, with backslashes, whether the game joined
+# it or the player typed it with slashes; and give the system's text of an error with its number.
+set +e
+wine_run --headless --frames 10 --data "$work/lacking" >/dev/null 2>"$work/forms.err"
+set -e
+if grep -q '"Z:\\' "$work/forms.err" && ! grep '"[^"]*"' -o "$work/forms.err" | grep -q /; then
+    pass "paths in messages with backslashes only"
+else
+    fail "paths in messages not all with backslashes"
+    head -n 3 "$work/forms.err" || true
+fi
+set +e
+{ wine_run --headless --frames 100000 --autopilot --data "$DATA" --trace - 2>"$work/quit.err"; echo $? >"$work/quit.status"; } |
+    head -n 1 >/dev/null
+set -e
+if [ "$(cat "$work/quit.status")" = 3 ] &&
+    grep -q '^nuinui: standard output: cannot write: [^(]* (Windows error [0-9]*)$' "$work/quit.err"; then
+    pass "a reader that quits: status 3, $(head -n 1 "$work/quit.err")"
+else
+    fail "a reader that quits: status $(cat "$work/quit.status"), $(head -n 1 "$work/quit.err")"
+fi
+
 # The program alone, without its data: the folders it names are its own and the current one,
 # never a folder of the machine that built it.
 mkdir "$work/alone"
@@ -180,7 +207,7 @@ set +e
 (cd "$work/alone" && "$WINE" nuinui.exe --headless --frames 1 >/dev/null 2>"$work/alone.err")
 alone_status=$?
 set -e
-searched=$(grep '^nuinui: folders searched: ' "$work/alone.err" | sed 's|Z:/|/|g' || true)
+searched=$(grep '^nuinui: folders searched: ' "$work/alone.err" | unix_paths || true)
 alone=$(cd "$work/alone" && pwd)
 # (Windows resolves the ".." of share/nuinui beside the program's folder.)
 expected="nuinui: folders searched: \"$alone/assets\", \"$alone/data\", \"$(dirname "$alone")/share/nuinui\", \"$alone\""

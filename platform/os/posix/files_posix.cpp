@@ -39,6 +39,7 @@ FileIdentity IdentityOfStat(const struct stat& info) {
 std::filesystem::path NativePath(const std::string& path) { return path; }
 std::string GamePath(const std::filesystem::path& path) { return path.string(); }
 std::string SystemPathText(const std::filesystem::path& path) { return path.string(); }
+std::string SystemFormOfPath(const std::string& path) { return path; }
 
 int OpenForReading(const std::string& path) {
     return open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

@@ -59,9 +59,33 @@ QuietStandardError::~QuietStandardError() {
     close(saved_);
 }
 
+namespace {
+
+bool standardOutputClosed = false;
+
+// A pipe nobody reads, on standard output: whatever is written there fails (SIGPIPE is ignored),
+// and a name of standard output (/dev/stdout) is still told apart from the null device.
+void TakeStandardOutputWithAPipe() {
+    int ends[2];
+    if (pipe(ends) != 0) return;
+    const int reader = ends[0];
+    const int writer = ends[1];
+    // The reader took the lowest free number, which is standard output's: dup2 replaces it.
+    dup2(writer, STDOUT_FILENO);
+    close(writer);
+    if (reader != STDOUT_FILENO) close(reader);
+}
+
+}  // namespace
+
 void ReopenClosedStandardStreams() {
     for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
         if (fcntl(stream, F_GETFD) != -1 || errno != EBADF) continue;
+        if (stream == STDOUT_FILENO) {
+            standardOutputClosed = true;
+            TakeStandardOutputWithAPipe();
+            continue;
+        }
         // The lowest free number: this one, as the lower ones are open by now.
         const int nowhere = open("/dev/null", stream == STDIN_FILENO ? O_RDONLY : O_WRONLY);
         if (nowhere >= 0 && nowhere != stream) {
@@ -70,6 +94,8 @@ void ReopenClosedStandardStreams() {
         }
     }
 }
+
+bool StandardOutputWasClosed() { return standardOutputClosed; }
 
 std::string CurrentDir() {
     std::error_code error;

@@ -1,6 +1,7 @@
 // Stop signals on a POSIX system: SIGINT, SIGTERM and SIGHUP set the flag the loops read. A loop
 // that fails to look at it (a wait inside a library) is cut short after a grace period by an
-// alarm, so a stop signal always ends the game.
+// alarm, so a stop signal always ends the game. A pipe whose reader has gone raises no signal:
+// the write fails, and the run names the output and ends with status 3.
 
 #include "platform/signals.h"
 
@@ -36,6 +37,7 @@ void Handle(int signal, void (*handler)(int)) {
 void InstallStopSignals() {
     for (const int signal : kStopSignals) Handle(signal, OnStopSignal);
     Handle(SIGALRM, OnGraceOver);
+    Handle(SIGPIPE, SIG_IGN);
 }
 
 bool StopRequested() { return stopRequested != 0; }

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <cwctype>
 #include <filesystem>
 #include <system_error>
 
@@ -17,6 +18,7 @@
 #include <sys/stat.h>
 
 #include "platform/os/os.h"
+#include "platform/os/windows/system_error.h"
 #include "platform/os/windows/wide_path.h"
 
 namespace {
@@ -77,9 +79,28 @@ std::string Utf8Path(const std::wstring& wide) {
     return utf8;
 }
 
+std::string SystemErrorText(unsigned long error) {
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring words = length > 0 && text != nullptr ? std::wstring(text, length) : L"";
+    LocalFree(text);
+    // The system ends its sentence with a full stop and a line break.
+    while (!words.empty() && (std::iswspace(words.back()) || words.back() == L'.')) words.pop_back();
+    const std::string number = "Windows error " + std::to_string(error);
+    return words.empty() ? number : Utf8Path(words) + " (" + number + ")";
+}
+
 std::filesystem::path NativePath(const std::string& path) { return WidePath(path); }
 std::string GamePath(const std::filesystem::path& path) { return Utf8Path(path.generic_wstring()); }
 std::string SystemPathText(const std::filesystem::path& path) { return Utf8Path(path.wstring()); }
+
+std::string SystemFormOfPath(const std::string& path) {
+    std::string shown = path;
+    std::replace(shown.begin(), shown.end(), '/', '\\');
+    return shown;
+}
 
 int OpenForReading(const std::string& path) {
     return _wopen(WidePath(path).c_str(), _O_RDONLY | _O_BINARY);
@@ -176,6 +197,6 @@ bool ReplaceSettingsFile(const std::string& from, const std::string& to, std::st
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         return true;
     }
-    *reason = std::error_code(static_cast<int>(GetLastError()), std::system_category()).message();
+    *reason = SystemErrorText(GetLastError());
     return false;
 }

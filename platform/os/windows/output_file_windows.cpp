@@ -15,6 +15,7 @@
 
 #include "platform/files.h"
 #include "platform/os/os.h"
+#include "platform/os/windows/system_error.h"
 #include "platform/os/windows/wide_path.h"
 
 namespace {
@@ -31,7 +32,7 @@ std::string ReasonOf(DWORD error) {
         case ERROR_HANDLE_DISK_FULL: return std::strerror(ENOSPC);
         case ERROR_SHARING_VIOLATION:
         case ERROR_LOCK_VIOLATION: return kLockHeld;
-        default: return "Windows error " + std::to_string(error);
+        default: return SystemErrorText(error);
     }
 }
 

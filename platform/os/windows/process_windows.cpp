@@ -80,8 +80,21 @@ void ReachStartingConsole() {
     _setmode(_fileno(stderr), _O_BINARY);
 }
 
-// Files the game writes are opened as handles, which never take a standard stream's number.
-void ReopenClosedStandardStreams() {}
+namespace {
+
+bool standardOutputClosed = false;
+
+}  // namespace
+
+// Files the game writes are opened as handles, which never take a standard stream's number:
+// only whether standard output has a handle (the console reached, or what it was handed) is
+// kept.
+void ReopenClosedStandardStreams() {
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    standardOutputClosed = out == nullptr || out == INVALID_HANDLE_VALUE;
+}
+
+bool StandardOutputWasClosed() { return standardOutputClosed; }
 
 // Windows' drivers say nothing there.
 QuietStandardError::QuietStandardError() {}
