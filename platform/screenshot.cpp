@@ -34,7 +34,7 @@ std::string ScreenshotDir(std::string* why) {
     bool onlyData = false;
     for (const std::string& place : places) {
         if (place.empty()) continue;
-        if (CanonicalName(place) != data) return place;
+        if (CanonicalName(AbsolutePath(place)) != data) return place;
         onlyData = true;
     }
     *why = onlyData ? "the only folder for it is the data folder, which keeps the game's own files only"
