@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/kept_settings.h"
+#include "platform/output_file.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -105,6 +106,56 @@ TEST(SettingsFile, ALinkOrAnOversizedFileIsLeftAsItIsAndTheDefaultsPlay) {
         testing::internal::GetCapturedStderr();
         EXPECT_EQ(Contents(dir), before) << "the link, what it points at and the folder stay";
     }
+}
+
+// The one writer of whole files, by what lies at the name: what is written, what is refused,
+// and that nothing is ever left beside the name or written through a link.
+TEST(WholeFileWriter, WritesBesideAndRenamesAndNeverThroughALink) {
+    const std::string dir = Folder("writer");
+    WriteFile(dir + "/old", "old\n");
+    WriteFile(dir + "/target", "the player's own\n");
+    fs::create_symlink("target", dir + "/link");
+    fs::create_symlink("nowhere", dir + "/dangling");
+    fs::create_directories(dir + "/folder");
+    const std::string bytes = "new\n";
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    const struct {
+        const char* name;
+        bool onlyNew;          // WriteNewFileWhole rather than ReplaceFileWhole
+        bool written;
+        bool taken;            // for WriteNewFileWhole: refused as a name that is there
+        std::string reason;    // part of the reason when refused
+    } cases[] = {
+        {"fresh", false, true, false, ""},
+        {"old", false, true, false, ""},
+        {"link", false, false, false, kSymbolicLink},
+        {"dangling", false, false, false, kSymbolicLink},
+        {"folder", false, false, false, "Is a directory"},
+        {"another", true, true, false, ""},
+        {"target", true, false, true, ""},
+        {"link", true, false, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.onlyNew ? " (new)" : ""));
+        const std::string path = dir + "/" + c.name;
+        std::string reason;
+        bool taken = false;
+        const bool written = c.onlyNew ? WriteNewFileWhole(path, data, bytes.size(), &taken, &reason)
+                                       : ReplaceFileWhole(path, data, bytes.size(), &reason);
+        EXPECT_EQ(written, c.written) << reason;
+        EXPECT_EQ(taken, c.taken);
+        if (c.written) {
+            EXPECT_EQ(ReadAll(path), bytes);
+        } else {
+            EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+        }
+    }
+    std::string reason;
+    EXPECT_TRUE(ReplaceFileWhole("/dev/null", data, bytes.size(), &reason)) << "a device is written directly";
+    EXPECT_EQ(ReadAll(dir + "/target"), "the player's own\n");
+    EXPECT_TRUE(fs::is_symlink(dir + "/link"));
+    EXPECT_FALSE(fs::exists(dir + "/nowhere"));
+    for (const auto& [name, what] : Contents(dir)) EXPECT_NE(name[0], '.') << "left beside: " << name;
 }
 
 // Two games saving at once: each save is whole, and the file always holds one of them whole.
