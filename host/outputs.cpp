@@ -59,7 +59,9 @@ std::string FindSharedOutput(const std::vector<NamedFile>& files) {
 std::string FindUnwritableOutput(const std::vector<NamedFile>& files) {
     for (const NamedFile& f : files) {
         if (!f.written || f.optional || f.path == kStandardOutput) continue;
-        const std::string problem = OutputPlaceProblem(f.path);
+        std::string problem = OutputPlaceProblem(f.path);
+        // A screenshot is written whole, beside its name: never through a link.
+        if (problem.empty() && f.option == "--screenshot") problem = WholeFilePlaceProblem(f.path);
         if (!problem.empty()) return OutputName(f.option, f.path) + ": cannot write: " + problem;
     }
     return "";

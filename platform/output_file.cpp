@@ -125,6 +125,15 @@ bool ReplaceFileWhole(const std::string& path, const uint8_t* data, size_t size,
     return WriteBeside(path, data, size, true, &taken, reason);
 }
 
+std::string WholeFilePlaceProblem(const std::string& path) {
+    if (!IsAbsolutePath(path) && CurrentDir().empty()) return kNoCurrentFolder;
+    switch (LookAtPlace(AbsolutePath(path))) {
+        case PlaceOfFile::Folder: return std::strerror(EISDIR);
+        case PlaceOfFile::Link: return kSymbolicLink;
+        default: return "";
+    }
+}
+
 bool WriteNewFileWhole(const std::string& path, const uint8_t* data, size_t size, bool* taken,
                        std::string* reason) {
     return WriteBeside(path, data, size, false, taken, reason);

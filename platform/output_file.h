@@ -58,5 +58,8 @@ bool ReplaceFileWhole(const std::string& path, const uint8_t* data, size_t size,
 bool WriteNewFileWhole(const std::string& path, const uint8_t* data, size_t size, bool* taken,
                        std::string* reason);
 inline constexpr char kSymbolicLink[] = "it is a symbolic link, which the game never writes through";
+// "" when what lies at path lets ReplaceFileWhole write there (nothing, a file, a device), else
+// why not: checked before a run whose screenshot would otherwise fail only at its tick.
+std::string WholeFilePlaceProblem(const std::string& path);
 // Removes a file; quietly nothing when it cannot.
 void RemoveFile(const std::string& path);

@@ -127,6 +127,10 @@ TEST(Outputs, AKilledRecordingReplaysToTheTickWhereItStopped) {
 TEST(Outputs, AFailedWriteEndsTheRunAfterItsTickWithStatusThree) {
     const std::string trace = TempPath("trace.jsonl");
     const std::string missingFolder = TempPath("no-such-folder") + "/shot.png";
+    const std::string linkedShot = TempPath("linked-shot.png");
+    WriteFile(TempPath("shot-target"), "another picture");
+    std::filesystem::remove(linkedShot);
+    std::filesystem::create_symlink(TempPath("shot-target"), linkedShot);
     const std::vector<std::string> run = {"--headless", "--frames", "10", "--seed", "1"};
     const struct {
         std::vector<std::string> args;
@@ -143,6 +147,9 @@ TEST(Outputs, AFailedWriteEndsTheRunAfterItsTickWithStatusThree) {
         // A folder that is not there is found before the first tick, before the trace is made.
         {{"--screenshot", "4:" + missingFolder, "--trace", trace}, "/dev/null",
          "--screenshot \"" + missingFolder + "\": cannot write: No such file or directory", 0},
+        // A screenshot is never written through a link: refused before the first tick too.
+        {{"--screenshot", "4:" + linkedShot, "--trace", trace}, "/dev/null",
+         "--screenshot \"" + linkedShot + "\": cannot write: it is a symbolic link", 0},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(trace);
@@ -155,6 +162,7 @@ TEST(Outputs, AFailedWriteEndsTheRunAfterItsTickWithStatusThree) {
             EXPECT_EQ(WholeLines(trace).size(), static_cast<size_t>(c.tracedTicks)) << c.named;
         }
     }
+    EXPECT_EQ(ReadText(TempPath("shot-target")), "another picture");
     for (const char* printOnly : {"--help", "--version"}) {
         const ProgramRun r = RunWithStdout({printOnly}, "/dev/full");
         EXPECT_EQ(r.status, kExitCannotWrite) << printOnly;
