@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/fatal_screen.h"
+#include "host/ini_text.h"
 #include "host/outputs.h"
 #include "host/printable.h"
 #include "platform/files.h"
@@ -11,6 +12,8 @@
 namespace {
 
 constexpr char kPageName[] = "local storage nuinui-settings";
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+constexpr char kNotSaved[] = "the settings are not saved this run";
 
 void Warn(const std::string& message) { std::fprintf(stderr, "nuinui: warning: %s\n", message.c_str()); }
 
@@ -20,38 +23,81 @@ std::string PlaceForLines(const SettingsPlace& place) {
     return place.kind == SettingsPlace::Kind::File ? Printable(shown, shown.size()) : kPageName;
 }
 
-std::string BrokenName(const SettingsPlace& place) {
-    return place.kind == SettingsPlace::Kind::File ? QuotedPath(place.path + ".bad") : "local storage nuinui-settings.bad";
+std::string CopyName(const SettingsPlace& place, const std::string& keptAs) {
+    return place.kind == SettingsPlace::Kind::File ? QuotedPath(keptAs) : "local storage nuinui-settings.bad";
 }
 
-void LeaveAlone(KeptSettings* s) {
-    Warn(DescribePlace(s->place) + " does not read as a settings file and is left as it is; the settings are not saved this run");
+// The first line the game writes at the top of its settings file, which marks a file its own.
+std::string GamesMark() {
+    const std::string text = SettingsText(PlayerSettings{});
+    return text.substr(0, text.find('\n'));
+}
+
+// A file the game wrote (its first line is the mark), or one with nothing in it to lose.
+bool IsGamesOwnText(const std::string& text) {
+    std::string_view rest = text;
+    if (rest.substr(0, sizeof kByteOrderMark - 1) == kByteOrderMark) rest.remove_prefix(sizeof kByteOrderMark - 1);
+    if (rest.find_first_not_of(" \t\r\n") == std::string_view::npos) return true;
+    std::string_view first = rest.substr(0, rest.find('\n'));
+    if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
+    return first == GamesMark();
+}
+
+// Never written this run; the reason is said at once, or at the first save.
+void LeaveAlone(KeptSettings* s, const std::string& why, bool sayNow) {
     s->writable = false;
+    s->mend = false;
+    const std::string message = DescribePlace(s->place) + " " + why + "; " + kNotSaved;
+    if (sayNow) {
+        s->warnings.push_back(message);
+    } else {
+        s->refusal = message;
+    }
 }
 
-// The broken text goes aside and the good settings are written in its place; where it cannot go
-// aside, nothing is written over it.
-void ReplaceBroken(KeptSettings* s) {
-    std::string reason;
-    if (!KeepBrokenSettings(s->place, &reason)) {
-        Warn("cannot keep " + DescribePlace(s->place) + " as " + BrokenName(s->place) + ": " + reason +
-             "; the settings are not saved this run");
-        s->writable = false;
-        return;
+// The line that gave the scale played with: the last [window] scale whose value it is.
+int ScaleLine(const std::string& text, int32_t scale) {
+    int line = 0;
+    for (const IniEntry& e : ParseIniText(text).entries) {
+        if (e.section == "window" && e.name == "scale" && e.value == std::to_string(scale)) line = e.line;
     }
-    Warn(DescribePlace(s->place) + " is kept as " + BrokenName(s->place) + " and written anew");
-    SaveKeptSettings(s);
+    return line;
 }
 
 void TakeText(KeptSettings* s, const std::string& text) {
     std::vector<SettingsProblem> problems;
     s->kept = ParseSettingsText(text, &problems);
+    s->scaleLine = ScaleLine(text, s->kept.scale);
     for (const SettingsProblem& p : problems) {
-        Warn(PlaceForLines(s->place) + ":" + std::to_string(p.line) + ": " + p.what + "; the default is used");
+        s->warnings.push_back(PlaceForLines(s->place) + ":" + std::to_string(p.line) + ": " + p.what);
+    }
+    if (s->place.kind == SettingsPlace::Kind::File && !IsGamesOwnText(text)) {
+        const std::string why = "was not written by the game (its first line is not \"" + GamesMark() +
+                                "\"): it is read, and left as it is";
+        return LeaveAlone(s, why, !problems.empty());
     }
     if (problems.empty()) return;
-    if (s->named && !HasSettingsSection(text)) return LeaveAlone(s);
-    ReplaceBroken(s);
+    s->mend = true;
+    s->brokenText = text;
+}
+
+// The broken text is kept aside first; the file is replaced only by a whole mended one, and
+// stays as it was when either cannot be written.
+void Mend(KeptSettings* s) {
+    std::string keptAs, reason;
+    if (!KeepBrokenSettings(s->place, s->brokenText, &keptAs, &reason)) {
+        Warn("cannot keep " + DescribePlace(s->place) + " as " + CopyName(s->place, keptAs) + ": " + reason +
+             "; it is left as it is and " + kNotSaved);
+        s->writable = false;
+        return;
+    }
+    if (WriteSettingsText(s->place, SettingsText(s->kept), &reason)) {
+        Warn(DescribePlace(s->place) + " is kept as " + CopyName(s->place, keptAs) + " and written anew");
+        return;
+    }
+    ForgetBrokenCopy(s->place, keptAs);
+    Warn("cannot write " + DescribePlace(s->place) + " anew: " + reason + "; it is left as it is and " + kNotSaved);
+    s->writable = false;
 }
 
 }  // namespace
@@ -65,7 +111,7 @@ SettingsPlace PlaceOfSettings(const Options& o) {
     return PersonMayAnswer(o) ? DefaultSettingsPlace() : SettingsPlace{};
 }
 
-KeptSettings LoadKeptSettings(const SettingsPlace& place, bool namedOnCommandLine) {
+KeptSettings ReadKeptSettings(const SettingsPlace& place, bool namedOnCommandLine) {
     KeptSettings s;
     s.place = place;
     s.named = namedOnCommandLine;
@@ -73,24 +119,40 @@ KeptSettings LoadKeptSettings(const SettingsPlace& place, bool namedOnCommandLin
     switch (ReadSettingsText(place, &text, &reason)) {
         case SettingsRead::Read: TakeText(&s, text); break;
         case SettingsRead::Missing: break;
-        case SettingsRead::NotAFile:
-            Warn(DescribePlace(place) + " is not a file; the defaults are used and the settings are not saved");
-            s.writable = false;
+        case SettingsRead::NotAFile: LeaveAlone(&s, "is not a file: the defaults are used", true); break;
+        case SettingsRead::Link:
+            LeaveAlone(&s, "is a symbolic link, which the game neither reads nor writes through: the defaults are used and nothing is touched", true);
             break;
         case SettingsRead::Failed:
-            Warn("cannot read " + DescribePlace(place) + ": " + reason + "; the defaults are used");
-            if (s.named) {
-                LeaveAlone(&s);
-            } else {
-                ReplaceBroken(&s);
-            }
+            s.warnings.push_back("cannot read " + DescribePlace(place) + ": " + reason + "; the defaults are used");
+            LeaveAlone(&s, "is left as it is", true);
             break;
     }
     return s;
 }
 
+void SettleKeptSettings(KeptSettings* s) {
+    for (const std::string& w : s->warnings) Warn(w);
+    s->warnings.clear();
+    if (s->mend) Mend(s);
+    s->mend = false;
+    s->brokenText.clear();
+}
+
+KeptSettings LoadKeptSettings(const SettingsPlace& place, bool namedOnCommandLine) {
+    KeptSettings s = ReadKeptSettings(place, namedOnCommandLine);
+    SettleKeptSettings(&s);
+    return s;
+}
+
 bool SaveKeptSettings(KeptSettings* s) {
-    if (s->place.kind == SettingsPlace::Kind::None || !s->writable) return true;
+    if (s->place.kind == SettingsPlace::Kind::None) return true;
+    if (!s->writable) {
+        if (!s->refusal.empty()) Warn(s->refusal);
+        s->refusal.clear();
+        s->saveFailed = true;
+        return false;
+    }
     std::string reason;
     if (WriteSettingsText(s->place, SettingsText(s->kept), &reason)) return true;
     if (!s->saveFailed) {
@@ -115,4 +177,11 @@ std::string DescribePlace(const SettingsPlace& place) {
         case SettingsPlace::Kind::PageStorage: return kPageName;
         default: return "no settings";
     }
+}
+
+std::string DescribeScaleSource(const KeptSettings& s, const Options& o) {
+    const int32_t scale = o.scale != 0 ? o.scale : s.kept.scale;
+    if (o.scale != 0) return "--scale " + std::to_string(scale);
+    if (s.scaleLine == 0) return "the kept scale " + std::to_string(scale);
+    return PlaceForLines(s.place) + ":" + std::to_string(s.scaleLine) + ": [window] scale = " + std::to_string(scale);
 }

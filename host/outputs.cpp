@@ -73,7 +73,12 @@ std::string FindUnwritableOutput(const std::vector<NamedFile>& files) {
                    (f.path == kStandardOutput ? kClosed : kNamesClosed);
         }
         if (f.path == kStandardOutput) continue;
-        const std::string problem = OutputPlaceProblem(f.path);
+        std::string problem = OutputPlaceProblem(f.path);
+        // A screenshot is written whole, beside its name: never through a link. Standard
+        // output, by any of its names, is written as it is.
+        if (problem.empty() && f.option == "--screenshot" && !NamesStandardOutput(f.path)) {
+            problem = WholeFilePlaceProblem(f.path);
+        }
         if (!problem.empty()) return OutputName(f.option, f.path) + ": cannot write: " + problem;
     }
     return "";

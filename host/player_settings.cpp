@@ -88,24 +88,23 @@ bool ReadYesNo(const std::string& value, bool* on) {
 struct SettingsReader {
     PlayerSettings settings;
     std::vector<SettingsProblem>* problems;
-    std::map<std::string, int> firstLine;           // "section name" -> the line that set it
+    std::map<std::string, int> takenLine;           // "section name" -> the last line taken for it
     std::array<int, kActionCount> keyLines{};       // the line that bound each action's key
     std::array<int, kActionCount> buttonLines{};
+    bool outcomeSaid = false;                       // the line's problem says what becomes of it
 
     void Problem(const IniEntry& e, const std::string& what) { problems->push_back({e.line, Where(e) + ": " + what}); }
+    // A line that names no setting: nothing else becomes of it.
+    void Ignored(const IniEntry& e, const std::string& what) {
+        Problem(e, what + "; the line is ignored");
+        outcomeSaid = true;
+    }
 
     // The setting a line gives, as a message shows it: its section and name from outside, shown
     // safely.
     static std::string Where(const IniEntry& e) {
         const std::string name = Printable(e.name);
         return e.section.empty() ? name : "[" + Printable(e.section) + "] " + name;
-    }
-
-    // False, with a problem, for a setting the text gave already.
-    bool FirstTime(const IniEntry& e) {
-        const auto [at, fresh] = firstLine.emplace(e.section + " " + e.name, e.line);
-        if (!fresh) Problem(e, "set again (first on line " + std::to_string(at->second) + "); the first stands");
-        return fresh;
     }
 
     void Window(const IniEntry& e) {
@@ -121,17 +120,17 @@ struct SettingsReader {
         } else if (e.name == "fullscreen") {
             if (!ReadYesNo(e.value, &settings.fullscreen)) Problem(e, Quoted(e.value) + " is not yes or no");
         } else {
-            Problem(e, "no such setting (the window has scale and fullscreen)");
+            Ignored(e, "no such setting (the window has scale and fullscreen)");
         }
     }
 
     void Texts(const IniEntry& e) {
-        if (e.name != "language") return Problem(e, "no such setting (the texts have language)");
+        if (e.name != "language") return Ignored(e, "no such setting (the texts have language)");
         if (!ParseLanguage(e.value, &settings.language)) Problem(e, Quoted(e.value) + " is not ja or en");
     }
 
     void Sound(const IniEntry& e) {
-        if (e.name != "volume") return Problem(e, "no such setting (the sound has volume)");
+        if (e.name != "volume") return Ignored(e, "no such setting (the sound has volume)");
         uint64_t n = 0;
         if (ParseDecimal(e.value, kFullVolume, &n)) {
             settings.volume = static_cast<int32_t>(n);
@@ -168,6 +167,8 @@ struct SettingsReader {
             }
             if (BindKey(&settings.bindings, static_cast<Action>(action), k)) return true;
             Problem(e, "Escape opens the options screen and is bound to nothing else");
+            // The action keeps its key: a later line cannot take it away in an exchange.
+            keyLines[action] = e.line;
             return false;
         });
     }
@@ -198,7 +199,7 @@ struct SettingsReader {
         }
         const int action = ActionNamed(e.name);
         if (action < 0) {
-            return Problem(e, "no such action (up, down, left, right, fire, back, pause, "
+            return Ignored(e, "no such action (up, down, left, right, fire, back, pause, "
                               "fullscreen, screenshot, options" + std::string(pad ? ", or swap_confirm_back)" : ")"));
         }
         if (pad) {
@@ -208,13 +209,33 @@ struct SettingsReader {
         }
     }
 
-    void Entry(const IniEntry& e) {
-        if (!FirstTime(e)) return;
+    void Take(const IniEntry& e) {
         if (e.section == kWindow) return Window(e);
         if (e.section == kTexts) return Texts(e);
         if (e.section == kSound) return Sound(e);
         if (e.section == kKeys || e.section == kPad) return Binding(e);
-        Problem(e, "no such setting (the sections are [window], [texts], [sound], [keys] and [pad])");
+        Ignored(e, "no such setting (the sections are [window], [texts], [sound], [keys] and [pad])");
+    }
+
+    // Takes the line, and says what the game plays with when it cannot: an earlier line's value,
+    // else the default. A setting given again takes the later line's value, as ini files go.
+    void Entry(const IniEntry& e) {
+        const size_t before = problems->size();
+        outcomeSaid = false;
+        Take(e);
+        const std::string key = e.section + " " + e.name;
+        const auto earlier = takenLine.find(key);
+        if (problems->size() > before) {
+            if (outcomeSaid) return;
+            (*problems)[before].what += earlier == takenLine.end()
+                                            ? "; the default is used"
+                                            : "; line " + std::to_string(earlier->second) + "'s value stands";
+            return;
+        }
+        if (earlier != takenLine.end()) {
+            Problem(e, "set again (also on line " + std::to_string(earlier->second) + "); this later line's value is used");
+        }
+        takenLine[key] = e.line;
     }
 };
 
@@ -242,7 +263,7 @@ std::string SettingsText(const PlayerSettings& s) {
 PlayerSettings ParseSettingsText(const std::string& text, std::vector<SettingsProblem>* problems) {
     const IniText ini = ParseIniText(text);
     problems->clear();
-    for (const IniProblem& p : ini.problems) problems->push_back({p.line, p.what});
+    for (const IniProblem& p : ini.problems) problems->push_back({p.line, p.what + "; the line is ignored"});
     SettingsReader reader{PlayerSettings{}, problems, {}, {}, {}};
     for (const IniEntry& e : ini.entries) reader.Entry(e);
     std::stable_sort(problems->begin(), problems->end(),

@@ -316,11 +316,12 @@ std::string NoDisplay(const std::string& reason) {
     return "no display: " + Shown(reason) + tried;
 }
 
-// A --scale too large for the desktop was lowered: said so.
+// A scale too large for the desktop was lowered: said so, naming what asked for it (--scale, or
+// the settings file's line).
 void NoteLoweredScale() {
     const WindowFit fit = WindowChosenFit();
     if (!fit.lowered) return;
-    PrintMessage("--scale " + std::to_string(fit.requested) + " does not fit the desktop (" +
+    PrintMessage(DescribeScaleSource(run->settings, run->options) + " does not fit the desktop (" +
                  std::to_string(fit.desktopWidth) + " x " + std::to_string(fit.desktopHeight) +
                  "); the window is scaled " + std::to_string(fit.scale) + " times instead");
 }
@@ -410,9 +411,10 @@ void WriteRecordHead() {
 }
 
 // The player's settings: read from where they are kept (nowhere for a run nobody may be
-// watching), the command line's over them, applied before the window opens.
+// watching), the command line's over them, applied before the window opens. Reading writes
+// nothing: what the reading found is said, and a broken file mended, only once the run starts.
 void TakePlayerSettings(Run* r) {
-    r->settings = LoadKeptSettings(PlaceOfSettings(r->options), !r->options.configPath.empty());
+    r->settings = ReadKeptSettings(PlaceOfSettings(r->options), !r->options.configPath.empty());
     r->inEffect = SettingsInEffect(r->settings.kept, r->options);
     ApplyPlayerSettings(r->inEffect, r->settings.place);
 }
@@ -436,8 +438,8 @@ int Play(Run* r, int32_t window) {
 
 // Everything the run needs, in an order that opens nothing before the run can start: the input
 // script, the data folder with every picture and sound, the font, the outputs' names and places,
-// the display; then the trace and the record. A run that ends before its first tick leaves every
-// file as it was.
+// the display; then the trace and the record; then the settings file's warnings and mend. A run
+// that ends before its first tick leaves every file as it was.
 int StartAndPlay(Run* r) {
     const Options& o = r->options;
     if (o.headless) UseHeadlessDevices();
@@ -454,6 +456,7 @@ int StartAndPlay(Run* r) {
         ClosePlatform();
         return status;
     }
+    SettleKeptSettings(&r->settings);
     r->seed = ChooseSeed(*r);
     return Play(r, window);
 }

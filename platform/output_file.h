@@ -3,7 +3,7 @@
 // locked against another run writing them, cut to nothing only once every output of the run is
 // open, written with every byte checked. A stop signal ends a write that waits on a reader
 // (a pipe nobody empties, a FIFO nobody opens) instead of failing it. Files written whole or not
-// at all (screenshots) go beside their place and are renamed into it.
+// at all (the settings, screenshots) go through ReplaceFileWhole below.
 
 #include <cstddef>
 #include <cstdint>
@@ -43,12 +43,23 @@ void DiscardOutputFile(OutputFile* file);
 // relative path whose current folder no longer exists cannot be written.
 std::string OutputPlaceProblem(const std::string& path);
 
-// Writes the bytes into a new file beside path, then renames it to path, so that path holds
-// either what it held or the whole new file. A path that is a device or a FIFO is written
-// directly; a symbolic link is followed, its target replaced.
+// The one writer of the files the game writes whole (the settings and their kept copies, the
+// screenshots): the bytes go into a new file made exclusively beside path, under a hidden name
+// of its own (".settings.ini.PID.RANDOM.tmp", never through a link, never a name that is there
+// already), are written to the last byte and flushed to the disk, and only then is the file
+// renamed into place. Until then path holds what it held; on any failure the new file is taken
+// away and nothing else is touched. A path that is a device or a FIFO (or a link to one) is
+// written directly: there is nothing there to keep whole. A symbolic link to anything else is
+// never written through nor replaced (kSymbolicLink).
 bool ReplaceFileWhole(const std::string& path, const uint8_t* data, size_t size,
                       std::string* reason);
-// Makes path as a new empty file; false, with exists set when the name is taken.
-bool CreateFileExclusively(const std::string& path, bool* exists, std::string* reason);
+// The same for a name that must be new: false with taken set when path is there already (a
+// file, a folder, a link), which is then left as it is; no file is ever written over.
+bool WriteNewFileWhole(const std::string& path, const uint8_t* data, size_t size, bool* taken,
+                       std::string* reason);
+inline constexpr char kSymbolicLink[] = "it is a symbolic link, which the game never writes through";
+// "" when what lies at path lets ReplaceFileWhole write there (nothing, a file, a device), else
+// why not: checked before a run whose screenshot would otherwise fail only at its tick.
+std::string WholeFilePlaceProblem(const std::string& path);
 // Removes a file; quietly nothing when it cannot.
 void RemoveFile(const std::string& path);

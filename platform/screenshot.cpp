@@ -4,7 +4,10 @@
 
 #include <cstdio>
 #include <ctime>
+#include <string>
+#include <vector>
 
+#include "platform/files.h"
 #include "platform/os/os.h"
 #include "platform/output_file.h"
 #include "platform/sdl/png_coder.h"
@@ -15,11 +18,28 @@ constexpr int kMostScreenshotsASecond = 10000;
 
 std::string startFolder;
 
-// The pictures folder, else the folder the program was started in (never the data folder the
-// program may have moved into); "" when there is neither.
-std::string ScreenshotDir() {
-    const std::string pictures = PicturesFolder();
-    return pictures.empty() ? startFolder : pictures;
+// A folder and a name joined by one slash, whether or not the folder ends in one.
+std::string Joined(const std::string& folder, const std::string& name) {
+    const char last = folder.back();
+    return last == '/' || last == '\\' ? folder + name : folder + "/" + name;
+}
+
+// The first of the pictures folders and the folder the program was started in that is not the
+// data folder (by any name: a link to it, a slash more): the data folder holds the game's own
+// pictures and sounds and nothing else. "" with why not when there is none.
+std::string ScreenshotDir(std::string* why) {
+    std::vector<std::string> places = PicturesFolders();
+    places.push_back(startFolder);
+    const std::string data = CanonicalName(DataFolder());
+    bool onlyData = false;
+    for (const std::string& place : places) {
+        if (place.empty()) continue;
+        if (CanonicalName(AbsolutePath(place)) != data) return place;
+        onlyData = true;
+    }
+    *why = onlyData ? "the only folder for it is the data folder, which keeps the game's own files only"
+                    : "no folder to save it in";
+    return "";
 }
 
 std::string TimeStamp() {
@@ -49,25 +69,17 @@ void SetStartFolder(const std::string& folder) { startFolder = folder; }
 
 bool SaveNewScreenshot(const uint16_t* pixels, int32_t width, int32_t height, std::string* path,
                        std::string* error) {
-    const std::string dir = ScreenshotDir();
-    if (dir.empty()) {
-        *error = "no folder to save it in";
-        return false;
-    }
+    const std::string dir = ScreenshotDir(error);
+    if (dir.empty()) return false;
     std::vector<uint8_t> png;
     if (!EncodePng(pixels, width, height, &png, error)) return false;
-    // The name is held by an empty file of our own, which the picture then replaces whole.
-    const std::string stem = dir + "/nuinui-" + TimeStamp();
+    // A name nobody has: two programs saving in the same second never write over each other.
+    const std::string stem = Joined(dir, "nuinui-" + TimeStamp());
     for (int copy = 1; copy <= kMostScreenshotsASecond; ++copy) {
         *path = stem + (copy == 1 ? "" : "-" + std::to_string(copy)) + ".png";
-        bool exists = false;
-        if (!CreateFileExclusively(*path, &exists, error)) {
-            if (exists) continue;
-            return false;
-        }
-        if (ReplaceFileWhole(*path, png.data(), png.size(), error)) return true;
-        RemoveFile(*path);
-        return false;
+        bool taken = false;
+        if (WriteNewFileWhole(*path, png.data(), png.size(), &taken, error)) return true;
+        if (!taken) return false;
     }
     *error = "too many screenshots in one second";
     return false;

@@ -18,8 +18,10 @@ bool EncodeScreenshot(const uint16_t* pixels, int32_t width, int32_t height,
 // Set at start-up, before the program moves anywhere.
 void SetStartFolder(const std::string& folder);
 // Saves the image under a new name in the user's pictures folder (XDG_PICTURES_DIR, then
-// ~/Pictures), else in the start folder: the name is taken exclusively, so two programs saving
-// at once never write over each other or over any file there. Sets path to where it went.
+// ~/Pictures), else in the start folder, never in the data folder (a folder that is it, by any
+// name, is passed over for the next): the name is taken exclusively, so two programs saving at
+// once never write over each other or over any file there. Sets path to where it went; false
+// with why in error when there is no folder for it.
 bool SaveNewScreenshot(const uint16_t* pixels, int32_t width, int32_t height, std::string* path,
                        std::string* error);
 

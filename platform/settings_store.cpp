@@ -1,6 +1,6 @@
 // The player's settings, read and written whole: a file on the desktop, the page's local storage
 // in a browser (each system's own calls, and where its settings are kept, are in its folder of
-// platform/os/).
+// platform/os/). Files go through the one writer of output_file.h.
 
 #include "platform/settings_store.h"
 
@@ -12,58 +12,23 @@
 
 #include "platform/files.h"
 #include "platform/os/os.h"
+#include "platform/output_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr char kBrokenSuffix[] = ".bad";
-constexpr char kNewSuffix[] = ".new";
-constexpr int kMostLinksFollowed = 16;
-
-// Where a chain of symbolic links ends, so that a settings file kept in a folder of the
-// player's own (a link from the settings folder) is written there and the link stays.
-std::string FollowLinks(const std::string& path) {
-    fs::path at = NativePath(path);
-    std::error_code error;
-    for (int n = 0; n < kMostLinksFollowed && fs::is_symlink(at, error); ++n) {
-        const fs::path target = fs::read_symlink(at, error);
-        if (error) break;
-        at = target.is_absolute() ? target : at.parent_path() / target;
-    }
-    return SystemPathText(at);
-}
 
 std::string SystemReason() { return std::strerror(errno); }
 
-bool WriteNewFile(const std::string& path, const std::string& text, std::string* reason) {
-    std::FILE* file = OpenFile(path, "wb");
-    if (file == nullptr) {
-        *reason = SystemReason();
-        return false;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size() && FlushToDisk(file);
-    if (!written) *reason = SystemReason();
-    const bool closed = std::fclose(file) == 0;
-    if (written && !closed) *reason = SystemReason();
-    return written && closed;
-}
-
-bool WriteFileWhole(const std::string& path, const std::string& text, std::string* reason) {
-    const std::string target = FollowLinks(path);
-    std::error_code error;
-    fs::create_directories(NativePath(target).parent_path(), error);
-    if (error) {
-        *reason = "cannot make its folder: " + error.message();
-        return false;
-    }
-    const std::string fresh = target + kNewSuffix;
-    if (WriteNewFile(fresh, text, reason) && ReplaceSettingsFile(fresh, target, reason)) return true;
-    fs::remove(NativePath(fresh), error);
-    return false;
-}
+const uint8_t* Bytes(const std::string& text) { return reinterpret_cast<const uint8_t*>(text.data()); }
 
 SettingsRead ReadFile(const std::string& path, std::string* text, std::string* reason) {
+    // A link might point at anything of the player's: what it points at is never read as the
+    // settings, nor written.
+    std::error_code error;
+    if (fs::is_symlink(NativePath(path), error)) return SettingsRead::Link;
     const std::string unreadable = UnreadableFileReason(path);
     if (unreadable == "file not found") return SettingsRead::Missing;
     if (unreadable == "not a file") return SettingsRead::NotAFile;
@@ -86,10 +51,36 @@ SettingsRead ReadFile(const std::string& path, std::string* text, std::string* r
     std::fclose(file);
     if (failed) return SettingsRead::Failed;
     if (text->size() > kLargestSettingsText) {
+        text->clear();
         *reason = "larger than " + std::to_string(kLargestSettingsText / 1024) + " KiB";
         return SettingsRead::Failed;
     }
     return SettingsRead::Read;
+}
+
+bool WriteFile(const std::string& path, const std::string& text, std::string* reason) {
+    std::error_code error;
+    fs::create_directories(NativePath(path).parent_path(), error);
+    if (error) {
+        *reason = "cannot make its folder: " + error.message();
+        return false;
+    }
+    return ReplaceFileWhole(path, Bytes(text), text.size(), reason);
+}
+
+// The first of settings.ini.bad, settings.ini.bad.1, ... that nobody has: an earlier copy is
+// never written over.
+bool KeepFileCopy(const std::string& path, const std::string& text, std::string* keptAs,
+                  std::string* reason) {
+    for (int copy = 0; copy < kMostBrokenCopies; ++copy) {
+        *keptAs = path + kBrokenSuffix + (copy == 0 ? "" : "." + std::to_string(copy));
+        bool taken = false;
+        if (WriteNewFileWhole(*keptAs, Bytes(text), text.size(), &taken, reason)) return true;
+        if (!taken) return false;
+    }
+    *keptAs = path + kBrokenSuffix;
+    *reason = "its " + std::to_string(kMostBrokenCopies) + " kept copies are there already";
+    return false;
 }
 
 SettingsRead ReadPage(std::string* text, std::string* reason) {
@@ -113,24 +104,28 @@ SettingsRead ReadSettingsText(const SettingsPlace& place, std::string* text, std
 
 bool WriteSettingsText(const SettingsPlace& place, const std::string& text, std::string* reason) {
     switch (place.kind) {
-        case SettingsPlace::Kind::File: return WriteFileWhole(place.path, text, reason);
+        case SettingsPlace::Kind::File: return WriteFile(place.path, text, reason);
         case SettingsPlace::Kind::PageStorage: return WritePageSettings(text, reason);
         default: *reason = kNoPlaceForSettings; return false;
     }
 }
 
-bool KeepBrokenSettings(const SettingsPlace& place, std::string* reason) {
+bool KeepBrokenSettings(const SettingsPlace& place, const std::string& text, std::string* keptAs,
+                        std::string* reason) {
     switch (place.kind) {
-        case SettingsPlace::Kind::File: {
-            const std::string target = FollowLinks(place.path);
-            return ReplaceSettingsFile(target, target + kBrokenSuffix, reason);
-        }
-        case SettingsPlace::Kind::PageStorage: return KeepBrokenPageSettings(reason);
+        case SettingsPlace::Kind::File: return KeepFileCopy(place.path, text, keptAs, reason);
+        case SettingsPlace::Kind::PageStorage:
+            *keptAs = "";
+            return KeepBrokenPageSettings(reason);
         default: *reason = kNoPlaceForSettings; return false;
     }
 }
 
+void ForgetBrokenCopy(const SettingsPlace& place, const std::string& keptAs) {
+    if (place.kind == SettingsPlace::Kind::File && !keptAs.empty()) RemoveFile(keptAs);
+}
+
 std::string SettingsFolder(const SettingsPlace& place) {
     if (place.kind != SettingsPlace::Kind::File) return "";
-    return SystemPathText(NativePath(FollowLinks(place.path)).parent_path());
+    return SystemPathText(NativePath(place.path).parent_path());
 }

@@ -34,6 +34,12 @@ struct Loaded {
     std::string warnings;
 };
 
+// A text as the game writes it: its first line is the game's mark.
+std::string Marked(const std::string& lines) {
+    const std::string text = SettingsText(PlayerSettings{});
+    return text.substr(0, text.find('\n') + 1) + lines;
+}
+
 Loaded Load(const SettingsPlace& place, bool named = false) {
     testing::internal::CaptureStderr();
     Loaded loaded{LoadKeptSettings(place, named), ""};
@@ -52,18 +58,20 @@ TEST(KeptSettings, AMissingFileGivesTheDefaultsAndIsWrittenOnlyOnAChange) {
     std::vector<SettingsProblem> problems;
     EXPECT_EQ(ParseSettingsText(ReadAll(path), &problems).volume, 70) << "its folder is made too";
     EXPECT_TRUE(problems.empty());
-    EXPECT_FALSE(fs::exists(path + ".new")) << "the new file is renamed into place";
+    for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path())) {
+        EXPECT_EQ(entry.path().string(), path) << "the new file is renamed into place";
+    }
 }
 
 TEST(KeptSettings, ABrokenFileIsNamedKeptAsBadAndWrittenAnew) {
     const std::string path = Folder("broken") + "/settings.ini";
-    const std::string broken = "[window]\nscale = 2\nscale = 3\n[sound]\nvolume = loud\n[keys]\nfire = Z\n";
+    const std::string broken = Marked("[window]\nscale = 2\nscale = 3\n[sound]\nvolume = loud\n[keys]\nfire = Z\n");
     WriteFile(path, broken);
     const Loaded loaded = Load(FileAt(path));
-    EXPECT_NE(loaded.warnings.find("nuinui: warning: " + path + ":3: [window] scale: set again"),
+    EXPECT_NE(loaded.warnings.find("nuinui: warning: " + path + ":4: [window] scale: set again"),
               std::string::npos)
         << loaded.warnings;
-    EXPECT_NE(loaded.warnings.find(path + ":5: [sound] volume: \"loud\" is not a whole number from 0 to 100; the default is used"),
+    EXPECT_NE(loaded.warnings.find(path + ":6: [sound] volume: \"loud\" is not a whole number from 0 to 100; the default is used"),
               std::string::npos)
         << loaded.warnings;
     EXPECT_NE(loaded.warnings.find("\"" + path + "\" is kept as \"" + path + ".bad\" and written anew"),
@@ -71,14 +79,14 @@ TEST(KeptSettings, ABrokenFileIsNamedKeptAsBadAndWrittenAnew) {
         << loaded.warnings;
     EXPECT_EQ(ReadAll(path + ".bad"), broken) << "never a silent loss";
     PlayerSettings expected;
-    expected.scale = 2;
+    expected.scale = 3;  // the later line wins
     BindKey(&expected.bindings, Action::kFire, SDL_SCANCODE_Z);
     EXPECT_EQ(loaded.settings.kept, expected) << "what was good stands";
     EXPECT_EQ(ReadAll(path), SettingsText(expected));
     EXPECT_EQ(Load(FileAt(path)).warnings, "") << "the new file reads without a word";
 }
 
-TEST(KeptSettings, WhatCannotBeReadIsKeptAsideAndWhatIsNoFileIsLeftAlone) {
+TEST(KeptSettings, WhatCannotBeReadAndWhatIsNoFileAreLeftAlone) {
     const std::string dir = Folder("unreadable");
     const std::string large = dir + "/large.ini";
     WriteFile(large, std::string(kLargestSettingsText + 1, '#'));
@@ -86,32 +94,32 @@ TEST(KeptSettings, WhatCannotBeReadIsKeptAsideAndWhatIsNoFileIsLeftAlone) {
     EXPECT_NE(tooLarge.warnings.find("cannot read \"" + large + "\": larger than 64 KiB; the defaults are used"),
               std::string::npos)
         << tooLarge.warnings;
-    EXPECT_EQ(fs::file_size(large + ".bad"), kLargestSettingsText + 1);
-    EXPECT_EQ(ReadAll(large), SettingsText(PlayerSettings{}));
+    EXPECT_FALSE(fs::exists(large + ".bad"));
+    EXPECT_EQ(fs::file_size(large), kLargestSettingsText + 1);
 
     const std::string folder = dir + "/folder.ini";
     fs::create_directories(folder);
     Loaded notAFile = Load(FileAt(folder));
-    EXPECT_NE(notAFile.warnings.find("\"" + folder + "\" is not a file; the defaults are used"), std::string::npos)
+    EXPECT_NE(notAFile.warnings.find("\"" + folder + "\" is not a file: the defaults are used"), std::string::npos)
         << notAFile.warnings;
     notAFile.settings.kept.volume = 10;
-    EXPECT_TRUE(SaveKeptSettings(&notAFile.settings)) << "nothing to do, nothing failed";
+    EXPECT_FALSE(SaveKeptSettings(&notAFile.settings)) << "not saved, as was said";
+    EXPECT_TRUE(notAFile.settings.saveFailed) << "the options screen shows it";
     EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_FALSE(fs::exists(folder + ".bad"));
 }
 
-// --config names a file: one that is no settings file at all (a slip of the hand) is never put
-// aside nor written over; a settings file with a bad line is mended as usual.
+// --config names a file: one the game did not write (a slip of the hand) is never put aside nor
+// written over; a settings file of the game's own with a bad line is mended as usual.
 TEST(KeptSettings, AFileNamedOnTheCommandLineThatIsNoSettingsFileIsLeftAlone) {
     const std::string dir = Folder("named");
     const std::string other = dir + "/notes.txt";
     WriteFile(other, "remember the milk\nvolume = 3\n");
     Loaded loaded = Load(FileAt(other), true);
-    EXPECT_NE(loaded.warnings.find("\"" + other + "\" does not read as a settings file and is left as it is"),
-              std::string::npos)
+    EXPECT_NE(loaded.warnings.find("\"" + other + "\" was not written by the game"), std::string::npos)
         << loaded.warnings;
     loaded.settings.kept.volume = 10;
-    EXPECT_TRUE(SaveKeptSettings(&loaded.settings));
+    EXPECT_FALSE(SaveKeptSettings(&loaded.settings));
     EXPECT_EQ(ReadAll(other), "remember the milk\nvolume = 3\n");
     EXPECT_FALSE(fs::exists(other + ".bad"));
 
@@ -121,25 +129,28 @@ TEST(KeptSettings, AFileNamedOnTheCommandLineThatIsNoSettingsFileIsLeftAlone) {
     EXPECT_EQ(fs::file_size(large), kLargestSettingsText + 1);
 
     const std::string mine = dir + "/mine.ini";
-    WriteFile(mine, "[sound]\nvolume = 3000\n");
+    WriteFile(mine, Marked("[sound]\nvolume = 3000\n"));
     Load(FileAt(mine), true);
-    EXPECT_EQ(ReadAll(mine + ".bad"), "[sound]\nvolume = 3000\n");
+    EXPECT_EQ(ReadAll(mine + ".bad"), Marked("[sound]\nvolume = 3000\n"));
     EXPECT_EQ(ReadAll(mine), SettingsText(PlayerSettings{}));
 }
 
-TEST(KeptSettings, AFileThatIsALinkIsWrittenWhereTheLinkPoints) {
+// A link might point at anything of the player's: neither it nor what it points at is read or
+// written, and the settings folder is the link's own.
+TEST(KeptSettings, AFileThatIsALinkIsNeitherFollowedNorReplaced) {
     const std::string dir = Folder("linked");
-    const std::string target = dir + "/mine.ini";
+    fs::create_directories(dir + "/elsewhere");
+    const std::string target = dir + "/elsewhere/mine.ini";
     const std::string link = dir + "/settings.ini";
-    WriteFile(target, "[sound]\nvolume = 30\n");
-    fs::create_symlink("mine.ini", link);
+    WriteFile(target, Marked("[sound]\nvolume = 30\n"));
+    fs::create_symlink("elsewhere/mine.ini", link);
     Loaded loaded = Load(FileAt(link));
-    EXPECT_EQ(loaded.settings.kept.volume, 30);
+    EXPECT_EQ(loaded.settings.kept.volume, kFullVolume);
+    EXPECT_NE(loaded.warnings.find("\"" + link + "\" is a symbolic link"), std::string::npos) << loaded.warnings;
     loaded.settings.kept.volume = 60;
-    ASSERT_TRUE(SaveKeptSettings(&loaded.settings));
+    EXPECT_FALSE(SaveKeptSettings(&loaded.settings));
     EXPECT_TRUE(fs::is_symlink(link));
-    std::vector<SettingsProblem> problems;
-    EXPECT_EQ(ParseSettingsText(ReadAll(target), &problems).volume, 60);
+    EXPECT_EQ(ReadAll(target), Marked("[sound]\nvolume = 30\n"));
     EXPECT_EQ(SettingsFolder(FileAt(link)), dir);
 }
 
@@ -162,7 +173,7 @@ struct ReadOnlyFolder {
 
 TEST(KeptSettings, AReadOnlyFolderIsWarnedOfOnceAndTheGamePlaysOn) {
     {
-        ReadOnlyFolder folder("[sound]\nvolume = 20\n");
+        ReadOnlyFolder folder(Marked("[sound]\nvolume = 20\n"));
         if (!folder.mounted) GTEST_SKIP() << "cannot mount a small tmpfs here";
         const std::string path = folder.dir + "/settings.ini";
         Loaded loaded = Load(FileAt(path));
@@ -176,14 +187,14 @@ TEST(KeptSettings, AReadOnlyFolderIsWarnedOfOnceAndTheGamePlaysOn) {
         EXPECT_EQ(warnings, "nuinui: warning: cannot save the settings in \"" + path +
                                 "\": Read-only file system; they last until the program ends\n");
         EXPECT_TRUE(loaded.settings.saveFailed);
-        EXPECT_EQ(ReadAll(path), "[sound]\nvolume = 20\n");
+        EXPECT_EQ(ReadAll(path), Marked("[sound]\nvolume = 20\n"));
     }
     {
-        ReadOnlyFolder folder("volume = 20\n");
+        ReadOnlyFolder folder(Marked("volume = 20\n"));
         const std::string path = folder.dir + "/settings.ini";
         const Loaded loaded = Load(FileAt(path));
         EXPECT_NE(loaded.warnings.find("cannot keep \"" + path + "\" as \"" + path +
-                                       ".bad\": Read-only file system; the settings are not saved this run"),
+                                       ".bad\": Read-only file system; it is left as it is and the settings are not saved this run"),
                   std::string::npos)
             << loaded.warnings;
         EXPECT_FALSE(loaded.settings.writable) << "a broken file that cannot go aside is never written over";
@@ -280,18 +291,18 @@ TEST(KeptSettingsRuns, TracesAreTheSameWithAndWithoutASettingsFile) {
 TEST(KeptSettingsRuns, ABrokenFileGivenOnTheCommandLineWarnsAndThePlayGoesOn) {
     const std::string dir = Folder("broken-run");
     const std::string config = dir + "/mine.ini";
-    WriteFile(config, "[sound]\nvolume = 300\n");
+    WriteFile(config, Marked("[sound]\nvolume = 300\n"));
     const ProgramRun run = RunNuinui({"--headless", "--frames", "20", "--seed", "1", "--config", config});
     EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.err.find(config + ":2: [sound] volume: \"300\" is not a whole number from 0 to 100"),
+    EXPECT_NE(run.err.find(config + ":3: [sound] volume: \"300\" is not a whole number from 0 to 100"),
               std::string::npos)
         << run.err;
-    EXPECT_EQ(ReadAll(config + ".bad"), "[sound]\nvolume = 300\n");
+    EXPECT_EQ(ReadAll(config + ".bad"), Marked("[sound]\nvolume = 300\n"));
     EXPECT_EQ(ReadAll(config), SettingsText(PlayerSettings{}));
 }
 
 TEST(KeptSettingsRuns, AReadOnlySettingsFolderGivesAWarningAndTheGamePlaysOn) {
-    ReadOnlyFolder folder("[sound]\nvolume = loud\n");
+    ReadOnlyFolder folder(Marked("[sound]\nvolume = loud\n"));
     if (!folder.mounted) GTEST_SKIP() << "cannot mount a small tmpfs here";
     const std::string config = folder.dir + "/settings.ini";
     const std::string trace = TempPath("read-only.jsonl");
@@ -300,7 +311,7 @@ TEST(KeptSettingsRuns, AReadOnlySettingsFolderGivesAWarningAndTheGamePlaysOn) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("cannot keep \"" + config + "\" as"), std::string::npos) << run.err;
     EXPECT_EQ(ReadTrace(trace).size(), 30u);
-    EXPECT_EQ(ReadAll(config), "[sound]\nvolume = loud\n");
+    EXPECT_EQ(ReadAll(config), Marked("[sound]\nvolume = loud\n"));
 }
 
 TEST(KeptSettingsRuns, TheSettingsFileIsNoOtherFileOfTheRun) {

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/player_settings.h"
 #include "platform/text_canvas.h"
 #include "platform/devices.h"
 #include "support/game_fixture.h"
@@ -125,6 +127,10 @@ TEST(Outputs, AKilledRecordingReplaysToTheTickWhereItStopped) {
 TEST(Outputs, AFailedWriteEndsTheRunAfterItsTickWithStatusThree) {
     const std::string trace = TempPath("trace.jsonl");
     const std::string missingFolder = TempPath("no-such-folder") + "/shot.png";
+    const std::string linkedShot = TempPath("linked-shot.png");
+    WriteFile(TempPath("shot-target"), "another picture");
+    std::filesystem::remove(linkedShot);
+    std::filesystem::create_symlink(TempPath("shot-target"), linkedShot);
     const std::vector<std::string> run = {"--headless", "--frames", "10", "--seed", "1"};
     const struct {
         std::vector<std::string> args;
@@ -141,6 +147,9 @@ TEST(Outputs, AFailedWriteEndsTheRunAfterItsTickWithStatusThree) {
         // A folder that is not there is found before the first tick, before the trace is made.
         {{"--screenshot", "4:" + missingFolder, "--trace", trace}, "/dev/null",
          "--screenshot \"" + missingFolder + "\": cannot write: No such file or directory", 0},
+        // A screenshot is never written through a link: refused before the first tick too.
+        {{"--screenshot", "4:" + linkedShot, "--trace", trace}, "/dev/null",
+         "--screenshot \"" + linkedShot + "\": cannot write: it is a symbolic link", 0},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(trace);
@@ -153,6 +162,7 @@ TEST(Outputs, AFailedWriteEndsTheRunAfterItsTickWithStatusThree) {
             EXPECT_EQ(WholeLines(trace).size(), static_cast<size_t>(c.tracedTicks)) << c.named;
         }
     }
+    EXPECT_EQ(ReadText(TempPath("shot-target")), "another picture");
     for (const char* printOnly : {"--help", "--version"}) {
         const ProgramRun r = RunWithStdout({printOnly}, "/dev/full");
         EXPECT_EQ(r.status, kExitCannotWrite) << printOnly;
@@ -311,7 +321,8 @@ private:
 };
 
 // Whatever stops a run before its first tick, yesterday's trace and record stay byte for byte,
-// and an output that did not exist is not made.
+// an output that did not exist is not made, and a broken settings file is neither kept aside
+// nor mended: the settings are mended only by a run that starts.
 TEST(Outputs, ARunThatCannotStartLeavesEveryFileAsItWas) {
     const std::string dir = FreshFolder("unstarted");
     std::filesystem::create_directories(dir + "/empty");
@@ -323,9 +334,13 @@ TEST(Outputs, ARunThatCannotStartLeavesEveryFileAsItWas) {
     WriteFile(dir + "/fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" +
                                        TempPath("font-cache") + "</cachedir></fontconfig>\n");
     WriteFile(dir + "/bad-script.txt", "1 jump\n");
+    const std::string settingsHead = SettingsText(PlayerSettings{});
+    const std::string brokenSettings = settingsHead.substr(0, settingsHead.find('\n') + 1) +
+                                       "[sound]\nvolume = 5\nbad\n";
     const std::string noFonts = "FONTCONFIG_FILE=" + ShellQuoted(dir + "/fonts.conf");
-    const std::vector<std::string> outputs = {"--trace", "t.jsonl", "--record", "r.txt",
-                                              "--screenshot", "2:shot.png"};
+    // Each case's own value of an option takes the place of the one here.
+    const std::vector<std::pair<std::string, std::string>> outputs = {
+        {"--trace", "t.jsonl"}, {"--record", "r.txt"}, {"--screenshot", "2:shot.png"}, {"--config", "c.ini"}};
     const struct {
         const char* name;
         std::vector<std::string> args;  // with --headless unless "no display"
@@ -338,6 +353,8 @@ TEST(Outputs, ARunThatCannotStartLeavesEveryFileAsItWas) {
         {"no font", {}, noFonts, 1},
         {"no display", {"NO-HEADLESS"}, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", 1},
         {"an unwritable --record", {"--record", "/nonexistent/r.txt"}, "", 3},
+        {"an unwritable --trace", {"--trace", "/nonexistent/t.jsonl"}, "", 3},
+        {"the settings file as the record", {"--record", "c.ini"}, "", 2},
         {"a bad input script", {"--input", "bad-script.txt"}, "", 2},
         {"an option given twice", {"--seed", "1", "--seed", "2"}, "", 2},
     };
@@ -345,15 +362,18 @@ TEST(Outputs, ARunThatCannotStartLeavesEveryFileAsItWas) {
         SCOPED_TRACE(c.name);
         WriteFile(dir + "/t.jsonl", "yesterday's trace\n");
         WriteFile(dir + "/r.txt", "seed 1\n1 -\n");
+        WriteFile(dir + "/c.ini", brokenSettings);
         std::filesystem::remove(dir + "/new.jsonl");
         const auto before = FolderContents(dir);
         std::vector<std::string> args = {"--frames", "5"};
         const bool headless = c.args.empty() || c.args[0] != "NO-HEADLESS";
         if (headless) args.push_back("--headless");
-        args.insert(args.end(), outputs.begin(), outputs.end());
+        for (const auto& [option, value] : outputs) {
+            if (std::find(c.args.begin(), c.args.end(), option) != c.args.end()) continue;
+            args.push_back(option);
+            args.push_back(value);
+        }
         if (headless) args.insert(args.end(), c.args.begin(), c.args.end());
-        // A later --record takes the place of the one above: given twice is one of the cases.
-        if (std::string(c.name) == "an unwritable --record") args.erase(args.begin() + 5, args.begin() + 7);
         const ProgramRun r = RunNuinuiThere(dir, args, c.before);
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_FALSE(r.err.empty());

@@ -93,36 +93,36 @@ TEST(PlayerSettingsText, EachBadLineIsNamedAndGetsItsDefault) {
         int line;
         const char* what;
     } cases[] = {
-        {"[window]\nscale = huge\n", 2, "[window] scale: \"huge\" is not auto or a whole number from 1 to 8"},
-        {"[window]\nscale = 9\n", 2, "[window] scale: \"9\" is not auto or a whole number from 1 to 8"},
-        {"[window]\nscale = 0\n", 2, "[window] scale: \"0\" is not auto or a whole number from 1 to 8"},
-        {"[window]\nfullscreen = maybe\n", 2, "[window] fullscreen: \"maybe\" is not yes or no"},
-        {"[window]\nsize = 3\n", 2, "[window] size: no such setting (the window has scale and fullscreen)"},
-        {"[texts]\nlanguage = fr\n", 2, "[texts] language: \"fr\" is not ja or en"},
-        {"[sound]\nvolume = 101\n", 2, "[sound] volume: \"101\" is not a whole number from 0 to 100"},
-        {"[sound]\nvolume = -1\n", 2, "[sound] volume: \"-1\" is not a whole number from 0 to 100"},
+        {"[window]\nscale = huge\n", 2, "[window] scale: \"huge\" is not auto or a whole number from 1 to 8; the default is used"},
+        {"[window]\nscale = 9\n", 2, "[window] scale: \"9\" is not auto or a whole number from 1 to 8; the default is used"},
+        {"[window]\nscale = 0\n", 2, "[window] scale: \"0\" is not auto or a whole number from 1 to 8; the default is used"},
+        {"[window]\nfullscreen = maybe\n", 2, "[window] fullscreen: \"maybe\" is not yes or no; the default is used"},
+        {"[window]\nsize = 3\n", 2, "[window] size: no such setting (the window has scale and fullscreen); the line is ignored"},
+        {"[texts]\nlanguage = fr\n", 2, "[texts] language: \"fr\" is not ja or en; the default is used"},
+        {"[sound]\nvolume = 101\n", 2, "[sound] volume: \"101\" is not a whole number from 0 to 100; the default is used"},
+        {"[sound]\nvolume = -1\n", 2, "[sound] volume: \"-1\" is not a whole number from 0 to 100; the default is used"},
         {"[keys]\nfire = Nonesuch\n", 2,
          "[keys] fire: \"Nonesuch\" is no key's name (the names are SDL's, such as \"Left Shift\", "
-         "\"Z\" or \"Return\")"},
+         "\"Z\" or \"Return\"); the default is used"},
         {"[keys]\nfire = Escape\n", 2,
-         "[keys] fire: Escape opens the options screen and is bound to nothing else"},
+         "[keys] fire: Escape opens the options screen and is bound to nothing else; the default is used"},
         {"[keys]\njump = Z\n", 2,
          "[keys] jump: no such action (up, down, left, right, fire, back, pause, fullscreen, "
-         "screenshot, options)"},
-        {"[keys]\nfire = Z\nback = Z\n", 3, "[keys] back: \"Z\" is bound to fire already, on line 2"},
-        {"[keys]\nfire = Z\nfire = X\n", 3, "[keys] fire: set again (first on line 2); the first stands"},
+         "screenshot, options); the line is ignored"},
+        {"[keys]\nfire = Z\nback = Z\n", 3, "[keys] back: \"Z\" is bound to fire already, on line 2; the default is used"},
+        {"[keys]\nfire = Z\nfire = X\n", 3, "[keys] fire: set again (also on line 2); this later line's value is used"},
         {"[pad]\nfire = jump\n", 2,
-         "[pad] fire: \"jump\" is no button's name (a, b, x, y, back, start, dpup, ... or none)"},
-        {"[pad]\nswap_confirm_back = 2\n", 2, "[pad] swap_confirm_back: \"2\" is not yes or no"},
-        {"[pad]\nfire = x\nback = x\n", 3, "[pad] back: \"x\" is bound to fire already, on line 2"},
+         "[pad] fire: \"jump\" is no button's name (a, b, x, y, back, start, dpup, ... or none); the default is used"},
+        {"[pad]\nswap_confirm_back = 2\n", 2, "[pad] swap_confirm_back: \"2\" is not yes or no; the default is used"},
+        {"[pad]\nfire = x\nback = x\n", 3, "[pad] back: \"x\" is bound to fire already, on line 2; the default is used"},
         {"[colours]\nsky = blue\n", 2,
          "[colours] sky: no such setting (the sections are [window], [texts], [sound], [keys] and "
-         "[pad])"},
+         "[pad]); the line is ignored"},
         {"volume = 5\n", 1,
-         "volume: no such setting (the sections are [window], [texts], [sound], [keys] and [pad])"},
-        {"[sound]\nvolume 50\n", 2, "the line is neither \"name = value\", a [section] nor a comment"},
+         "volume: no such setting (the sections are [window], [texts], [sound], [keys] and [pad]); the line is ignored"},
+        {"[sound]\nvolume 50\n", 2, "the line is neither \"name = value\", a [section] nor a comment; the line is ignored"},
         {"[sound]\nvolume = 50 ; quieter\n", 2,
-         "[sound] volume: \"50 ; quieter\" is not a whole number from 0 to 100"},
+         "[sound] volume: \"50 ; quieter\" is not a whole number from 0 to 100; the default is used"},
     };
     for (const auto& c : cases) {
         std::vector<SettingsProblem> problems;
@@ -134,10 +134,13 @@ TEST(PlayerSettingsText, EachBadLineIsNamedAndGetsItsDefault) {
         if (std::string(c.text).find("fire = Z\n") != std::string::npos) {
             BindKey(&expected.bindings, Action::kFire, SDL_SCANCODE_Z);
         }
+        if (std::string(c.text).find("fire = X\n") != std::string::npos) {
+            BindKey(&expected.bindings, Action::kFire, SDL_SCANCODE_X);  // the later line wins
+        }
         if (std::string(c.text).find("fire = x\n") != std::string::npos) {
             BindButton(&expected.bindings, Action::kFire, SDL_CONTROLLER_BUTTON_X);
         }
-        EXPECT_EQ(s, expected) << "the bad line has its default, the good ones stand: " << c.text;
+        EXPECT_EQ(s, expected) << "the bad line has its default (or the later line wins), the good ones stand: " << c.text;
     }
 }
 

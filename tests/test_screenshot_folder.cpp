@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/frame_size.h"
 #include "platform/screenshot.h"
 #include "platform/system.h"
@@ -87,6 +88,56 @@ TEST(ScreenshotFolder, PicturesFolderThenHomePicturesThenTheStartFolder) {
         EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
     }
     std::filesystem::current_path(previous);
+}
+
+// The data folder holds the game's own pictures and sounds only: a pictures folder that is it
+// (by its name, a link to it, a slash more) is passed over for the next place, and with none
+// left F12 refuses. A folder written with a slash at its end gives a clean name.
+TEST(ScreenshotFolder, NeverTheDataFolderByAnyName) {
+    const std::string root = MakeFolder(TempPath("data-shots"));
+    const std::string data = MakeFolder(root + "/data");
+    const std::string home = MakeFolder(root + "/home");
+    const std::string bare = MakeFolder(root + "/bare-home");
+    const std::string xdg = MakeFolder(root + "/xdg");
+    const std::string start = MakeFolder(root + "/start");
+    const std::string config = MakeFolder(root + "/config");
+    MakeFolder(home + "/Pictures");
+    std::filesystem::create_symlink(data, root + "/data-link");
+    const std::optional<std::string> none;
+    const struct {
+        const char* name;
+        std::optional<std::string> pictures;
+        std::string home, start;
+        std::string folder;  // "" when F12 refuses
+    } cases[] = {
+        {"the pictures folder is the data folder", data, home, start, home + "/Pictures"},
+        {"a link to it", root + "/data-link", home, start, home + "/Pictures"},
+        {"it with a slash more", data + "/", home, start, home + "/Pictures"},
+        {"no pictures folder, started in the data folder", none, bare, data, ""},
+        {"only the data folder and a start inside it", data, bare, data, ""},
+        {"a pictures folder with a slash at its end", xdg + "/", home, start, xdg},
+    };
+    const std::string previousData = DataFolder();
+    SetDataFolder(data);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScopedVariable pictures("XDG_PICTURES_DIR", c.pictures);
+        const ScopedVariable homeVariable("HOME", c.home);
+        const ScopedVariable configVariable("XDG_CONFIG_HOME", config);
+        SetStartFolder(c.start);
+        std::string path, error;
+        const bool saved = SaveNewScreenshot(kBlackFrame.data(), kFrameWidth, kFrameHeight, &path, &error);
+        if (c.folder.empty()) {
+            EXPECT_FALSE(saved) << path;
+            EXPECT_NE(error.find("data folder"), std::string::npos) << error;
+        } else {
+            ASSERT_TRUE(saved) << error;
+            EXPECT_EQ(std::filesystem::path(path).parent_path().string(), c.folder) << path;
+            EXPECT_EQ(path.find("//"), std::string::npos) << path;
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(data)) << "a picture in the data folder";
+    }
+    SetDataFolder(previousData);
 }
 
 // Two programs saving in the same second never write over each other, nor over a file that is

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 
 // --- Files ---
@@ -35,28 +36,36 @@ inline constexpr char kNoCurrentFolder[] = "the current folder no longer exists"
 // The folder a canonical name is in (shared by every system: output_file.cpp).
 std::string FolderOf(const std::string& canonical);
 
-// --- Files written whole (output_file.h's ReplaceFileWhole, the settings file) ---
+// --- Files written whole (output_file.h's ReplaceFileWhole and WriteNewFileWhole) ---
 
-// Whether the path names a file that can be replaced by renaming another over it, or nothing:
-// false for a device, a FIFO or a console.
-bool IsReplaceableOrAbsent(const std::string& path);
-// A new file made beside the target under a name nobody else has, written and flushed to the
-// disk; taken set when the name turned out to be another file's.
+// What a name stands for, looked at without following a link at its end.
+enum class PlaceOfFile : uint8_t {
+    Absent,   // nothing of that name
+    Regular,  // a file on a disk
+    Folder,
+    Device,   // a device, a FIFO or a console, or a link to one: written directly
+    Link,     // a symbolic link to a file, a folder or nothing: never written through
+};
+PlaceOfFile LookAtPlace(const std::string& path);
+// Makes the new file exclusively (never through a link, never over a name that is there),
+// writes it and flushes it to the disk; taken set when the name is another's. On a failure
+// after it was made the file is removed again.
 bool WriteTemporary(const std::string& temporary, const uint8_t* data, size_t size, bool* taken,
                     std::string* reason);
-// Renames from over to in one step, replacing what was there; the reason in the words of the
-// files a run writes, or of the settings file.
+// Renames from over to in one step, replacing what was there, and flushes the folder.
 bool RenameOver(const std::string& from, const std::string& to, std::string* reason);
-bool ReplaceSettingsFile(const std::string& from, const std::string& to, std::string* reason);
-// Flushes a file's written bytes to the disk.
-bool FlushToDisk(std::FILE* file);
+// Gives from the name to, only when no file has it yet (taken set otherwise); from is gone
+// after success.
+bool RenameToNewName(const std::string& from, const std::string& to, bool* taken,
+                     std::string* reason);
 
 // --- The player's folders ---
 
 // The player's settings file on the desktop ("" where there is no folder for it).
 std::string SettingsFileOfTheUser();
-// The player's pictures folder, where F12 saves; "" when there is none.
-std::string PicturesFolder();
+// The player's pictures folders where F12 may save, in the order they are tried (on Linux
+// XDG_PICTURES_DIR, then user-dirs.dirs, then ~/Pictures): only those that are there.
+std::vector<std::string> PicturesFolders();
 // The page's local storage, where a browser keeps the settings; elsewhere there is none:
 // reading it finds nothing, and writing it fails for kNoPlaceForSettings.
 inline constexpr char kNoPlaceForSettings[] = "there is no place to keep settings";

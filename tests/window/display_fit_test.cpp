@@ -208,20 +208,36 @@ std::vector<uint16_t> ReadScreen(const std::string& path, int* width, int* heigh
     return pixels;
 }
 
+// The note names what asked for the scale: --scale, or the settings file's line.
 TEST_F(LargeDesktop, AScaleTooLargeForTheDesktopIsLoweredWithANote) {
-    StartGame({"--scale", "8", "--seed", "1"});
-    const std::string window = FindWindow();
-    ASSERT_FALSE(window.empty()) << ReadText(dir_ + "/err.txt");
-    EXPECT_EQ(WindowSize(window), "1280x960");
-    // The note follows the window's opening: it may come a moment after the window shows.
-    const std::string note =
-        "nuinui: --scale 8 does not fit the desktop (1600 x 1200); the window is scaled 2 times instead";
-    std::string err;
-    for (int attempt = 0; attempt < kAttempts && err.find(note) == std::string::npos; ++attempt) {
-        std::this_thread::sleep_for(50ms);
-        err = ReadText(dir_ + "/err.txt");
+    const std::string config = dir_ + "/settings.ini";
+    std::ofstream(config) << "[texts]\nlanguage = ja\n[window]\nscale = 8\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string asked;
+    } cases[] = {
+        {{"--scale", "8", "--no-config"}, "--scale 8"},
+        {{"--config", config}, config + ":4: [window] scale = 8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--seed", "1"});
+        StartGame(args);
+        const std::string window = FindWindow();
+        ASSERT_FALSE(window.empty()) << ReadText(dir_ + "/err.txt");
+        EXPECT_EQ(WindowSize(window), "1280x960");
+        // The note follows the window's opening: it may come a moment after the window shows.
+        const std::string note = "nuinui: " + c.asked +
+                                 " does not fit the desktop (1600 x 1200); the window is scaled 2 times instead";
+        std::string err;
+        for (int attempt = 0; attempt < kAttempts && err.find(note) == std::string::npos; ++attempt) {
+            std::this_thread::sleep_for(50ms);
+            err = ReadText(dir_ + "/err.txt");
+        }
+        EXPECT_NE(err.find(note), std::string::npos) << err;
+        Stop(&game_);  // its window goes with it
     }
-    EXPECT_NE(err.find(note), std::string::npos) << err;
 }
 
 // In fullscreen the picture is the frame doubled, pixel for pixel, in the middle of the screen,

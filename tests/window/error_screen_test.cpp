@@ -112,6 +112,7 @@ protected:
     // The screenshot F12 saved, as RGB565.
     std::vector<uint16_t> Screenshot() {
         for (const auto& entry : fs::directory_iterator(dir_ + "/pictures")) {
+            if (entry.path().filename().string()[0] == '.') continue;  // still being written
             std::vector<uint16_t> pixels;
             int32_t w = 0, h = 0;
             std::string error;

@@ -116,9 +116,16 @@ bool GameWindow::WaitForScreen(int screen) const {
     return false;
 }
 
+namespace {
+
+// A picture being written is a hidden file beside its name until it is whole: not counted.
+bool IsPicture(const fs::directory_entry& entry) { return entry.path().filename().string()[0] != '.'; }
+
+}  // namespace
+
 size_t GameWindow::PictureCount() const {
     size_t n = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir_ + "/pictures")) ++n;
+    for (const auto& entry : fs::directory_iterator(dir_ + "/pictures")) n += IsPicture(entry);
     return n;
 }
 
@@ -130,6 +137,7 @@ std::vector<uint16_t> GameWindow::Photograph() {
     }
     std::string newest;
     for (const auto& entry : fs::directory_iterator(dir_ + "/pictures")) {
+        if (!IsPicture(entry)) continue;
         if (newest.empty() || fs::last_write_time(entry) > fs::last_write_time(newest)) newest = entry.path();
     }
     std::this_thread::sleep_for(100ms);  // let the file be written out

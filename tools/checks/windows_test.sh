@@ -309,10 +309,11 @@ settings_check() {
         *) fail "settings: no %APPDATA% folder (\"$appdata\")"; return ;;
     esac
     mkdir -p "$folder"
-    printf '[texts]\nlanguage = en\n[sound]\nvolume = 250\n' >"$folder/settings.ini"
+    # The game's own file (its first line says so), which it may mend.
+    printf "# ヌイヌイルミポ: the player's own settings, kept between runs.\n[texts]\nlanguage = en\n[sound]\nvolume = 250\n" >"$folder/settings.ini"
     cp "$folder/settings.ini" "$work/broken.ini"
     windowed >/dev/null 2>"$work/settings.err" || true
-    if grep -qF "nuinui: warning: $appdata\\nuinui\\settings.ini:4: [sound] volume" "$work/settings.err" &&
+    if grep -qF "nuinui: warning: $appdata\\nuinui\\settings.ini:5: [sound] volume" "$work/settings.err" &&
         cmp -s "$folder/settings.ini.bad" "$work/broken.ini" &&
         grep -q '^language = en$' "$folder/settings.ini" && grep -q '^volume = 100$' "$folder/settings.ini"; then
         pass "settings: the file under %APPDATA% read, kept as settings.ini.bad and written anew"

@@ -131,11 +131,3 @@ FileResult ReadWholeFile(const std::string& path, size_t maxBytes, std::string* 
     close(fd);
     return result;
 }
-
-bool FlushToDisk(std::FILE* file) { return std::fflush(file) == 0 && fsync(fileno(file)) == 0; }
-
-bool ReplaceSettingsFile(const std::string& from, const std::string& to, std::string* reason) {
-    if (std::rename(from.c_str(), to.c_str()) == 0) return true;
-    *reason = std::strerror(errno);
-    return false;
-}

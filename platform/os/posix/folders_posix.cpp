@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <system_error>
 
 #include "platform/os/os.h"
@@ -72,12 +73,13 @@ std::string SettingsFileOfTheUser() {
     return config + "/nuinui/settings.ini";
 }
 
-std::string PicturesFolder() {
+std::vector<std::string> PicturesFolders() {
+    std::vector<std::string> folders;
     const char* fromEnvironment = std::getenv(kPicturesKey);
-    if (fromEnvironment && IsDirectory(fromEnvironment)) return fromEnvironment;
+    if (fromEnvironment && IsDirectory(fromEnvironment)) folders.push_back(fromEnvironment);
     const std::string fromUserDirs = PicturesDirFromUserDirs();
-    if (IsDirectory(fromUserDirs)) return fromUserDirs;
+    if (IsDirectory(fromUserDirs)) folders.push_back(fromUserDirs);
     const std::string pictures = HomeDir() + "/Pictures";
-    if (!HomeDir().empty() && IsDirectory(pictures)) return pictures;
-    return "";
+    if (!HomeDir().empty() && IsDirectory(pictures)) folders.push_back(pictures);
+    return folders;
 }

@@ -75,15 +75,22 @@ FileResult WriteAll(int fd, const char* data, size_t size, std::string* reason) 
 
 }  // namespace
 
-// A regular file can be replaced; a device or a FIFO cannot.
-bool IsReplaceableOrAbsent(const std::string& path) {
+PlaceOfFile LookAtPlace(const std::string& path) {
     struct stat status {};
-    return stat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode);
+    if (lstat(path.c_str(), &status) != 0) return PlaceOfFile::Absent;
+    if (S_ISREG(status.st_mode)) return PlaceOfFile::Regular;
+    if (S_ISDIR(status.st_mode)) return PlaceOfFile::Folder;
+    if (!S_ISLNK(status.st_mode)) return PlaceOfFile::Device;
+    // A link to a device (/dev/stdout, /dev/fd/1) is written directly, as the device would be.
+    if (stat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)) {
+        return PlaceOfFile::Link;
+    }
+    return PlaceOfFile::Device;
 }
 
 bool WriteTemporary(const std::string& temporary, const uint8_t* data, size_t size, bool* taken,
                     std::string* reason) {
-    const int fd = open(temporary.c_str(), kOutputFlags | O_CREAT | O_EXCL, kCreateMode);
+    const int fd = open(temporary.c_str(), kOutputFlags | O_CREAT | O_EXCL | O_NOFOLLOW, kCreateMode);
     if (fd < 0) {
         *taken = errno == EEXIST;
         *reason = std::strerror(errno);
@@ -98,12 +105,55 @@ bool WriteTemporary(const std::string& temporary, const uint8_t* data, size_t si
         *reason = std::strerror(errno);
         ok = false;
     }
+    if (!ok) unlink(temporary.c_str());
     return ok;
 }
 
+namespace {
+
+// The rename itself reaches the disk only with its folder: flushed too, where the system can.
+void FlushFolderOf(const std::string& path) {
+    const int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+}  // namespace
+
 bool RenameOver(const std::string& from, const std::string& to, std::string* reason) {
-    if (rename(from.c_str(), to.c_str()) == 0) return true;
-    *reason = std::strerror(errno);
+    if (rename(from.c_str(), to.c_str()) != 0) {
+        *reason = std::strerror(errno);
+        return false;
+    }
+    FlushFolderOf(to);
+    return true;
+}
+
+bool RenameToNewName(const std::string& from, const std::string& to, bool* taken,
+                     std::string* reason) {
+    // A second name for the file, made only when nobody has it; then the first goes.
+    if (link(from.c_str(), to.c_str()) == 0) {
+        unlink(from.c_str());
+        FlushFolderOf(to);
+        return true;
+    }
+    if (errno == EEXIST) {
+        *taken = true;
+        *reason = std::strerror(errno);
+        return false;
+    }
+    // A file system without hard links (FAT): the name is held by an empty file of our own,
+    // which the new one then replaces.
+    const int fd = open(to.c_str(), kOutputFlags | O_CREAT | O_EXCL | O_NOFOLLOW, kCreateMode);
+    if (fd < 0) {
+        *taken = errno == EEXIST;
+        *reason = std::strerror(errno);
+        return false;
+    }
+    close(fd);
+    if (RenameOver(from, to, reason)) return true;
+    unlink(to.c_str());
     return false;
 }
 
@@ -178,17 +228,6 @@ std::string OutputPlaceProblem(const std::string& path) {
     if (!problem.empty()) return problem;
     if (access(folder.c_str(), W_OK) != 0) return std::strerror(errno);
     return "";
-}
-
-bool CreateFileExclusively(const std::string& path, bool* exists, std::string* reason) {
-    const int fd = open(path.c_str(), kOutputFlags | O_CREAT | O_EXCL, kCreateMode);
-    *exists = fd < 0 && errno == EEXIST;
-    if (fd < 0) {
-        *reason = std::strerror(errno);
-        return false;
-    }
-    close(fd);
-    return true;
 }
 
 void RemoveFile(const std::string& path) { unlink(path.c_str()); }

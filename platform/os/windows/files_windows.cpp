@@ -189,14 +189,3 @@ FileResult ReadWholeFile(const std::string& path, size_t maxBytes, std::string* 
     }
     return FileResult::Done;
 }
-
-bool FlushToDisk(std::FILE* file) { return std::fflush(file) == 0 && _commit(_fileno(file)) == 0; }
-
-bool ReplaceSettingsFile(const std::string& from, const std::string& to, std::string* reason) {
-    if (MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        return true;
-    }
-    *reason = SystemErrorText(GetLastError());
-    return false;
-}

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/os/os.h"
@@ -23,12 +24,13 @@ std::string SettingsFileOfTheUser() {
     return path;
 }
 
-std::string PicturesFolder() {
+std::vector<std::string> PicturesFolders() {
     wchar_t* pictures = nullptr;
     std::string dir;
     if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Pictures, 0, nullptr, &pictures))) {
         dir = Utf8Path(std::filesystem::path(pictures).generic_wstring());
     }
     CoTaskMemFree(pictures);
-    return !dir.empty() && IsFolder(dir) ? dir : "";
+    if (dir.empty() || !IsFolder(dir)) return {};
+    return {dir};
 }

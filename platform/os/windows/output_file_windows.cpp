@@ -121,37 +121,37 @@ std::string OutputPlaceProblem(const std::string& path) {
     return FolderProblem(FolderOf(canonical));
 }
 
-bool CreateFileExclusively(const std::string& path, bool* exists, std::string* reason) {
-    const HANDLE handle = CreateForWriting(path, CREATE_NEW);
-    *exists = handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS;
-    if (handle == INVALID_HANDLE_VALUE) {
-        *reason = ReasonOf(GetLastError());
-        return false;
-    }
-    CloseHandle(handle);
-    return true;
-}
-
 void RemoveFile(const std::string& path) { _wunlink(WidePath(path).c_str()); }
 
-// A file on a disk can be replaced; a console or a device cannot.
-bool IsReplaceableOrAbsent(const std::string& path) {
+PlaceOfFile LookAtPlace(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return PlaceOfFile::Absent;
+    } else if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        return PlaceOfFile::Link;  // a symbolic link or a junction: never written through
+    } else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return PlaceOfFile::Folder;
+    }
+    // A console or a device ("CON", "NUL") has no attributes of a file on a disk.
     const HANDLE handle = CreateFileW(WidePath(path).c_str(), 0,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return true;
+    if (handle == INVALID_HANDLE_VALUE) return PlaceOfFile::Absent;
     const bool disk = GetFileType(handle) == FILE_TYPE_DISK;
     CloseHandle(handle);
-    return disk;
+    return disk ? PlaceOfFile::Regular : PlaceOfFile::Device;
 }
 
-// A new file made beside the target, written and flushed to the disk.
+// A new file made beside the target (CREATE_NEW takes no name that is there, a link's neither),
+// written and flushed to the disk; removed again when that fails.
 bool WriteTemporary(const std::string& temporary, const uint8_t* data, size_t size, bool* taken,
                     std::string* reason) {
     const HANDLE handle = CreateForWriting(temporary, CREATE_NEW);
     if (handle == INVALID_HANDLE_VALUE) {
-        *taken = GetLastError() == ERROR_FILE_EXISTS;
-        *reason = ReasonOf(GetLastError());
+        const DWORD error = GetLastError();
+        *taken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+        *reason = ReasonOf(error);
         return false;
     }
     bool ok = WriteAll(handle, reinterpret_cast<const char*>(data), size, reason);
@@ -160,6 +160,7 @@ bool WriteTemporary(const std::string& temporary, const uint8_t* data, size_t si
         ok = false;
     }
     CloseHandle(handle);
+    if (!ok) _wunlink(WidePath(temporary).c_str());
     return ok;
 }
 
@@ -169,5 +170,15 @@ bool RenameOver(const std::string& from, const std::string& to, std::string* rea
         return true;
     }
     *reason = ReasonOf(GetLastError());
+    return false;
+}
+
+// Without MOVEFILE_REPLACE_EXISTING the move takes no name that is there.
+bool RenameToNewName(const std::string& from, const std::string& to, bool* taken,
+                     std::string* reason) {
+    if (MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(), MOVEFILE_WRITE_THROUGH)) return true;
+    const DWORD error = GetLastError();
+    *taken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+    *reason = *taken ? std::strerror(EEXIST) : ReasonOf(error);
     return false;
 }
