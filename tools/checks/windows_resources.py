@@ -4,7 +4,8 @@
     python3 tools/checks/windows_resources.py version NUINUI.exe
         prints the FileVersion of its version resource
     python3 tools/checks/windows_resources.py check NUINUI.exe VERSION
-        checks the icon (16 to 256 pixels, each image what its entry says), the version resource
+        checks the icon (each of 16, 24, 32, 48, 64, 128 and 256 pixels once, no other, each
+        image what its entry says), the version resource
         (product name, file description, VERSION in the numbers and the strings), the manifest
         (per-monitor DPI awareness v2, UTF-8 code page, the Windows versions it supports) and
         that the file holds no time of its build (its header's time is 0 or SOURCE_DATE_EPOCH);
@@ -172,7 +173,7 @@ def check(path, wanted):
         print(("ok   " if ok else "FAIL ") + text)
 
     sizes, problems = icon_sizes(pe)
-    result(WANTED_ICON_SIZES <= set(sizes) and not problems,
+    result(sizes == sorted(WANTED_ICON_SIZES) and not problems,
            f"icon: {', '.join(map(str, sizes)) or 'none'} px" + "".join(f"; {p}" for p in problems))
 
     numbers, strings = version_info(pe)
