@@ -3,7 +3,7 @@
 // the game's icon at every size (icon-16.png ... icon-512.png) beside them.
 //
 //   nuinui_assetgen --assets SOURCE_DIR --out OUTPUT_DIR [--sheet FILE.png] [--sheet-scale N]
-//                   [--web-icons DIR]
+//                   [--web-icons DIR] [--icon-sheet FILE.png]
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,12 +27,14 @@ struct Options {
     std::string sheet;
     int sheetScale = 1;
     std::string webIcons;
+    std::string iconSheet;
 };
 
 [[noreturn]] void Usage() {
     std::fprintf(stderr,
                  "usage: nuinui_assetgen --assets SOURCE_DIR --out OUTPUT_DIR "
-                 "[--sheet FILE.png] [--sheet-scale N] [--web-icons DIR]\n");
+                 "[--sheet FILE.png] [--sheet-scale N] [--web-icons DIR] "
+                 "[--icon-sheet FILE.png]\n");
     std::exit(2);
 }
 
@@ -52,6 +54,8 @@ Options ParseOptions(int argc, char** argv) {
             o.sheetScale = std::atoi(value.c_str());
         } else if (arg == "--web-icons") {
             o.webIcons = value;
+        } else if (arg == "--icon-sheet") {
+            o.iconSheet = value;
         } else {
             Usage();
         }
@@ -99,6 +103,7 @@ void Run(const Options& o) {
     }
     WriteIcons(art, source.string(), out.string());
     if (!o.webIcons.empty()) WriteWebIcons(art, o.webIcons);
+    if (!o.iconSheet.empty()) WriteIconSheet(out.string(), o.iconSheet);
     const int rate = static_cast<int>(recipe.Number("rate"));
     for (const Sound& s : MakeSounds(recipe)) WriteWave((out / s.file).string(), s.samples, rate);
     if (!o.sheet.empty()) WriteContactSheet(o.sheet, rendered, palette("sky"), o.sheetScale);

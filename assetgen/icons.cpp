@@ -31,6 +31,11 @@ struct WebIcon {
 };
 constexpr WebIcon kWebIcons[] = {{"icon-192.png", 192}, {"icon-512.png", 512}};
 
+// The sheet of sizes: a pale desktop, the pictures standing on one line.
+constexpr int kSheetLargest = 256;
+constexpr int kSheetGap = 16;
+constexpr Rgb kSheetBackground{0.93, 0.95, 0.98};
+
 std::string IconFile(int size) { return "icon-" + std::to_string(size) + ".png"; }
 
 // The hand-placed pictures of recipes/icon.txt: `key C colour` names a letter's palette colour
@@ -111,6 +116,33 @@ void WriteIcons(const Art& art, const std::string& recipes, const std::string& f
         }
         canvas.WritePng((std::filesystem::path(folder) / IconFile(size)).string());
     }
+}
+
+void WriteIconSheet(const std::string& folder, const std::string& file) {
+    int width = kSheetGap;
+    for (int size : kIconSizes) {
+        if (size <= kSheetLargest) width += size + kSheetGap;
+    }
+    const Canvas sheet(width, kSheetLargest + 2 * kSheetGap);
+    ContextPtr cr = sheet.Context();
+    SetRgb(cr.get(), kSheetBackground);
+    cairo_paint(cr.get());
+    int x = kSheetGap;
+    for (int size : kIconSizes) {
+        if (size > kSheetLargest) continue;
+        const std::string path = (std::filesystem::path(folder) / IconFile(size)).string();
+        cairo_surface_t* icon = cairo_image_surface_create_from_png(path.c_str());
+        if (cairo_surface_status(icon) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(icon);
+            throw std::runtime_error("cannot read " + path);
+        }
+        cairo_set_source_surface(cr.get(), icon, x, kSheetGap + kSheetLargest - size);
+        cairo_paint(cr.get());
+        cairo_surface_destroy(icon);
+        x += size + kSheetGap;
+    }
+    cairo_surface_flush(sheet.Surface());
+    sheet.WritePng(file);
 }
 
 void WriteWebIcons(const Art& art, const std::string& folder) {

@@ -11,5 +11,9 @@
 // recipes/icon.txt, the others drawn as vectors.
 void WriteIcons(const Art& art, const std::string& recipes, const std::string& folder);
 
+// The sizes up to 256 pixels side by side, as a desktop shows them, for the README: `folder`
+// holds them already (WriteIcons).
+void WriteIconSheet(const std::string& folder, const std::string& file);
+
 // The page's home-screen icons, icon-192.png and icon-512.png, drawn on the sky.
 void WriteWebIcons(const Art& art, const std::string& folder);
