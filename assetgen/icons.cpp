@@ -1,5 +1,6 @@
 #include "icons.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -64,7 +65,8 @@ Placed ReadPlaced(const std::string& path) {
             continue;
         }
         if (line.rfind("size ", 0) != 0) fail("expected `key` or `size`");
-        const int size = std::stoi(line.substr(5));
+        const int size = std::atoi(line.c_str() + 5);
+        if (size <= 0) fail("a size is `size N`, N pixels a side");
         std::vector<std::string>& rows = placed.art[size];
         while (static_cast<int>(rows.size()) < size && std::getline(in, line)) {
             ++number;
