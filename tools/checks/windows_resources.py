@@ -12,8 +12,9 @@
         that the file holds no time of its build (its header's time is 0 or SOURCE_DATE_EPOCH);
         prints one line per check, exits 1 on any failure
 
-Only the standard library (and tools/ports/png_pixels.py for the icon's pictures): the file is read as the PE format describes it (headers, section
-table, the resource directory's three levels), not through any Windows tool.
+Only the standard library (and tools/ports/png_pixels.py for the icon's pictures): the file is
+read as the PE format describes it (headers, section table, the resource directory's three
+levels), not through any Windows tool.
 """
 
 import os
