@@ -33,6 +33,10 @@ def icon_path(size):
     return f"{size}x{size}/apps/nuinui.png"
 
 
+def near(pixel, colour):
+    return max(abs(a - b) for a, b in zip(pixel, colour)) <= NEAR
+
+
 def looks(path, size):
     """What is wrong with one size's picture, or None."""
     if not os.path.isfile(path):
@@ -43,13 +47,11 @@ def looks(path, size):
     ink = dress = wing = 0
     for line in rows:
         for x in range(0, len(line), 4):
-            red, green, blue, alpha = line[x:x + 4]
-            if alpha < 128:
+            if line[x + 3] < 128:
                 continue
             ink += 1
-            near = lambda c: max(abs(red - c[0]), abs(green - c[1]), abs(blue - c[2])) <= NEAR
-            dress += near(DRESS)
-            wing += near(WING)
+            dress += near(line[x:x + 3], DRESS)
+            wing += near(line[x:x + 3], WING)
     area = size * size
     for share, least, what in ((ink, LEAST_INK, "ink"), (dress, LEAST_DRESS, "pink dress"),
                                (wing, LEAST_WING, "white wing")):
@@ -62,7 +64,7 @@ def check_tree(theme):
     failed = False
     for size in SIZES:
         problem = looks(os.path.join(theme, icon_path(size)), size)
-        print(("FAIL " if problem else "ok   ") + icon_path(size) + (f": {problem}" if problem else ""))
+        print(f"FAIL {icon_path(size)}: {problem}" if problem else f"ok   {icon_path(size)}")
         failed |= problem is not None
     return failed
 
