@@ -149,7 +149,7 @@ void DrawDigits(cairo_t* cr, const Art& art, int cell) {
 }
 
 void DrawIcon(cairo_t* cr, const Art& art, int /*frame*/) {
-    // The angel's face and halo, close up: the window's icon (and, as a PNG, the desktop's).
+    // The angel's face and halo, close up: the window's icon (the desktop's is icons.cpp's).
     constexpr double kZoom = 1.05;
     constexpr double kHeadX = 70.0;
     constexpr double kHeadY = 40.0;

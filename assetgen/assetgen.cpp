@@ -1,8 +1,9 @@
 // ヌイヌイルミポ picture and sound generator: draws every sprite with Cairo, sets the title
-// with Pango, synthesises the sound effects, and writes them into the game's asset folder.
+// with Pango, synthesises the sound effects, and writes them into the game's asset folder, with
+// the game's icon at every size (icon-16.png ... icon-512.png) beside them.
 //
 //   nuinui_assetgen --assets SOURCE_DIR --out OUTPUT_DIR [--sheet FILE.png] [--sheet-scale N]
-//                   [--web-icons DIR]
+//                   [--web-icons DIR] [--icon-sheet FILE.png]
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "config.h"
+#include "icons.h"
 #include "pictures.h"
 #include "raster.h"
 #include "sheet.h"
@@ -19,27 +21,20 @@
 
 namespace {
 
-constexpr const char* kIconFile = "icon.bmp";
-constexpr const char* kDesktopIconFile = "icon.png";  // the same icon for the desktop entry
-// The web page's home-screen icons: the same icon enlarged, on the sky.
-struct WebIcon {
-    const char* file;
-    int factor;  // of the icon's 64 pixels
-};
-constexpr WebIcon kWebIcons[] = {{"icon-192.png", 3}, {"icon-512.png", 8}};
-
 struct Options {
     std::string assets;
     std::string out;
     std::string sheet;
     int sheetScale = 1;
     std::string webIcons;
+    std::string iconSheet;
 };
 
 [[noreturn]] void Usage() {
     std::fprintf(stderr,
                  "usage: nuinui_assetgen --assets SOURCE_DIR --out OUTPUT_DIR "
-                 "[--sheet FILE.png] [--sheet-scale N] [--web-icons DIR]\n");
+                 "[--sheet FILE.png] [--sheet-scale N] [--web-icons DIR] "
+                 "[--icon-sheet FILE.png]\n");
     std::exit(2);
 }
 
@@ -59,6 +54,8 @@ Options ParseOptions(int argc, char** argv) {
             o.sheetScale = std::atoi(value.c_str());
         } else if (arg == "--web-icons") {
             o.webIcons = value;
+        } else if (arg == "--icon-sheet") {
+            o.iconSheet = value;
         } else {
             Usage();
         }
@@ -87,13 +84,6 @@ std::unique_ptr<Canvas> Render(const Picture& pic, const Art& art) {
     return canvas;
 }
 
-void WriteWebIcons(const Canvas& icon, const std::filesystem::path& folder, Rgb background) {
-    std::filesystem::create_directories(folder);
-    for (const WebIcon& web : kWebIcons) {
-        icon.WriteEnlargedPng((folder / web.file).string(), web.factor, background);
-    }
-}
-
 void Run(const Options& o) {
     const std::filesystem::path source(o.assets);
     const std::filesystem::path out(o.out);
@@ -109,12 +99,11 @@ void Run(const Options& o) {
     for (const Picture& pic : pictures) {
         canvases.push_back(Render(pic, art));
         canvases.back()->WriteBmp((out / pic.file).string());
-        if (pic.file == kIconFile) {
-            canvases.back()->WritePng((out / kDesktopIconFile).string());
-            if (!o.webIcons.empty()) WriteWebIcons(*canvases.back(), o.webIcons, palette("sky"));
-        }
         rendered.push_back({&pic, canvases.back().get()});
     }
+    WriteIcons(art, source.string(), out.string());
+    if (!o.webIcons.empty()) WriteWebIcons(art, o.webIcons);
+    if (!o.iconSheet.empty()) WriteIconSheet(out.string(), o.iconSheet);
     const int rate = static_cast<int>(recipe.Number("rate"));
     for (const Sound& s : MakeSounds(recipe)) WriteWave((out / s.file).string(), s.samples, rate);
     if (!o.sheet.empty()) WriteContactSheet(o.sheet, rendered, palette("sky"), o.sheetScale);

@@ -140,16 +140,3 @@ void Canvas::WritePng(const std::string& path) const {
         throw std::runtime_error("cannot write " + path);
     }
 }
-
-void Canvas::WriteEnlargedPng(const std::string& path, int factor, Rgb background) const {
-    const Canvas large(width_ * factor, height_ * factor);
-    ContextPtr cr = large.Context();
-    cairo_set_source_rgb(cr.get(), background.r, background.g, background.b);
-    cairo_paint(cr.get());
-    cairo_scale(cr.get(), factor, factor);
-    cairo_set_source_surface(cr.get(), surface_.get(), 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_NEAREST);
-    cairo_paint(cr.get());
-    cairo_surface_flush(large.Surface());
-    large.WritePng(path);
-}

@@ -38,11 +38,8 @@ public:
 
     // 24-bit uncompressed Windows bitmap; transparent pixels are written as key black.
     void WriteBmp(const std::string& path) const;
-    // PNG with real transparency, for the desktop's icon.
+    // PNG with real transparency, for the game's icons.
     void WritePng(const std::string& path) const;
-    // The picture enlarged by a whole factor, each pixel a square, over an opaque background:
-    // the web page's home-screen icons.
-    void WriteEnlargedPng(const std::string& path, int factor, Rgb background) const;
 
     // Colour of a pixel as 0xRRGGBB (transparent reads as 0) and its alpha (0-255).
     uint32_t PixelRgb(int x, int y) const;

@@ -35,6 +35,8 @@ configure_file(${CMAKE_SOURCE_DIR}/web/shell.html ${nui_shell} @ONLY)
 # order the file system lists it, which differs between machines): every build packs the same
 # index.data.
 file(GLOB nui_web_data CONFIGURE_DEPENDS ${NUI_ASSET_OUTPUT_DIR}/*)
+# The icon's sizes are the desktop's and the page's, not the game's: not packed.
+list(FILTER nui_web_data EXCLUDE REGEX "/icon-[0-9]+\\.png$")
 list(SORT nui_web_data)
 set(nui_web_preload "")
 foreach(file IN LISTS nui_web_data)
@@ -78,8 +80,8 @@ target_link_options(nuinui_maths_check_node PRIVATE ${nui_web_common_links}
 configure_file(${CMAKE_SOURCE_DIR}/web/nuinui-page.js ${NUI_WEB_OUTPUT_DIR}/nuinui-page.js COPYONLY)
 configure_file(${CMAKE_SOURCE_DIR}/web/manifest.webmanifest
     ${NUI_WEB_OUTPUT_DIR}/manifest.webmanifest COPYONLY)
-if(EXISTS ${NUI_ASSET_OUTPUT_DIR}/icon.png)
-    configure_file(${NUI_ASSET_OUTPUT_DIR}/icon.png ${NUI_WEB_OUTPUT_DIR}/favicon.png COPYONLY)
+if(EXISTS ${NUI_ASSET_OUTPUT_DIR}/icon-32.png)
+    configure_file(${NUI_ASSET_OUTPUT_DIR}/icon-32.png ${NUI_WEB_OUTPUT_DIR}/favicon.png COPYONLY)
 endif()
 
 # The service worker, from the finished files of the page (cmake/ServiceWorker.cmake).

@@ -1,5 +1,5 @@
-# The Windows program's resources (desktop/windows/nuinui.rc.in): the icon, made from the
-# generator's icon picture at 16 to 256 pixels (tools/ports/make_icon.py); the version resource, from
+# The Windows program's resources (desktop/windows/nuinui.rc.in): the icon, the generator's icon
+# pictures from 16 to 256 pixels in one file (tools/ports/make_icon.py); the version resource, from
 # the project's version; and the manifest (desktop/windows/nuinui.exe.manifest.in): per-monitor DPI
 # awareness, the UTF-8 code page and the Windows versions it supports. What Explorer, the
 # taskbar and Windows' display scaling read from the file itself.
@@ -14,12 +14,19 @@ string(REPLACE "." "," NUI_VERSION_COMMAS ${NUI_VERSION_FOUR})
 configure_file(${CMAKE_SOURCE_DIR}/desktop/windows/nuinui.exe.manifest.in ${NUI_MANIFEST_FILE} @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/desktop/windows/nuinui.rc.in ${CMAKE_BINARY_DIR}/nuinui.rc @ONLY)
 
+# Every size of the icon up to 256 pixels (cmake/AssetFiles.cmake): Windows takes none larger.
+set(nui_icon_pictures)
+foreach(size IN LISTS NUI_ICON_SIZES)
+    if(size LESS_EQUAL 256)
+        list(APPEND nui_icon_pictures ${NUI_ASSET_OUTPUT_DIR}/icon-${size}.png)
+    endif()
+endforeach()
 add_custom_command(OUTPUT ${NUI_ICON_FILE}
     COMMAND Python3::Interpreter -B ${CMAKE_SOURCE_DIR}/tools/ports/make_icon.py
-        ${NUI_ASSET_OUTPUT_DIR}/icon.png ${NUI_ICON_FILE}
+        ${NUI_ICON_FILE} ${nui_icon_pictures}
     DEPENDS ${CMAKE_SOURCE_DIR}/tools/ports/make_icon.py ${CMAKE_SOURCE_DIR}/tools/ports/png_pixels.py
-        ${NUI_ASSET_OUTPUT_DIR}/icon.png
-    COMMENT "Making the program's icon from the icon picture"
+        ${nui_icon_pictures}
+    COMMENT "Making the program's icon from the icon pictures"
     VERBATIM)
 add_custom_target(nuinui_icon DEPENDS ${NUI_ICON_FILE})
 add_dependencies(nuinui_icon nuinui_assets)

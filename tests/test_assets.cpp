@@ -339,7 +339,8 @@ const SoundCase kSounds[] = {
 };
 
 // The build's list of the generated files (cmake/AssetFiles.cmake reads it from the rows of
-// core/kinds.h) names exactly the table's pictures and sounds, and the desktop icon.
+// core/kinds.h) names exactly the table's pictures and sounds, and the icon at every size the
+// desktops and Windows show it at.
 TEST(GeneratedAssets, TheBuildsFileListIsTheTables) {
     std::vector<std::string> listed;
     const std::string joined = NUI_ASSET_FILE_LIST;
@@ -351,7 +352,9 @@ TEST(GeneratedAssets, TheBuildsFileListIsTheTables) {
     std::vector<std::string> table;
     for (const PictureLayout& p : kPictures) table.emplace_back(p.file);
     for (const char* sound : kSoundFiles) table.emplace_back(sound);
-    table.emplace_back("icon.png");
+    for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
+        table.push_back("icon-" + std::to_string(size) + ".png");
+    }
     EXPECT_EQ(listed, table);
     for (const SoundCase& s : kSounds) {
         EXPECT_NE(std::find(table.begin(), table.end(), s.file), table.end()) << s.file;

@@ -1,5 +1,6 @@
 // The installed game: an install into a temporary prefix runs from another folder and finds its
-// pictures with no option; the manual and --help tell the same options.
+// pictures with no option, and puts the icon at every size where desktops look for it
+// (tools/checks/icon_set.py); the manual and --help tell the same options.
 
 #include <gtest/gtest.h>
 
@@ -36,10 +37,12 @@ TEST(Install, TheInstalledGameFindsItsDataFromAnyFolder) {
     else std::remove(manifest.c_str());
     ASSERT_EQ(installed, 0);
     for (const char* file : {"/bin/nuinui", "/share/nuinui/天使.bmp", "/share/nuinui/ヒット.wav",
-                             "/share/applications/nuinui.desktop", "/share/man/man6/nuinui.6",
-                             "/share/icons/hicolor/64x64/apps/nuinui.png"}) {
+                             "/share/applications/nuinui.desktop", "/share/man/man6/nuinui.6"}) {
         EXPECT_TRUE(std::ifstream(prefix + file).good()) << file;
     }
+    EXPECT_EQ(Shell("python3 -B '" NUI_SOURCE_DIR "/tools/checks/icon_set.py' tree '" + prefix +
+                    "/share/icons/hicolor'"),
+              0);
     const std::string trace = elsewhere + "/trace.jsonl";
     EXPECT_EQ(Shell("cd '" + elsewhere + "' && '" + prefix +
                     "/bin/nuinui' --headless --frames 50 --seed 2 --trace trace.jsonl"),

@@ -4,20 +4,26 @@
     python3 tools/checks/windows_resources.py version NUINUI.exe
         prints the FileVersion of its version resource
     python3 tools/checks/windows_resources.py check NUINUI.exe VERSION
-        checks the icon (16 to 256 pixels, each image what its entry says), the version resource
+        checks the icon (each of 16, 24, 32, 48, 64, 128 and 256 pixels once, no other, each
+        image what its entry says and drawn for its size: not blank, not a smaller one
+        enlarged), the version resource
         (product name, file description, VERSION in the numbers and the strings), the manifest
         (per-monitor DPI awareness v2, UTF-8 code page, the Windows versions it supports) and
         that the file holds no time of its build (its header's time is 0 or SOURCE_DATE_EPOCH);
         prints one line per check, exits 1 on any failure
 
-Only the standard library: the file is read as the PE format describes it (headers, section
-table, the resource directory's three levels), not through any Windows tool.
+Only the standard library (and tools/ports/png_pixels.py for the icon's pictures): the file is
+read as the PE format describes it (headers, section table, the resource directory's three
+levels), not through any Windows tool.
 """
 
 import os
 import struct
 import sys
 import xml.etree.ElementTree as ElementTree
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ports"))
+from png_pixels import decode_png  # noqa: E402
 
 RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
 PRODUCT_NAME = "ヌイヌイルミポ"
@@ -131,6 +137,22 @@ def version_info(pe):
     return numbers, strings
 
 
+def drawn_problems(png, size):
+    """What shows that an icon image was not drawn for its size: nothing opaque in it, or every
+    square of f x f pixels one colour (a smaller picture enlarged)."""
+    _, _, rows = decode_png(png, f"the {size} px icon")
+    if not any(line[x + 3] for line in rows for x in range(0, len(line), 4)):
+        return ["is blank"]
+    for factor in range(2, size // 8 + 1):
+        if size % factor:
+            continue
+        pixel = lambda x, y: bytes(rows[y][4 * x:4 * x + 4])
+        if all(pixel(x, y) == pixel(x - x % factor, y - y % factor)
+               for y in range(size) for x in range(size)):
+            return [f"is a {size // factor} px picture enlarged {factor} times"]
+    return []
+
+
 def icon_sizes(pe):
     """The sizes of the first icon group, each checked against the image it points to."""
     groups = pe.all_of(RT_GROUP_ICON)
@@ -154,6 +176,8 @@ def icon_sizes(pe):
             real = (real_width, real_height // 2)
         if real != (width, height):
             problems.append(f"the {width} px entry holds a {real[0]} x {real[1]} image")
+        elif image[:8] == b"\x89PNG\r\n\x1a\n":
+            problems += [f"the {width} px image {p}" for p in drawn_problems(image, width)]
         sizes.append(width)
     return sorted(sizes), problems
 
@@ -172,7 +196,7 @@ def check(path, wanted):
         print(("ok   " if ok else "FAIL ") + text)
 
     sizes, problems = icon_sizes(pe)
-    result(WANTED_ICON_SIZES <= set(sizes) and not problems,
+    result(sizes == sorted(WANTED_ICON_SIZES) and not problems,
            f"icon: {', '.join(map(str, sizes)) or 'none'} px" + "".join(f"; {p}" for p in problems))
 
     numbers, strings = version_info(pe)

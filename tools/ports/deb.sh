@@ -48,6 +48,8 @@ deb="$out/nuinui_${version}_$arch.deb"
 [ -f "$deb" ] || { echo "deb: dpkg-buildpackage made no $deb" >&2; exit 1; }
 echo "package: $deb"
 lintian --fail-on error,warning --tag-display-limit 0 "$deb"
+# The icon at every size, where desktops look for it.
+python3 -B tools/checks/icon_set.py deb "$deb"
 if [ "$mode" = test ]; then
     sh tools/checks/deb_install_test.sh "$deb"
 fi

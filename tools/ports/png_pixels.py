@@ -3,6 +3,7 @@ the game's pictures (tools/ports/make_icon.py, tools/checks/windows_test.sh).
 
     from png_pixels import read_png
     width, height, rows = read_png(path)     # rows of RGBA bytes, 4 a pixel
+    width, height, rows = decode_png(data, name)   # the same from a PNG file's bytes
 
 8-bit RGB or RGBA pictures, not interlaced: what Cairo and the game's screenshots write.
 """
@@ -16,7 +17,11 @@ PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 
 def read_png(path):
     """The picture as (width, height, rows of RGBA bytes); 8-bit RGB or RGBA, not interlaced."""
-    data = open(path, "rb").read()
+    return decode_png(open(path, "rb").read(), path)
+
+
+def decode_png(data, path):
+    """read_png for a PNG file's bytes; `path` names it in errors."""
     if not data.startswith(PNG_SIGNATURE):
         sys.exit(f"{path} is not a PNG file")
     pos, idat = len(PNG_SIGNATURE), b""

@@ -41,7 +41,7 @@ build() {
         # home-screen icons drawn with them (build/web-icons).
         [ -n "${NUI_WEB_ICON_DIR:-}" ] ||
             { echo "web.sh: NUI_DATA_DIR needs NUI_WEB_ICON_DIR, the page's icons drawn with it" >&2; exit 2; }
-        cp "$NUI_DATA_DIR"/*.bmp "$NUI_DATA_DIR"/*.wav "$NUI_DATA_DIR"/icon.png "$out/data/"
+        cp "$NUI_DATA_DIR"/*.bmp "$NUI_DATA_DIR"/*.wav "$NUI_DATA_DIR"/icon-32.png "$out/data/"
         cp "$NUI_WEB_ICON_DIR"/icon-192.png "$NUI_WEB_ICON_DIR"/icon-512.png "$out/"
     else
         # The pictures and sounds, drawn by the generator built for this machine; and the page's

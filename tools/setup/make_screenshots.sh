@@ -28,6 +28,11 @@ downed=$("$game" $autopilot --frames 2000 --trace - | grep -n -m1 '"bossLife":-1
 "$game" --headless --frames 80 --input tests/replays/lost_to_bullet.txt \
     --screenshot "70:$out/game-over.png"
 
+# The icon's sizes from 16 to 256 pixels side by side, drawn by the generator.
+icons=$(mktemp -d)
+"$build/nuinui_assetgen" --assets assetgen/recipes --out "$icons" --icon-sheet "$out/icon-sizes.png"
+rm -rf "$icons"
+
 # The same game in English: the opening text over the open sky.
 "$game" --headless --frames 40 --seed 3 --lang en --screenshot "36:$out/title-en.png"
 "$game" $autopilot --lang en --frames 60 --screenshot "50:$out/opening-en.png"
