@@ -18,7 +18,6 @@
 #include "bench/pacing_report.h"
 #include "core/world.h"
 #include "game/frame.h"
-#include "render/display.h"
 #include "host/input_script.h"
 #include "platform/files.h"
 #include "platform/controls.h"
@@ -77,6 +76,9 @@ void Note(std::vector<uint64_t>& moments) {
 
 void NoteFlip(const World&, const FrameList&) { Note(shown); }
 
+// Each frame shown in the window, then the moment noted.
+constexpr FrameHandoff kShowAndNote{WindowPresentFrame, NoteFlip};
+
 // The world played and the list of its tick.
 World world{};
 FrameList frame{};
@@ -92,8 +94,8 @@ bool PlayTick(void* context) {
     auto* playing = static_cast<Playing*>(context);
     ++playing->tick;
     Note(began);
-    const bool quit =
-        RunTick(world, playing->cursor.KeysAt(playing->tick), frame) == TickResult::Quit;
+    const uint8_t keys = playing->cursor.KeysAt(playing->tick);
+    const bool quit = RunTick(world, keys, frame, kShowAndNote) == TickResult::Quit;
     return !quit && playing->tick < playing->ticks;
 }
 
@@ -123,12 +125,10 @@ int main(int argc, char** argv) {
     }
     WindowSettings window;
     window.scale = settings.scale;
-    const int32_t handle = WindowOpen(window, &error);
-    if (handle == 0) {
+    if (!WindowOpen(window, &error)) {
         std::fprintf(stderr, "nuinui_pacing_probe: %s\n", error.c_str());
         return 1;
     }
-    ddSetPresenter(WindowPresentFrame);
     std::string noSound;
     SoundOpen(&noSound);
     std::printf("%s\n", WindowDescribe().c_str());
@@ -137,9 +137,8 @@ int main(int argc, char** argv) {
     began.reserve(static_cast<size_t>(ticks));
     shown.reserve(static_cast<size_t>(ticks));
     ResetGameMemory(world, frame);
-    SetAfterFlipHook(NoteFlip);
     // The script's own seed, so that a recorded game plays as it was recorded.
-    if (!Startup(world, frame, script.seed.value_or(kSeedWithoutScriptSeed), handle)) return 1;
+    Startup(world, frame, script.seed.value_or(kSeedWithoutScriptSeed));
     Playing playing{ScriptCursor(script), 0, ticks};
     RunFrameLoop(settings.fps, PlayTick, &playing);
     constexpr double frequency = kPacerClockFrequency;

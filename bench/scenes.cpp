@@ -161,7 +161,7 @@ void PlaySceneTick() {
     Game game{world, frame};
     WalkTick(game, sceneKeys);
     DrawFrameListOnly(frame);
-    ddFlip();
+    Flip(nullptr);  // headless, as the game's flip is
 }
 
 void WalkSceneTick() {
@@ -173,12 +173,11 @@ void RewindScene() { world = savedScene; }
 
 SceneDrawing MeasureSceneDrawing() {
     const SlotRefs before = CurrentRefs();
-    ddCountPixels(true);
-    ddResetPixelCount();
+    CountBlitPixels(true);
     PlaySceneTick();
-    SceneDrawing drawing{ddPixelsCounted(), BlitsOfTheTick(), LiveEntities(),
+    SceneDrawing drawing{BlitPixelsCounted(), BlitsOfTheTick(), LiveEntities(),
                          DrewFromNewSurface(before)};
-    ddCountPixels(false);
+    CountBlitPixels(false);
     RewindScene();
     return drawing;
 }

@@ -57,7 +57,7 @@ struct World {
     PictureSlot sprites[kSpriteSlotCount];
 
     int16_t screen;      // current screen
-    int32_t backColour;  // pixel value of black, from ddColor(0)
+    int32_t backColour;  // the title's and settings' clear: the pixel value of black
 #define NUI_GLOBAL_FIELD(type, name) type name;
     NUI_TRACED_GLOBALS(NUI_GLOBAL_FIELD)
 #undef NUI_GLOBAL_FIELD

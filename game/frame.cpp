@@ -13,12 +13,8 @@
 
 namespace {
 
-constexpr int32_t kBitDepth = 16;
-constexpr int32_t kDisplayModeFlags = 5;
 // The sky blue behind the stage, a raw RGB565 value passed straight to the clear.
 constexpr int32_t kSkyBlue = 0x075F;
-
-AfterFlipHook afterFlip = nullptr;
 
 void ClearForScreen(Game& game) {
     const World& world = game.world;
@@ -34,7 +30,7 @@ void BackToTitle(Game& game) {
 TickResult TitleTests(Game& game, bool ctrlDown) {
     World& world = game.world;
     if (ctrlDown && !world.ctrlWasDown) {
-        ddQuit();
+        FreeAllSurfaces();
         return TickResult::Quit;
     }
     if (!KeyHeld(world, kVkShift)) return TickResult::Continue;
@@ -76,12 +72,10 @@ TickResult ChangeScreen(Game& game) {
 
 }  // namespace
 
-bool Startup(World& world, FrameList& frame, uint64_t seed, int32_t window) {
+void Startup(World& world, FrameList& frame, uint64_t seed) {
     SeedRandom(world.random, seed);
-    ddSetBitDepth(kBitDepth);
-    if (ddInit(window, kScreenWidth, kScreenHeight, kDisplayModeFlags) == 0) return false;
     // The window's queued messages are handled by the run loop before the first tick.
-    world.backColour = ddColor(0);
+    world.backColour = kBlackPixel;
     world.soundOff = 0;
     world.musicOff = 1;
     world.difficulty = Difficulty::Normal;
@@ -90,10 +84,7 @@ bool Startup(World& world, FrameList& frame, uint64_t seed, int32_t window) {
     ResetToTitle(game);
     SpawnTitleScreen(game);
     PlayFrameList(frame);
-    return true;
 }
-
-void SetAfterFlipHook(AfterFlipHook hook) { afterFlip = hook; }
 
 void WalkTick(Game& game, uint8_t keys) {
     game.world.tickKeys = keys;
@@ -102,12 +93,12 @@ void WalkTick(Game& game, uint8_t keys) {
     UpdateEntities(game);
 }
 
-TickResult RunTick(World& world, uint8_t keys, FrameList& frame) {
+TickResult RunTick(World& world, uint8_t keys, FrameList& frame, const FrameHandoff& handoff) {
     Game game{world, frame};
     WalkTick(game, keys);
     PlayFrameList(frame);
-    ddFlip();
-    if (afterFlip) afterFlip(world, frame);
+    Flip(handoff.present);
+    if (handoff.afterFlip) handoff.afterFlip(world, frame);
     const TickResult result = ChangeScreen(game);
     PlayFrameList(frame);  // the new screen's pictures and texts
     return result;
@@ -133,5 +124,4 @@ void ResetGameMemory(World& world, FrameList& frame) {
     ResetFramePlayer();
     world = World{};
     ClearFrameList(frame);
-    afterFlip = nullptr;
 }

@@ -20,7 +20,7 @@ ErrorLanguage language = ErrorLanguage::Japanese;
 void ShowInWindow(const std::string& message) {
     if (!WindowIsOpen()) {
         std::string error;
-        if (WindowOpen(WindowSettings{}, &error) == 0) return;  // no display: standard error it is
+        if (!WindowOpen(WindowSettings{}, &error)) return;  // no display: standard error it is
     }
     DrawErrorFrame(message, errorFrame, language);
     WindowPresentFrame(errorFrame);

@@ -18,7 +18,7 @@ bool OpenHeadlessGame(const std::string& dataFolder, std::string* error) {
     return CanvasOpenFont(error);
 }
 
-bool StartGameAfresh(World& world, FrameList& frame, uint64_t seed, int32_t window) {
+void StartGameAfresh(World& world, FrameList& frame, uint64_t seed) {
     ResetGameMemory(world, frame);
-    return Startup(world, frame, seed, window);
+    Startup(world, frame, seed);
 }

@@ -18,7 +18,5 @@ void UseHeadlessDevices();
 bool OpenHeadlessGame(const std::string& dataFolder, std::string* error);
 
 // The game from its start with the seed, as the program makes it: the world, the tick's list
-// and the sprite table's surfaces put back as they are when the program starts (the after-flip
-// hook too), then Startup on the window given (0, the headless display). False when the
-// display could not be opened.
-bool StartGameAfresh(World& world, FrameList& frame, uint64_t seed, int32_t window = 0);
+// and the sprite table's surfaces put back as they are when the program starts, then Startup.
+void StartGameAfresh(World& world, FrameList& frame, uint64_t seed);

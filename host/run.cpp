@@ -47,7 +47,7 @@ constexpr int kExitBadClaim = 1;  // --verify: a claim of the file does not hold
 // Far more than hours of play; a bound so that /dev/zero given as a script cannot eat memory.
 constexpr size_t kLargestScript = size_t{64} << 20;
 
-// Everything the tick loop and the after-flip hook need.
+// Everything the tick loop and the after-flip step need.
 struct Run {
     Options options;
     InputScript script;
@@ -63,6 +63,7 @@ struct Run {
     PlayerSettings inEffect;   // ...with the command line's over them
     std::vector<Claim> claims;  // --verify: the claims of the file
     GameLog games;              // --verify: the games played
+    FrameHandoff handoff;       // the window's presenter (none when headless), then AfterFlip
 };
 
 Run* run = nullptr;
@@ -253,7 +254,7 @@ bool WriteScreenshotToStandardOutput() {
     std::vector<uint8_t> png;
     std::string error;
     Output out = StandardOutput();
-    if (!EncodeScreenshot(ddBackBuffer(), kScreenWidth, kScreenHeight, &png, &error)) {
+    if (!EncodeScreenshot(BackBuffer(), kScreenWidth, kScreenHeight, &png, &error)) {
         ReportWriteFailure(out.name, error);
         return false;
     }
@@ -266,7 +267,7 @@ void SaveRequestedScreenshots() {
         std::string error;
         if (NamesStandardOutput(s.path)) {
             if (!WriteScreenshotToStandardOutput()) run->screenshotFailed = true;
-        } else if (!SavePng(s.path.c_str(), ddBackBuffer(), kScreenWidth, kScreenHeight, &error)) {
+        } else if (!SavePng(s.path.c_str(), BackBuffer(), kScreenWidth, kScreenHeight, &error)) {
             ReportWriteFailure("--screenshot " + QuotedPath(s.path), error);
             run->screenshotFailed = true;
         }
@@ -326,24 +327,22 @@ void NoteLoweredScale() {
                  "); the window is scaled " + std::to_string(fit.scale) + " times instead");
 }
 
-// Opens the window, or the headless platform. Returns the window handle for the display (0 when
-// headless), or -1 after printing why nothing can start. The sound is opened after the first
-// frame is shown: finding the sound device can take a tenth of a second, and nothing is heard
-// before the stage.
-int32_t OpenPlatform(const Options& o) {
-    if (o.headless) return 0;
+// Opens the window, or the headless platform; the frames go to the window's presenter. False
+// after printing why nothing can start. The sound is opened after the first frame is shown:
+// finding the sound device can take a tenth of a second, and nothing is heard before the stage.
+bool OpenPlatform(const Options& o) {
+    if (o.headless) return true;
     WindowSettings settings;
     settings.scale = run->inEffect.scale;
     settings.fullscreen = run->inEffect.fullscreen;
     std::string error;
-    const int32_t window = WindowOpen(settings, &error);
-    if (window == 0) {
+    if (!WindowOpen(settings, &error)) {
         PrintMessage(NoDisplay(error));
-        return -1;
+        return false;
     }
     NoteLoweredScale();
-    ddSetPresenter(WindowPresentFrame);
-    return window;
+    run->handoff.present = WindowPresentFrame;
+    return true;
 }
 
 void OpenSound() {
@@ -355,14 +354,6 @@ void ClosePlatform() {
     SoundClose();
     CanvasCloseFont();
     WindowClose();
-}
-
-// A window whose display could not start stays open and idle until it is closed.
-void IdleUntilClosed() {
-    PrintMessage("the display could not start; close the window to end");
-    while (WindowPumpIdle() && !StopRequested()) {
-    }
-    ddQuit();
 }
 
 // The tick of the script's last key line; 0 when it has none.
@@ -392,12 +383,12 @@ bool TickLoop(void* context) {
     ++run->tick;
     run->keys = KeysForTick(cursor);
     RecordKeys();
-    if (RunTick(gameWorld, run->keys, tickFrame) == TickResult::Quit) return false;
+    if (RunTick(gameWorld, run->keys, tickFrame, run->handoff) == TickResult::Quit) return false;
     if (run->options.verify) NoteTickEnd(&run->games, gameWorld);
     if (!run->options.headless && run->tick == 1) OpenSound();
     if (StopRequested() || (run->options.frames != 0 && run->tick >= run->options.frames) ||
         (run->options.verify && VerifiedToItsEnd())) {
-        ddQuit();
+        FreeAllSurfaces();
         return false;
     }
     return true;
@@ -420,17 +411,15 @@ void TakePlayerSettings(Run* r) {
 }
 
 // The game's ticks, from the first to the end of the run.
-int Play(Run* r, int32_t window) {
+int Play(Run* r) {
     WriteRecordHead();
-    const bool started = StartGameAfresh(gameWorld, tickFrame, r->seed, window);
-    SetAfterFlipHook(AfterFlip);
-    if (started) {
-        InstallOptionsScreen(&r->settings, r->inEffect);
-        ScriptCursor cursor(r->script);
-        r->tick = 0;
-        if (RunFrameLoop(r->options.fps, TickLoop, &cursor) == LoopEnd::WindowClosed) ddQuit();
-    } else {
-        IdleUntilClosed();
+    StartGameAfresh(gameWorld, tickFrame, r->seed);
+    r->handoff.afterFlip = AfterFlip;
+    InstallOptionsScreen(&r->settings, r->inEffect);
+    ScriptCursor cursor(r->script);
+    r->tick = 0;
+    if (RunFrameLoop(r->options.fps, TickLoop, &cursor) == LoopEnd::WindowClosed) {
+        FreeAllSurfaces();
     }
     ClosePlatform();
     return kExitOk;
@@ -449,8 +438,7 @@ int StartAndPlay(Run* r) {
     if (status == kGoOn) status = LoadData(o);
     if (status == kGoOn) status = CheckOutputs(o);
     if (status != kGoOn) return status;
-    const int32_t window = OpenPlatform(o);
-    if (window < 0) return kExitCannotStart;
+    if (!OpenPlatform(o)) return kExitCannotStart;
     status = OpenOutputs(r);
     if (status != kGoOn) {
         ClosePlatform();
@@ -458,7 +446,7 @@ int StartAndPlay(Run* r) {
     }
     SettleKeptSettings(&r->settings);
     r->seed = ChooseSeed(*r);
-    return Play(r, window);
+    return Play(r);
 }
 
 // --verify's report: a line per game on standard output, and each claim that does not hold on

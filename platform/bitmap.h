@@ -1,7 +1,7 @@
 #pragma once
 // Bitmap loading: a Windows bitmap file read by name from the data folder (files.h) becomes an
-// RGB565 bitmap that ddCreateSurfaceFromBitmap copies into a surface. Decoded files are kept for
-// the whole run, so a picture that is loaded again costs no reading and no allocation.
+// RGB565 bitmap that the renderer copies into a surface when one is made. Decoded files are kept
+// for the whole run, so a picture that is loaded again costs no reading and no allocation.
 // Called by the sprite table.
 
 #include <cstddef>

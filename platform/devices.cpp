@@ -22,10 +22,9 @@ const ControlDevices& Controls() { return *Current().controls; }
 }  // namespace
 
 void UseDevices(const Devices& devices) { inUse = &devices; }
-const Devices& DevicesInUse() { return Current(); }
 bool NullDevicesInUse() { return &Current() == &NullDevices(); }
 
-int32_t WindowOpen(const WindowSettings& settings, std::string* error) {
+bool WindowOpen(const WindowSettings& settings, std::string* error) {
     return Window().open(settings, error);
 }
 bool WindowIsOpen() { return Window().isOpen(); }

@@ -21,7 +21,7 @@
 
 // What window.h's functions of the same names do.
 struct WindowDevice {
-    int32_t (*open)(const WindowSettings& settings, std::string* error);
+    bool (*open)(const WindowSettings& settings, std::string* error);
     bool (*isOpen)();
     WindowFit (*chosenFit)();
     WindowEvents (*pumpEvents)();
@@ -67,5 +67,4 @@ const Devices& NullDevices();
 // Chooses the devices, at start-up before any of them is used (what the others opened is theirs
 // to close first).
 void UseDevices(const Devices& devices);
-const Devices& DevicesInUse();
 bool NullDevicesInUse();

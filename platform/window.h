@@ -15,10 +15,9 @@ struct WindowSettings {
     bool fullscreen = false;
 };
 
-// Opens the window; returns its handle for ddInit, or 0 with the reason in error when no
-// display can be opened. A scale whose window would not fit the desktop is lowered to the
-// largest that does.
-int32_t WindowOpen(const WindowSettings& settings, std::string* error);
+// Opens the window; false with the reason in error when no display can be opened. A scale
+// whose window would not fit the desktop is lowered to the largest that does.
+bool WindowOpen(const WindowSettings& settings, std::string* error);
 
 // The scale the window was made at, and why.
 struct WindowFit {

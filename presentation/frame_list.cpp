@@ -23,22 +23,22 @@ struct CanvasSettings {
 };
 
 struct Player {
-    int32_t surfaces[kSpriteSlotCount] = {};  // display surface of each slot; 0 = none
+    Surface surfaces[kSpriteSlotCount] = {};  // the surface of each slot; None when it holds none
     CanvasSettings canvas;
 };
 
 Player player;
 
 void FreeSlot(int16_t slot) {
-    int32_t& surface = player.surfaces[slot];
-    if (surface != 0) ddReleaseSurface(surface);
-    surface = 0;
+    Surface& surface = player.surfaces[slot];
+    FreeSurface(surface);
+    surface = Surface::None;
 }
 
 // A slot holds one surface at the most: one made over a surface still held frees that first.
 void GiveSlot(int16_t slot, int32_t bitmap) {
     FreeSlot(slot);
-    player.surfaces[slot] = ddCreateSurfaceFromBitmap(bitmap);
+    player.surfaces[slot] = MakeSurface(bitmap);
 }
 
 void FreeAllSlots() {
@@ -49,9 +49,11 @@ bool IsSlot(int16_t slot) { return slot >= 0 && slot < kSpriteSlotCount; }
 
 void DrawBlit(const Command& c) {
     if (!IsSlot(c.slot)) return;
-    ddSafeBlt(0, c.dx, c.dy, c.w, c.h, kScreenWidth, kScreenHeight, player.surfaces[c.slot], c.sx,
-              c.sy, c.value);
+    const BlitKeying keying = c.value != 0 ? BlitKeying::ColourKey : BlitKeying::Opaque;
+    Blit(player.surfaces[c.slot], {c.sx, c.sy, c.w, c.h}, {c.dx, c.dy}, keying);
 }
+
+void Clear(const Command& c) { ClearBackBuffer(static_cast<uint16_t>(c.value)); }
 
 uint8_t Channel(int32_t rgb, int shift) { return static_cast<uint8_t>(rgb >> shift); }
 
@@ -65,7 +67,7 @@ void Print(const char* text) {
 
 void CarryOut(const Command& c) {
     switch (c.op) {
-        case Op::Clear: ddClear(0, c.value); break;
+        case Op::Clear: Clear(c); break;
         case Op::Blit: DrawBlit(c); break;
         case Op::Sound: SoundPlay(c.text); break;
         case Op::LoadPicture:
@@ -116,7 +118,7 @@ void PlayFrameList(FrameList& list) {
 void DrawFrameListOnly(const FrameList& list) {
     for (int n = 0; n < list.count; ++n) {
         const Command& c = list.commands[n];
-        if (c.op == Op::Clear) ddClear(0, c.value);
+        if (c.op == Op::Clear) Clear(c);
         if (c.op == Op::Blit) DrawBlit(c);
     }
 }
@@ -126,16 +128,17 @@ void ResetFramePlayer() {
     player = Player{};
 }
 
-int32_t SlotSurface(int16_t slot) { return IsSlot(slot) ? player.surfaces[slot] : 0; }
+Surface SlotSurface(int16_t slot) { return IsSlot(slot) ? player.surfaces[slot] : Surface::None; }
 
 bool CheckSlotSurfaces(const World& world, std::string* problem) {
     for (int16_t slot = 0; slot < kSpriteSlotCount; ++slot) {
         const int16_t refs = world.sprites[slot].refs;
-        const int32_t surface = player.surfaces[slot];
-        if ((refs > 0) == (surface != 0 && ddGetWidth(surface) > 0)) continue;
+        const Surface surface = player.surfaces[slot];
+        if ((refs > 0) == (SurfaceWidth(surface) > 0)) continue;
         if (problem) {
             *problem = "slot " + std::to_string(slot) + " has " + std::to_string(refs) +
-                       " references and surface " + std::to_string(surface);
+                       " references and surface " +
+                       std::to_string(static_cast<int32_t>(surface));
         }
         return false;
     }

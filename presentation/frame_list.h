@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/world.h"
+#include "render/display.h"
 
 enum class Op : uint8_t {
     Clear,           // the back buffer filled with the pixel `value`
@@ -78,8 +79,8 @@ void DrawFrameListOnly(const FrameList& list);
 // Frees every surface the player holds for the sprite table and puts the canvas's settings
 // back as at start-up: with a fresh world, for a second run in one process.
 void ResetFramePlayer();
-// The display surface that holds the slot's picture now; 0 when it holds none.
-int32_t SlotSurface(int16_t slot);
+// The surface that holds the slot's picture now; None when it holds none.
+Surface SlotSurface(int16_t slot);
 // True when, the world's list all played, every slot of the sprite table that has references
 // holds a surface and no other slot does: the player and the world tell one story. Otherwise
 // false, and *problem (when not null) names the slot. For tests; allocates nothing unless it

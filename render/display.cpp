@@ -16,10 +16,8 @@
 
 namespace {
 
-constexpr int32_t kBackBufferSurface = 0;
 constexpr int32_t kSurfaceCapacity = 128;
-constexpr int32_t kOfferedBitDepth = 16;
-constexpr uint16_t kKeyColour = 0;
+constexpr uint16_t kKeyColour = kBlackPixel;
 
 // A horizontal stretch of opaque pixels in one row: columns [begin, end).
 struct Run {
@@ -57,7 +55,8 @@ static_assert(kMaxPictureSide <= INT16_MAX);
 static_assert(int64_t{kMaxPictureSide} * kScreenWidth <= INT32_MAX);
 static_assert(int64_t{kMaxPictureSide} * kMaxPictureSide <= INT32_MAX);
 
-struct Surface {
+// A surface: its pixels, their runs and its listed windows. A freed entry keeps them all.
+struct Entry {
     bool inUse = false;
     int32_t width = 0;
     int32_t height = 0;
@@ -71,23 +70,23 @@ struct Surface {
 };
 
 alignas(64) std::array<uint16_t, kScreenWidth * kScreenHeight> backBuffer{};
-std::array<Surface, kSurfaceCapacity> surfaces;
+std::array<Entry, kSurfaceCapacity> surfaces;
 std::array<Stretch, kStretchCapacity> stretches;
 std::array<int32_t, kRowStartCapacity> rowStarts;  // each a window row's first stretch
 int32_t stretchCount = 0;
 int32_t rowStartCount = 0;
 bool countingPixels = false;
 int64_t pixelsCounted = 0;
-FramePresenter presenter = nullptr;
 
-// Handles are table index + 1, so 0 stays the back buffer.
-Surface* FindSurface(int32_t handle) {
+// Handles are table index + 1, so that 0 stays none.
+Entry* FindSurface(Surface surface) {
+    const int32_t handle = static_cast<int32_t>(surface);
     if (handle < 1 || handle > kSurfaceCapacity) return nullptr;
-    Surface& surface = surfaces[handle - 1];
-    return surface.inUse ? &surface : nullptr;
+    Entry& entry = surfaces[handle - 1];
+    return entry.inUse ? &entry : nullptr;
 }
 
-void RecordRuns(Surface& surface) {
+void RecordRuns(Entry& surface) {
     surface.runs.clear();
     surface.rowFirstRun.clear();
     for (int32_t y = 0; y < surface.height; ++y) {
@@ -121,21 +120,20 @@ void ClipAxis(int64_t& start, int64_t& length, int64_t& partner, int64_t limit) 
 }
 
 // False when nothing of the rectangle is left.
-bool ClipToSurface(ClippedBlit& b, const Surface& source) {
+bool ClipToSurface(ClippedBlit& b, const Entry& source) {
     if (b.w <= 0 || b.h <= 0) return false;
     ClipAxis(b.sx, b.w, b.dx, source.width);
     ClipAxis(b.sy, b.h, b.dy, source.height);
     return b.w > 0 && b.h > 0;
 }
 
-bool ClipToDestination(ClippedBlit& b, int64_t destW, int64_t destH) {
-    if (destW <= 0 || destH <= 0) return false;
-    ClipAxis(b.dx, b.w, b.sx, destW);
-    ClipAxis(b.dy, b.h, b.sy, destH);
+bool ClipToScreen(ClippedBlit& b) {
+    ClipAxis(b.dx, b.w, b.sx, kScreenWidth);
+    ClipAxis(b.dy, b.h, b.sy, kScreenHeight);
     return b.w > 0 && b.h > 0;
 }
 
-void CopyOpaque(const ClippedBlit& b, const Surface& source) {
+void CopyOpaque(const ClippedBlit& b, const Entry& source) {
     const size_t rowBytes = static_cast<size_t>(b.w) * sizeof(uint16_t);
     for (int64_t row = 0; row < b.h; ++row) {
         const uint16_t* from = source.pixels.data() + (b.sy + row) * source.width + b.sx;
@@ -147,7 +145,7 @@ void CopyOpaque(const ClippedBlit& b, const Surface& source) {
 // Calls part(begin, end) for the part inside columns [left, right) of each of row y's runs,
 // left to right. Stops, returning false, when part returns false.
 template <typename Part>
-bool ForEachRunPart(const Surface& surface, int64_t y, int64_t left, int64_t right, Part part) {
+bool ForEachRunPart(const Entry& surface, int64_t y, int64_t left, int64_t right, Part part) {
     const int32_t lastRun = surface.rowFirstRun[static_cast<size_t>(y + 1)];
     for (int32_t i = surface.rowFirstRun[static_cast<size_t>(y)]; i < lastRun; ++i) {
         const Run& run = surface.runs[i];
@@ -163,7 +161,7 @@ bool ForEachRunPart(const Surface& surface, int64_t y, int64_t left, int64_t rig
 // Calls visit(to, from, count) for every stretch of opaque source pixels inside the clipped
 // rectangle, with the back buffer and source positions of its first pixel.
 template <typename Visit>
-void ForEachOpaqueStretch(const ClippedBlit& b, const Surface& source, Visit visit) {
+void ForEachOpaqueStretch(const ClippedBlit& b, const Entry& source, Visit visit) {
     const int64_t left = b.sx;
     const int64_t right = b.sx + b.w;
     for (int64_t row = 0; row < b.h; ++row) {
@@ -206,20 +204,20 @@ inline void CopyRun(uint16_t* to, const uint16_t* from, size_t count) {
     }
 }
 
-void CopyKeyed(const ClippedBlit& b, const Surface& source) {
+void CopyKeyed(const ClippedBlit& b, const Entry& source) {
     ForEachOpaqueStretch(b, source, [](uint16_t* to, const uint16_t* from, int64_t count) {
         CopyRun(to, from, static_cast<size_t>(count));
     });
 }
 
 void ForgetAllWindows() {
-    for (Surface& surface : surfaces) surface.windowCount = 0;
+    for (Entry& surface : surfaces) surface.windowCount = 0;
     stretchCount = 0;
     rowStartCount = 0;
 }
 
 // Lists the window's stretches at the end of the shared lists; false when they have no room.
-bool ListWindow(const Surface& surface, int32_t left, int32_t width, Window* window) {
+bool ListWindow(const Entry& surface, int32_t left, int32_t width, Window* window) {
     const int32_t right = left + width;
     if (rowStartCount + surface.height + 1 > kRowStartCapacity) return false;
     const int32_t firstStretch = stretchCount;
@@ -249,7 +247,7 @@ bool ListWindow(const Surface& surface, int32_t left, int32_t width, Window* win
     return true;
 }
 
-const Window* FindListedWindow(const Surface& surface, int64_t left, int64_t width) {
+const Window* FindListedWindow(const Entry& surface, int64_t left, int64_t width) {
     for (int32_t i = 0; i < surface.windowCount; ++i) {
         const Window& window = surface.windows[i];
         if (window.left == left && window.width == width) return &window;
@@ -259,7 +257,7 @@ const Window* FindListedWindow(const Surface& surface, int64_t left, int64_t wid
 
 // The window of these columns, listed now when it has not been drawn before; null when the
 // surface has no room for another window or the window does not fit in the lists at all.
-const Window* FindWindow(Surface& surface, int64_t left, int64_t width) {
+const Window* FindWindow(Entry& surface, int64_t left, int64_t width) {
     if (const Window* listed = FindListedWindow(surface, left, width)) return listed;
     if (surface.windowCount == kWindowsPerSurface) return nullptr;
     Window& window = surface.windows[surface.windowCount];
@@ -274,7 +272,7 @@ const Window* FindWindow(Surface& surface, int64_t left, int64_t width) {
 
 // A keyed blit through a window: the stretches of its rows one after another. `left` and
 // `right` are the columns of the window left after cutting at the screen's edges.
-void CopyWindow(const ClippedBlit& b, const Window& window, const Surface& source) {
+void CopyWindow(const ClippedBlit& b, const Window& window, const Entry& source) {
     const int32_t* rows = rowStarts.data() + window.rowStart;
     const Stretch* first = stretches.data() + rows[b.sy];
     const Stretch* last = stretches.data() + rows[b.sy + b.h];
@@ -302,38 +300,13 @@ void CopyWindow(const ClippedBlit& b, const Window& window, const Surface& sourc
 }
 
 // The pixels a clipped blit writes: the whole rectangle opaque, only the opaque ones keyed.
-int64_t PixelsWritten(const ClippedBlit& b, const Surface& source, int32_t key) {
-    if (key == 0) return b.w * b.h;
+int64_t PixelsWritten(const ClippedBlit& b, const Entry& source, BlitKeying keying) {
+    if (keying == BlitKeying::Opaque) return b.w * b.h;
     int64_t pixels = 0;
     ForEachOpaqueStretch(b, source, [&pixels](uint16_t*, const uint16_t*, int64_t count) {
         pixels += count;
     });
     return pixels;
-}
-
-int32_t Blit(int32_t dest, int32_t dx, int32_t dy, int32_t w, int32_t h, int32_t destW,
-             int32_t destH, int32_t surface, int32_t sx, int32_t sy, int32_t key) {
-    Surface* source = FindSurface(surface);
-    if (dest != kBackBufferSurface || source == nullptr) return 0;
-    ClippedBlit b{dx, dy, w, h, sx, sy};
-    const int64_t clipW = std::min<int64_t>(destW, kScreenWidth);
-    const int64_t clipH = std::min<int64_t>(destH, kScreenHeight);
-    if (!ClipToSurface(b, *source)) return 1;
-    const int64_t surfaceLeft = b.sx;
-    const int64_t surfaceWidth = b.w;
-    if (!ClipToDestination(b, clipW, clipH)) return 1;
-    if (countingPixels) pixelsCounted += PixelsWritten(b, *source, key);
-    if (key == 0) {
-        CopyOpaque(b, *source);
-        return 1;
-    }
-    const Window* window = FindWindow(*source, surfaceLeft, surfaceWidth);
-    if (window) {
-        CopyWindow(b, *window, *source);
-    } else {
-        CopyKeyed(b, *source);
-    }
-    return 1;
 }
 
 // Clearing the back buffer is the largest single write of a frame. The first row is filled pixel
@@ -364,7 +337,7 @@ int32_t ChooseFreeEntry(int32_t bitmap, size_t count) {
     int32_t largest = -1;
     int32_t unused = -1;
     for (int32_t i = 0; i < kSurfaceCapacity; ++i) {
-        const Surface& surface = surfaces[i];
+        const Entry& surface = surfaces[i];
         if (surface.inUse) continue;
         if (surface.lastBitmap == bitmap) return i;
         if (surface.lastBitmap == 0 && unused < 0) unused = i;
@@ -386,7 +359,7 @@ int32_t ChooseFreeEntry(int32_t bitmap, size_t count) {
 // canvas's capture may since hold another text), all of that is taken as it is instead of
 // being copied and worked out afresh.
 
-bool HoldsPicture(Surface& surface, int32_t bitmap, const BitmapPixels& image, uint64_t version) {
+bool HoldsPicture(Entry& surface, int32_t bitmap, const BitmapPixels& image, uint64_t version) {
     if (surface.lastBitmap != bitmap || surface.width != image.width ||
         surface.height != image.height) {
         return false;
@@ -402,7 +375,7 @@ bool HoldsPicture(Surface& surface, int32_t bitmap, const BitmapPixels& image, u
 }
 
 // Copies the picture into the entry and records its runs; its old windows no longer apply.
-void FillSurface(Surface& surface, int32_t bitmap, const BitmapPixels& image, uint64_t version) {
+void FillSurface(Entry& surface, int32_t bitmap, const BitmapPixels& image, uint64_t version) {
     const size_t count = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
     surface.pixels.assign(image.pixels, image.pixels + count);
     surface.width = image.width;
@@ -413,93 +386,77 @@ void FillSurface(Surface& surface, int32_t bitmap, const BitmapPixels& image, ui
     RecordRuns(surface);
 }
 
-void ReleaseAllSurfaces() {
-    for (Surface& surface : surfaces) surface.inUse = false;
-    ForgetAllWindows();
-}
-
 }  // namespace
 
-int32_t ddSetBitDepth(int32_t bits) { return bits == kOfferedBitDepth ? 1 : 0; }
-
-int32_t ddInit(int32_t window, int32_t width, int32_t height, int32_t /*flags*/) {
-    if (width != kScreenWidth || height != kScreenHeight) return 0;
-    // A window shows the frames through the presenter the host gave it; without one nothing
-    // can be shown there.
-    if (window != 0 && presenter == nullptr) return 0;
-    backBuffer.fill(0);
-    return 1;
-}
-
-int32_t ddColor(int32_t rgb) {
-    const uint32_t r = (static_cast<uint32_t>(rgb) >> 16) & 0xFF;
-    const uint32_t g = (static_cast<uint32_t>(rgb) >> 8) & 0xFF;
-    const uint32_t b = static_cast<uint32_t>(rgb) & 0xFF;
-    return static_cast<int32_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
-}
-
-int32_t ddClear(int32_t surface, int32_t colour) {
-    if (surface != kBackBufferSurface) return 0;
-    FillPixels(backBuffer.data(), backBuffer.size(), static_cast<uint16_t>(colour));
-    return 1;
-}
-
-int32_t ddFlip() {
-    if (presenter) presenter(backBuffer.data());
-    return 1;
-}
-
-int32_t ddCreateSurfaceFromBitmap(int32_t bitmap) {
+Surface MakeSurface(int32_t bitmap) {
     const BitmapPixels image = GetBitmap(bitmap);
-    if (image.width <= 0 || image.height <= 0 || image.pixels == nullptr) return 0;
+    if (image.width <= 0 || image.height <= 0 || image.pixels == nullptr) return Surface::None;
     const size_t count = static_cast<size_t>(image.width) * image.height;
     const int32_t i = ChooseFreeEntry(bitmap, count);
-    if (i < 0) return 0;
-    Surface& surface = surfaces[i];
+    if (i < 0) return Surface::None;
+    Entry& surface = surfaces[i];
     const uint64_t version = BitmapVersion(bitmap);
     if (!HoldsPicture(surface, bitmap, image, version)) {
         FillSurface(surface, bitmap, image, version);
     }
     surface.inUse = true;
-    return i + 1;
+    return static_cast<Surface>(i + 1);
 }
 
-int32_t ddGetWidth(int32_t surface) {
-    if (surface == kBackBufferSurface) return kScreenWidth;
-    const Surface* found = FindSurface(surface);
+void FreeSurface(Surface surface) {
+    // The entry keeps its pixels, runs and windows for the next surface of the same picture,
+    // and its buffers' capacity for any other.
+    if (Entry* found = FindSurface(surface)) found->inUse = false;
+}
+
+void FreeAllSurfaces() {
+    for (Entry& surface : surfaces) surface.inUse = false;
+    ForgetAllWindows();
+}
+
+int32_t SurfaceWidth(Surface surface) {
+    const Entry* found = FindSurface(surface);
     return found ? found->width : 0;
 }
 
-int32_t ddGetHeight(int32_t surface) {
-    if (surface == kBackBufferSurface) return kScreenHeight;
-    const Surface* found = FindSurface(surface);
+int32_t SurfaceHeight(Surface surface) {
+    const Entry* found = FindSurface(surface);
     return found ? found->height : 0;
 }
 
-int32_t ddReleaseSurface(int32_t surface) {
-    Surface* found = FindSurface(surface);
-    if (found == nullptr) return 0;
-    // The entry keeps its pixels, runs and windows for the next surface of the same picture,
-    // and its buffers' capacity for any other.
-    found->inUse = false;
-    return 1;
+void Blit(Surface surface, SurfaceRect from, ScreenPoint to, BlitKeying keying) {
+    Entry* source = FindSurface(surface);
+    if (source == nullptr) return;
+    ClippedBlit b{to.x, to.y, from.w, from.h, from.x, from.y};
+    if (!ClipToSurface(b, *source)) return;
+    // The surface's columns before the screen's edges cut them: a keyed blit goes through the
+    // window of these columns, whoever cuts it.
+    const int64_t surfaceLeft = b.sx;
+    const int64_t surfaceWidth = b.w;
+    if (!ClipToScreen(b)) return;
+    if (countingPixels) pixelsCounted += PixelsWritten(b, *source, keying);
+    if (keying == BlitKeying::Opaque) {
+        CopyOpaque(b, *source);
+        return;
+    }
+    if (const Window* window = FindWindow(*source, surfaceLeft, surfaceWidth)) {
+        CopyWindow(b, *window, *source);
+    } else {
+        CopyKeyed(b, *source);
+    }
 }
 
-int32_t ddSafeBlt(int32_t dest, int32_t dx, int32_t dy, int32_t w, int32_t h, int32_t destW,
-                  int32_t destH, int32_t surface, int32_t sx, int32_t sy, int32_t key) {
-    return Blit(dest, dx, dy, w, h, destW, destH, surface, sx, sy, key);
+void ClearBackBuffer(uint16_t pixel) { FillPixels(backBuffer.data(), backBuffer.size(), pixel); }
+
+void Flip(FramePresenter present) {
+    if (present) present(backBuffer.data());
 }
 
-int32_t ddQuit() {
-    presenter = nullptr;
-    ReleaseAllSurfaces();
-    return 1;
+const uint16_t* BackBuffer() { return backBuffer.data(); }
+
+void CountBlitPixels(bool on) {
+    countingPixels = on;
+    if (on) pixelsCounted = 0;
 }
 
-const uint16_t* ddBackBuffer() { return backBuffer.data(); }
-
-void ddCountPixels(bool enabled) { countingPixels = enabled; }
-void ddResetPixelCount() { pixelsCounted = 0; }
-int64_t ddPixelsCounted() { return pixelsCounted; }
-
-void ddSetPresenter(FramePresenter newPresenter) { presenter = newPresenter; }
+int64_t BlitPixelsCounted() { return pixelsCounted; }

@@ -23,7 +23,7 @@ FrameList frame{};
 void Session::Restart(uint64_t seed) {
     seed_ = seed;
     keys_.clear();
-    ddQuit();
+    FreeAllSurfaces();
     StartGameAfresh(world, frame, seed);
 }
 

@@ -1,5 +1,5 @@
 // Blits onto the back buffer: clipping at every edge, keyed and opaque copies, source
-// rectangles past their surface, sizes and positions of any value, and the blit log; and keyed
+// rectangles past their surface, sizes and positions of any value, and the pixel count; and keyed
 // blits of the same columns of a surface again and again, as sprite strips are drawn a frame at
 // a time, each compared with the blit's plain meaning drawn pixel by pixel.
 
@@ -58,44 +58,43 @@ Picture Strip(int32_t width, int32_t height, uint16_t base = 0x8000) {
     });
 }
 
+// The w x h rectangle at (sx, sy) of the surface, to (dx, dy) of the back buffer.
 struct BlitArgs {
     int32_t dx, dy, w, h, sx, sy;
-    int32_t destW = kScreenWidth;
-    int32_t destH = kScreenHeight;
 };
 
+constexpr BlitKeying kBothKeyings[] = {BlitKeying::Opaque, BlitKeying::ColourKey};
+
+const char* Named(BlitKeying keying) { return keying == BlitKeying::ColourKey ? "keyed" : "opaque"; }
+
 // The plain meaning of a blit, pixel by pixel, drawn onto a screen: a screen pixel inside the
-// destination clip and inside the destination rectangle takes the source pixel under it, when
-// that is inside the surface (and, keyed, not black).
+// destination rectangle takes the source pixel under it, when that is inside the surface (and,
+// keyed, not black).
 void DrawPlainly(std::vector<uint16_t>& screen, const Picture& source, const BlitArgs& a,
-                 int32_t key) {
-    const int64_t clipW = std::min<int64_t>(a.destW, kScreenWidth);
-    const int64_t clipH = std::min<int64_t>(a.destH, kScreenHeight);
+                 BlitKeying keying) {
     const int64_t top = std::max<int64_t>(a.dy, 0);
-    const int64_t bottom = std::min<int64_t>(int64_t{a.dy} + a.h, clipH);
+    const int64_t bottom = std::min<int64_t>(int64_t{a.dy} + a.h, kScreenHeight);
     const int64_t left = std::max<int64_t>(a.dx, 0);
-    const int64_t right = std::min<int64_t>(int64_t{a.dx} + a.w, clipW);
+    const int64_t right = std::min<int64_t>(int64_t{a.dx} + a.w, kScreenWidth);
     for (int64_t y = top; y < bottom; ++y) {
         for (int64_t x = left; x < right; ++x) {
             const int64_t u = a.sx + (x - a.dx);
             const int64_t v = a.sy + (y - a.dy);
             if (u < 0 || u >= source.width || v < 0 || v >= source.height) continue;
             const uint16_t pixel = source.At(u, v);
-            if (key != 0 && pixel == 0) continue;
+            if (keying == BlitKeying::ColourKey && pixel == kBlackPixel) continue;
             screen[y * kScreenWidth + x] = pixel;
         }
     }
 }
 
-std::vector<uint16_t> ExpectedScreen(const Picture& source, const BlitArgs& a, int32_t key) {
+std::vector<uint16_t> ExpectedScreen(const Picture& source, const BlitArgs& a, BlitKeying keying) {
     std::vector<uint16_t> screen(kScreenArea, kBackground);
-    DrawPlainly(screen, source, a, key);
+    DrawPlainly(screen, source, a, keying);
     return screen;
 }
 
-std::vector<uint16_t> Screen() {
-    return std::vector<uint16_t>(ddBackBuffer(), ddBackBuffer() + kScreenArea);
-}
+std::vector<uint16_t> Screen() { return {BackBuffer(), BackBuffer() + kScreenArea}; }
 
 // Where the first difference is, for a readable failure.
 std::string FirstDifference(const std::vector<uint16_t>& actual,
@@ -111,27 +110,23 @@ std::string FirstDifference(const std::vector<uint16_t>& actual,
 
 class BlitTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(ddInit(0, kScreenWidth, kScreenHeight, 5), 1);
-        ddClear(0, kBackground);
-    }
+    void SetUp() override { ClearBackBuffer(kBackground); }
     void TearDown() override {
-        for (const int32_t surface : made_) ddReleaseSurface(surface);
-        ddCountPixels(false);
-        ddResetPixelCount();
+        for (const Surface surface : made_) FreeSurface(surface);
+        CountBlitPixels(false);
     }
-    int32_t MakeSurface(const Picture& picture) {
+    Surface MakeSurface(const Picture& picture) {
         const int32_t bitmap =
             StoreBitmap(kTestSlot, picture.pixels.data(), picture.width, picture.height);
-        const int32_t surface = ddCreateSurfaceFromBitmap(bitmap);
-        EXPECT_NE(surface, 0);
+        const Surface surface = ::MakeSurface(bitmap);
+        EXPECT_NE(surface, Surface::None);
         made_.push_back(surface);
         return surface;
     }
-    static void Blit(int32_t surface, const BlitArgs& a, int32_t key) {
-        ddSafeBlt(0, a.dx, a.dy, a.w, a.h, a.destW, a.destH, surface, a.sx, a.sy, key);
+    static void Blit(Surface surface, const BlitArgs& a, BlitKeying keying) {
+        ::Blit(surface, {a.sx, a.sy, a.w, a.h}, {a.dx, a.dy}, keying);
     }
-    std::vector<int32_t> made_;
+    std::vector<Surface> made_;
 };
 
 struct Rect {
@@ -161,19 +156,16 @@ const EdgeCase kEdgeCases[] = {
     {"negative source x", {20, 30, 6, 5, -2, 0}, {22, 30, 4, 5}, 0, 0},
     {"negative source y", {20, 30, 6, 5, 0, -3}, {20, 33, 6, 2}, 0, 0},
     {"negative source and left edge", {-1, 30, 6, 5, -2, 0}, {1, 30, 4, 5}, 0, 0},
-    {"narrow destination", {97, 10, 6, 5, 0, 0, 100, 480}, {97, 10, 3, 5}, 0, 0},
-    {"short destination", {10, 48, 6, 5, 0, 0, 640, 50}, {10, 48, 6, 2}, 0, 0},
-    {"destination wider than the screen", {637, 10, 6, 5, 0, 0, 9999, 9999}, {637, 10, 3, 5}, 0, 0},
     {"huge size", {30, 40, INT32_MAX, INT32_MAX, 0, 0}, {30, 40, 6, 5}, 0, 0},
 };
 
 TEST_F(BlitTest, ClipsAtEveryEdgeChangingExactlyTheVisiblePixels) {
     const Picture picture = SolidPicture(6, 5);
-    const int32_t surface = MakeSurface(picture);
+    const Surface surface = MakeSurface(picture);
     for (const EdgeCase& edge : kEdgeCases) {
         SCOPED_TRACE(edge.name);
-        ddClear(0, kBackground);
-        Blit(surface, edge.args, 0);
+        ClearBackBuffer(kBackground);
+        Blit(surface, edge.args, BlitKeying::Opaque);
         const std::vector<uint16_t> screen = Screen();
         for (int32_t y = 0; y < kScreenHeight; ++y) {
             for (int32_t x = 0; x < kScreenWidth; ++x) {
@@ -204,9 +196,6 @@ const NothingCase kNothingCases[] = {
     {"source wholly right of the surface", {10, 10, 6, 5, 6, 0}},
     {"source wholly below the surface", {10, 10, 6, 5, 0, 5}},
     {"source wholly left of the surface", {10, 10, 2, 5, -2, 0}},
-    {"zero destination", {10, 10, 6, 5, 0, 0, 0, 0}},
-    {"negative destination", {10, 10, 6, 5, 0, 0, -640, -480}},
-    {"destination narrower than the position", {10, 10, 6, 5, 0, 0, 10, 480}},
     {"most negative position", {INT32_MIN, INT32_MIN, 6, 5, 0, 0}},
     {"most positive position", {INT32_MAX, INT32_MAX, 6, 5, 0, 0}},
     {"most negative size", {0, 0, INT32_MIN, INT32_MIN, 0, 0}},
@@ -215,13 +204,13 @@ const NothingCase kNothingCases[] = {
 };
 
 TEST_F(BlitTest, RectanglesThatShowNothingTouchNothing) {
-    const int32_t surface = MakeSurface(SolidPicture(6, 5));
+    const Surface surface = MakeSurface(SolidPicture(6, 5));
     const std::vector<uint16_t> untouched(kScreenArea, kBackground);
     for (const NothingCase& nothing : kNothingCases) {
-        for (const int32_t key : {0, 1}) {
-            SCOPED_TRACE(std::string(nothing.name) + (key ? ", keyed" : ", opaque"));
-            ddClear(0, kBackground);
-            Blit(surface, nothing.args, key);
+        for (const BlitKeying keying : kBothKeyings) {
+            SCOPED_TRACE(std::string(nothing.name) + ", " + Named(keying));
+            ClearBackBuffer(kBackground);
+            Blit(surface, nothing.args, keying);
             const std::vector<uint16_t> screen = Screen();
             EXPECT_EQ(screen, untouched) << FirstDifference(screen, untouched);
         }
@@ -242,21 +231,20 @@ const BlitArgs kSweepCases[] = {
     {-5, -5, INT32_MAX, INT32_MAX, -2, -2},
     {INT32_MAX - 8, 0, 9, 7, 0, 0},
     {600, 400, INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN},
-    {638, 478, 9, 7, 0, 0, INT32_MAX, INT32_MAX},
-    {100, 100, 9, 7, 0, 0, 104, 103},
+    {638, 478, 9, 7, 0, 0},
 };
 
 TEST_F(BlitTest, KeyedAndOpaqueBlitsMatchThePlainMeaning) {
     const Picture picture = HolePicture(9, 7);
-    const int32_t surface = MakeSurface(picture);
+    const Surface surface = MakeSurface(picture);
     for (const BlitArgs& args : kSweepCases) {
-        for (const int32_t key : {0, 1}) {
+        for (const BlitKeying keying : kBothKeyings) {
             SCOPED_TRACE(::testing::Message() << "dx " << args.dx << " dy " << args.dy << " w "
                                               << args.w << " h " << args.h << " sx " << args.sx
-                                              << " sy " << args.sy << " key " << key);
-            ddClear(0, kBackground);
-            Blit(surface, args, key);
-            const std::vector<uint16_t> expected = ExpectedScreen(picture, args, key);
+                                              << " sy " << args.sy << " " << Named(keying));
+            ClearBackBuffer(kBackground);
+            Blit(surface, args, keying);
+            const std::vector<uint16_t> expected = ExpectedScreen(picture, args, keying);
             const std::vector<uint16_t> screen = Screen();
             EXPECT_EQ(screen, expected) << FirstDifference(screen, expected);
         }
@@ -264,105 +252,79 @@ TEST_F(BlitTest, KeyedAndOpaqueBlitsMatchThePlainMeaning) {
 }
 
 TEST_F(BlitTest, KeyedSkipsBlackWhileOpaqueCopiesIt) {
-    const int32_t surface = MakeSurface(Picture{4, 1, {0x1111, 0, 0, 0x2222}});
-    ddSafeBlt(0, 10, 10, 4, 1, 640, 480, surface, 0, 0, 1);
-    const uint16_t* row = ddBackBuffer() + 10 * kScreenWidth;
+    const Surface surface = MakeSurface(Picture{4, 1, {0x1111, 0, 0, 0x2222}});
+    Blit(surface, {10, 10, 4, 1, 0, 0}, BlitKeying::ColourKey);
+    const uint16_t* row = BackBuffer() + 10 * kScreenWidth;
     EXPECT_EQ(row[10], 0x1111);
     EXPECT_EQ(row[11], kBackground);
     EXPECT_EQ(row[12], kBackground);
     EXPECT_EQ(row[13], 0x2222);
-    ddSafeBlt(0, 10, 10, 4, 1, 640, 480, surface, 0, 0, 0);
+    Blit(surface, {10, 10, 4, 1, 0, 0}, BlitKeying::Opaque);
     EXPECT_EQ(row[11], 0);
     EXPECT_EQ(row[12], 0);
 }
 
 TEST_F(BlitTest, ABlitLeavesItsSourceAlone) {
     const Picture picture = HolePicture(9, 7);
-    const int32_t surface = MakeSurface(picture);
-    Blit(surface, {-3, -3, 20, 20, -1, -1}, 0);
-    Blit(surface, {-3, -3, 20, 20, -1, -1}, 1);
-    ddClear(0, kBackground);
+    const Surface surface = MakeSurface(picture);
+    Blit(surface, {-3, -3, 20, 20, -1, -1}, BlitKeying::Opaque);
+    Blit(surface, {-3, -3, 20, 20, -1, -1}, BlitKeying::ColourKey);
+    ClearBackBuffer(kBackground);
     const BlitArgs whole{0, 0, 9, 7, 0, 0};
-    Blit(surface, whole, 0);
-    EXPECT_EQ(Screen(), ExpectedScreen(picture, whole, 0));
-}
-
-TEST_F(BlitTest, OnlyTheBackBufferIsADestination) {
-    const int32_t surface = MakeSurface(SolidPicture(6, 5));
-    const std::vector<uint16_t> untouched(kScreenArea, kBackground);
-    for (const int32_t dest : {surface, 1, -1, 999}) {
-        ddSafeBlt(dest, 0, 0, 6, 5, 640, 480, surface, 0, 0, 0);
-        EXPECT_EQ(Screen(), untouched) << "dest " << dest;
-    }
+    Blit(surface, whole, BlitKeying::Opaque);
+    EXPECT_EQ(Screen(), ExpectedScreen(picture, whole, BlitKeying::Opaque));
 }
 
 TEST_F(BlitTest, MissingSourcesDrawNothing) {
-    const int32_t released = MakeSurface(SolidPicture(6, 5));
-    ASSERT_EQ(ddReleaseSurface(released), 1);
+    const Surface freed = MakeSurface(SolidPicture(6, 5));
+    FreeSurface(freed);
     made_.clear();
     const std::vector<uint16_t> untouched(kScreenArea, kBackground);
-    for (const int32_t source : {0, released, -1, 999, INT32_MAX, INT32_MIN}) {
-        ddSafeBlt(0, 0, 0, 6, 5, 640, 480, source, 0, 0, 0);
-        EXPECT_EQ(Screen(), untouched) << "source " << source;
+    for (const int32_t handle : {0, static_cast<int32_t>(freed), -1, 999, INT32_MAX, INT32_MIN}) {
+        Blit(static_cast<Surface>(handle), {0, 0, 6, 5, 0, 0}, BlitKeying::Opaque);
+        EXPECT_EQ(Screen(), untouched) << "surface " << handle;
     }
-    EXPECT_EQ(ddReleaseSurface(released), 0);
+    FreeSurface(freed);
+    EXPECT_EQ(SurfaceWidth(freed), 0) << "freeing it again changes nothing";
 }
 
 TEST_F(BlitTest, SurfacesCopyTheirBitmapAndReportItsSize) {
     Picture picture = SolidPicture(3, 2);
-    const int32_t surface = MakeSurface(picture);
+    const Surface surface = MakeSurface(picture);
     StoreBitmap(kTestSlot, std::vector<uint16_t>(6, 0x1234).data(), 3, 2);  // the slot moves on
-    Blit(surface, {0, 0, 3, 2, 0, 0}, 0);
-    EXPECT_EQ(ddBackBuffer()[0], picture.pixels[0]);
-    EXPECT_EQ(ddGetWidth(surface), 3);
-    EXPECT_EQ(ddGetHeight(surface), 2);
-    EXPECT_EQ(ddGetWidth(0), kScreenWidth);
-    EXPECT_EQ(ddGetHeight(0), kScreenHeight);
-    EXPECT_EQ(ddGetWidth(999), 0);
-    EXPECT_EQ(ddCreateSurfaceFromBitmap(0), 0);
-    EXPECT_EQ(ddCreateSurfaceFromBitmap(-5), 0);
+    Blit(surface, {0, 0, 3, 2, 0, 0}, BlitKeying::Opaque);
+    EXPECT_EQ(BackBuffer()[0], picture.pixels[0]);
+    EXPECT_EQ(SurfaceWidth(surface), 3);
+    EXPECT_EQ(SurfaceHeight(surface), 2);
+    EXPECT_EQ(SurfaceWidth(Surface::None), 0);
+    EXPECT_EQ(SurfaceHeight(Surface::None), 0);
+    EXPECT_EQ(SurfaceWidth(static_cast<Surface>(999)), 0);
+    EXPECT_EQ(::MakeSurface(0), Surface::None);
+    EXPECT_EQ(::MakeSurface(-5), Surface::None);
 }
 
 TEST_F(BlitTest, AFullTableRefusesAndReusesFreedEntries) {
     const Picture picture = SolidPicture(1, 1);
     const int32_t bitmap = StoreBitmap(kTestSlot, picture.pixels.data(), 1, 1);
     constexpr int kMoreThanAnyTable = 100000;
-    std::vector<int32_t> surfaces;
+    std::vector<Surface> surfaces;
     for (int i = 0; i < kMoreThanAnyTable; ++i) {
-        const int32_t surface = ddCreateSurfaceFromBitmap(bitmap);
-        if (surface == 0) break;
+        const Surface surface = ::MakeSurface(bitmap);
+        if (surface == Surface::None) break;
         surfaces.push_back(surface);
     }
     made_ = surfaces;
     ASSERT_FALSE(surfaces.empty());
     ASSERT_LT(surfaces.size(), static_cast<size_t>(kMoreThanAnyTable));
-    EXPECT_EQ(std::count(surfaces.begin(), surfaces.end(), 0), 0);
-    const int32_t freed = surfaces[surfaces.size() / 2];
-    ASSERT_EQ(ddReleaseSurface(freed), 1);
-    EXPECT_EQ(ddCreateSurfaceFromBitmap(bitmap), freed);
-    EXPECT_EQ(ddCreateSurfaceFromBitmap(bitmap), 0);
-}
-
-struct ColourCase {
-    int32_t rgb;
-    int32_t rgb565;
-};
-
-const ColourCase kColourCases[] = {
-    {0x000000, 0x0000}, {0xFFFFFF, 0xFFFF}, {0xFF0000, 0xF800}, {0x00FF00, 0x07E0},
-    {0x0000FF, 0x001F}, {0x123456, 0x11AA}, {0x070307, 0x0000}, {0x080408, 0x0821},
-    {0x00C0FF, 0x061F},
-};
-
-TEST(Display, ColoursBecomeRgb565) {
-    for (const ColourCase& colour : kColourCases) {
-        EXPECT_EQ(ddColor(colour.rgb), colour.rgb565) << std::hex << colour.rgb;
-    }
+    const Surface freed = surfaces[surfaces.size() / 2];
+    FreeSurface(freed);
+    EXPECT_EQ(SurfaceWidth(freed), 0);
+    EXPECT_EQ(::MakeSurface(bitmap), freed);
+    EXPECT_EQ(::MakeSurface(bitmap), Surface::None);
 }
 
 TEST(Display, ClearFillsWithTheRawValue) {
-    ASSERT_EQ(ddInit(0, kScreenWidth, kScreenHeight, 5), 1);
-    ddClear(0, 0x075F);
+    ClearBackBuffer(0x075F);
     const std::vector<uint16_t> screen = Screen();
     EXPECT_EQ(std::count(screen.begin(), screen.end(), 0x075F), kScreenArea);
 }
@@ -374,27 +336,14 @@ void CountPresentation(const uint16_t* pixels) {
     ++presentations;
 }
 
-TEST(Display, FlipHandsTheFrameToThePresenterUntilQuit) {
-    ASSERT_EQ(ddSetBitDepth(16), 1);
-    ASSERT_EQ(ddInit(0, kScreenWidth, kScreenHeight, 5), 1);
+TEST(Display, FlipHandsTheBackBufferToThePresenter) {
     presentations = 0;
-    ddFlip();  // headless: nobody to show it
+    Flip(nullptr);  // headless: nobody to show it
     EXPECT_EQ(presentations, 0);
-    ddSetPresenter(CountPresentation);
-    ddFlip();
+    Flip(CountPresentation);
     EXPECT_EQ(presentations, 1);
-    EXPECT_EQ(presented, ddBackBuffer());
-    ddQuit();
-    ddQuit();
-    ddFlip();
-    EXPECT_EQ(presentations, 1);
+    EXPECT_EQ(presented, BackBuffer());
 }
-
-TEST(Display, AWindowHandleThatIsNotOpenCannotStartDrawing) {
-    EXPECT_EQ(ddInit(12345, kScreenWidth, kScreenHeight, 5), 0);
-    EXPECT_EQ(ddInit(0, kScreenWidth, kScreenHeight, 5), 1);
-}
-
 // Keyed blits drawn one after another on the back buffer and by their plain meaning onto the
 // expected screen, as the game draws a frame: every repeat of a surface's columns, every edge
 // cut and every surface made anew draws exactly what a single blit would.
@@ -404,20 +353,20 @@ protected:
         BlitTest::SetUp();
         expected_.assign(kScreenArea, kBackground);
     }
-    void Release(int32_t surface) {
-        ASSERT_EQ(ddReleaseSurface(surface), 1);
+    void Release(Surface surface) {
+        FreeSurface(surface);
         made_.erase(std::find(made_.begin(), made_.end(), surface));
     }
-    void Draw(int32_t surface, const Picture& picture, const BlitArgs& a) {
-        Blit(surface, a, 1);
-        DrawPlainly(expected_, picture, a, 1);
+    void Draw(Surface surface, const Picture& picture, const BlitArgs& a) {
+        Blit(surface, a, BlitKeying::ColourKey);
+        DrawPlainly(expected_, picture, a, BlitKeying::ColourKey);
     }
     void ExpectScreen() {
         const std::vector<uint16_t> screen = Screen();
         ASSERT_EQ(screen, expected_) << FirstDifference(screen, expected_);
     }
     void ClearBoth() {
-        ddClear(0, kBackground);
+        ClearBackBuffer(kBackground);
         expected_.assign(kScreenArea, kBackground);
     }
 
@@ -428,7 +377,7 @@ TEST_F(RepeatedBlitTest, FramesOfAStripDrawnAgainAndAgainAcrossEveryEdge) {
     constexpr int32_t kFrame = 48;
     constexpr int32_t kFrames = 5;
     const Picture strip = Strip(kFrame * kFrames, 60);
-    const int32_t surface = MakeSurface(strip);
+    const Surface surface = MakeSurface(strip);
     // Each position is drawn with every frame, twice, so that every frame is drawn through
     // columns already seen, cut at each edge of the screen or not at all.
     const int32_t positions[][2] = {{100, 100}, {-20, 50}, {610, 70}, {300, -25}, {200, 450},
@@ -448,7 +397,7 @@ TEST_F(RepeatedBlitTest, FramesOfAStripDrawnAgainAndAgainAcrossEveryEdge) {
 
 TEST_F(RepeatedBlitTest, PartsOfAFrameAndColumnsPastTheSurface) {
     const Picture strip = Strip(150, 80);
-    const int32_t surface = MakeSurface(strip);
+    const Surface surface = MakeSurface(strip);
     const BlitArgs blits[] = {
         {10, 10, 50, 80, 50, 0},    // a whole frame
         {10, 10, 50, 30, 50, 25},   // its middle rows
@@ -474,7 +423,7 @@ TEST_F(RepeatedBlitTest, SpritesStandingAtTheEdgesFrameAfterFrame) {
     // The same cuts again and again, as a ship standing half off the screen and wave tiles at
     // both edges are drawn every frame, then the same frames moved so that they are not cut.
     const Picture strip = Strip(4 * 60, 50);
-    const int32_t surface = MakeSurface(strip);
+    const Surface surface = MakeSurface(strip);
     const BlitArgs standing[] = {
         {600, 100, 60, 50, 60, 0},   // cut by the right edge
         {-25, 200, 60, 50, 120, 0},  // cut by the left edge
@@ -498,7 +447,7 @@ TEST_F(RepeatedBlitTest, ASurfaceMadeAgainDrawsItsNewPicture) {
     // The same size with its holes elsewhere, so that the old runs would show.
     const Picture second =
         MakePicture(64, 40, 0x4000, [](int32_t x, int32_t y) { return (x * 3 + y) % 5 == 0; });
-    const int32_t surface = MakeSurface(first);
+    const Surface surface = MakeSurface(first);
     Draw(surface, first, {20, 20, 32, 40, 32, 0});
     ExpectScreen();
     Release(surface);
@@ -523,15 +472,15 @@ TEST_F(RepeatedBlitTest, ASurfaceMadeAgainOfTheSamePictureDrawsItAsBefore) {
     const Picture dense =
         MakePicture(40, 820, 0x4000, [](int32_t x, int32_t) { return x % 2 == 0; });
     // Made before the strip, so that they never take its entry.
-    const int32_t sh = ddCreateSurfaceFromBitmap(
-        StoreBitmap(kHugeSlot, huge.pixels.data(), huge.width, huge.height));
-    const int32_t sd = ddCreateSurfaceFromBitmap(
-        StoreBitmap(kDenseSlot, dense.pixels.data(), dense.width, dense.height));
-    ASSERT_NE(sh, 0);
-    ASSERT_NE(sd, 0);
+    const Surface sh =
+        ::MakeSurface(StoreBitmap(kHugeSlot, huge.pixels.data(), huge.width, huge.height));
+    const Surface sd =
+        ::MakeSurface(StoreBitmap(kDenseSlot, dense.pixels.data(), dense.width, dense.height));
+    ASSERT_NE(sh, Surface::None);
+    ASSERT_NE(sd, Surface::None);
     made_.push_back(sh);
     made_.push_back(sd);
-    auto drawFrames = [&](int32_t surface) {
+    auto drawFrames = [&](Surface surface) {
         for (int32_t frame = 0; frame < kFrames; ++frame) {
             Draw(surface, strip, {100 + frame * 50, 100, kFrame, 60, frame * kFrame, 0});
             Draw(surface, strip, {-20, 200 + frame * 50, kFrame, 60, frame * kFrame, 0});
@@ -541,7 +490,7 @@ TEST_F(RepeatedBlitTest, ASurfaceMadeAgainOfTheSamePictureDrawsItAsBefore) {
         SCOPED_TRACE(emptiedBetween ? "what is kept emptied and filled again between"
                                     : "nothing between");
         ClearBoth();
-        const int32_t surface = MakeSurface(strip);
+        const Surface surface = MakeSurface(strip);
         drawFrames(surface);
         ExpectScreen();
         Release(surface);
@@ -569,10 +518,10 @@ TEST_F(RepeatedBlitTest, ManyColumnsAndPicturesWithMoreRunsThanAreKept) {
     const Picture b = dense(40, 820, 0x4000, 0);
     const Picture huge = dense(640, 480, 0x2000, 1);  // more runs than are ever kept at once
     const Picture strip = Strip(20 * 24, 30);         // more frames than a surface keeps
-    const int32_t sa = MakeSurface(a);
-    const int32_t sb = MakeSurface(b);
-    const int32_t sh = MakeSurface(huge);
-    const int32_t ss = MakeSurface(strip);
+    const Surface sa = MakeSurface(a);
+    const Surface sb = MakeSurface(b);
+    const Surface sh = MakeSurface(huge);
+    const Surface ss = MakeSurface(strip);
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         ClearBoth();
@@ -598,14 +547,14 @@ TEST_F(RepeatedBlitTest, NearlyOpaqueScreensAndAPictureBiggerThanTheScreen) {
                            [](int32_t x, int32_t y) { return (x + y) % 97 == 0; });
     };
     std::vector<Picture> screens;
-    std::vector<int32_t> made;
+    std::vector<Surface> made;
     for (uint16_t n = 0; n < 5; ++n) {
         const auto shade = static_cast<uint16_t>(0x1000 * (n + 1));
         screens.push_back(nearlyOpaque(kScreenWidth, kScreenHeight, shade));
         made.push_back(MakeSurface(screens.back()));
     }
     const Picture big = nearlyOpaque(1100, 1000, 0x7000);
-    const int32_t sb = MakeSurface(big);
+    const Surface sb = MakeSurface(big);
     for (int round = 0; round < 2; ++round) {
         for (size_t n = 0; n < screens.size(); ++n) {
             SCOPED_TRACE(::testing::Message() << "round " << round << " screen " << n);
@@ -624,36 +573,39 @@ TEST_F(RepeatedBlitTest, NearlyOpaqueScreensAndAPictureBiggerThanTheScreen) {
 struct PixelCase {
     const char* name;
     BlitArgs blit;
-    int32_t key;
+    BlitKeying keying;
     int64_t pixels;
 };
 
 TEST_F(BlitTest, TheCountIsOfThePixelsWrittenAfterClipping) {
     // 4 x 2: row 0 is opaque, black, opaque, opaque; row 1 is black, opaque, black, black.
-    const int32_t surface = MakeSurface(Picture{4, 2, {0x1111, 0, 0x2222, 0x3333, 0, 0x4444, 0, 0}});
+    const Surface surface =
+        MakeSurface(Picture{4, 2, {0x1111, 0, 0x2222, 0x3333, 0, 0x4444, 0, 0}});
+    constexpr BlitKeying kOpaque = BlitKeying::Opaque;
+    constexpr BlitKeying kKeyed = BlitKeying::ColourKey;
     const PixelCase cases[] = {
-        {"opaque, whole", {10, 10, 4, 2, 0, 0}, 0, 8},
-        {"keyed, whole", {10, 10, 4, 2, 0, 0}, 1, 4},
-        {"keyed, cut by the left edge", {-1, 10, 4, 2, 0, 0}, 1, 3},
-        {"keyed, cut by the bottom edge", {10, 479, 4, 2, 0, 0}, 1, 3},
-        {"keyed, source past the surface", {10, 10, 9, 9, 2, 0}, 1, 2},
-        {"opaque, cut by the right edge", {638, 10, 4, 2, 0, 0}, 0, 4},
-        {"off the screen", {640, 10, 4, 2, 0, 0}, 1, 0},
+        {"opaque, whole", {10, 10, 4, 2, 0, 0}, kOpaque, 8},
+        {"keyed, whole", {10, 10, 4, 2, 0, 0}, kKeyed, 4},
+        {"keyed, cut by the left edge", {-1, 10, 4, 2, 0, 0}, kKeyed, 3},
+        {"keyed, cut by the bottom edge", {10, 479, 4, 2, 0, 0}, kKeyed, 3},
+        {"keyed, source past the surface", {10, 10, 9, 9, 2, 0}, kKeyed, 2},
+        {"opaque, cut by the right edge", {638, 10, 4, 2, 0, 0}, kOpaque, 4},
+        {"off the screen", {640, 10, 4, 2, 0, 0}, kKeyed, 0},
     };
-    ddCountPixels(true);
     for (const PixelCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ddResetPixelCount();
-        Blit(surface, c.blit, c.key);
-        EXPECT_EQ(ddPixelsCounted(), c.pixels);
+        CountBlitPixels(true);
+        Blit(surface, c.blit, c.keying);
+        EXPECT_EQ(BlitPixelsCounted(), c.pixels);
     }
-    ddResetPixelCount();
-    Blit(surface, {0, 0, 4, 2, 0, 0}, 1);
-    Blit(surface, {0, 0, 4, 2, 0, 0}, 0);
-    EXPECT_EQ(ddPixelsCounted(), 12) << "the blits since the last reset add up";
-    ddCountPixels(false);
-    ddResetPixelCount();
-    Blit(surface, {0, 0, 4, 2, 0, 0}, 0);
-    EXPECT_EQ(ddPixelsCounted(), 0) << "nothing is counted while counting is off";
+    CountBlitPixels(true);
+    Blit(surface, {0, 0, 4, 2, 0, 0}, kKeyed);
+    Blit(surface, {0, 0, 4, 2, 0, 0}, kOpaque);
+    EXPECT_EQ(BlitPixelsCounted(), 12) << "the blits since counting began add up";
+    CountBlitPixels(false);
+    Blit(surface, {0, 0, 4, 2, 0, 0}, kOpaque);
+    EXPECT_EQ(BlitPixelsCounted(), 12) << "nothing is counted while counting is off";
+    CountBlitPixels(true);
+    EXPECT_EQ(BlitPixelsCounted(), 0) << "counting on again starts from 0";
 }
 }  // namespace

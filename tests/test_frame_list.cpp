@@ -1,7 +1,8 @@
 // The tick's list and its player: commands are kept as asked and carried out in order, so a
 // picture given back during the walk is still drawn where it was asked for, a text captured twice
-// in one tick shows each text where it was drawn, a full list leaks nothing, and the look-ahead,
-// whose lists are never played, leaves the real game exactly as it was.
+// in one tick shows each text where it was drawn, a full list leaks nothing, the look-ahead,
+// whose lists are never played, leaves the real game exactly as it was, and each tick's frame is
+// handed to the presenter and then to the after-flip step, before the screen changes.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "core/entity.h"
 #include "core/kinds.h"
 #include "core/world.h"
+#include "game/frame.h"
 #include "host/autopilot.h"
 #include "platform/bitmap.h"
 #include "platform/controls.h"
@@ -28,14 +30,14 @@ namespace {
 
 constexpr int32_t kScreenPixels = kScreenWidth * kScreenHeight;
 
-std::vector<uint16_t> BackBuffer() { return {ddBackBuffer(), ddBackBuffer() + kScreenPixels}; }
+std::vector<uint16_t> BackBufferCopy() { return {BackBuffer(), BackBuffer() + kScreenPixels}; }
 
 // The w x h rectangle of the back buffer at (x, y), row by row.
 std::vector<uint16_t> Region(int32_t x, int32_t y, int32_t w, int32_t h) {
     std::vector<uint16_t> pixels;
     for (int32_t row = y; row < y + h; ++row) {
-        pixels.insert(pixels.end(), ddBackBuffer() + row * kScreenWidth + x,
-                      ddBackBuffer() + row * kScreenWidth + x + w);
+        pixels.insert(pixels.end(), BackBuffer() + row * kScreenWidth + x,
+                      BackBuffer() + row * kScreenWidth + x + w);
     }
     return pixels;
 }
@@ -52,7 +54,7 @@ protected:
 
     // Everything asked for so far carried out, on a black back buffer.
     void PlayOnBlack() {
-        ddClear(0, 0);
+        ClearBackBuffer(kBlackPixel);
         Play();
     }
 };
@@ -86,7 +88,8 @@ TEST_F(FrameListTest, KeepsTheCommandsInTheirOrderWithTheArgumentsAsAsked) {
     EXPECT_EQ(list.commands[3].op, Op::Sound);
     EXPECT_STREQ(list.commands[3].text, "ヒット.wav");
     EXPECT_EQ(list.commands[4].op, Op::ReleasePicture);
-    EXPECT_EQ(SlotSurface(Kind::Heart), 0) << "nothing is carried out before the list is played";
+    EXPECT_EQ(SlotSurface(Kind::Heart), Surface::None)
+        << "nothing is carried out before the list is played";
 }
 
 // A picture given back after it was drawn, in the same tick, is still drawn: the release is
@@ -106,7 +109,7 @@ TEST_F(FrameListTest, APictureGivenBackAfterItsBlitIsStillDrawn) {
     ReleaseSprite(game, Kind::Heart);
     PlayOnBlack();
     EXPECT_EQ(Region(100, 100, heart.width, heart.height), drawn);
-    EXPECT_EQ(SlotSurface(Kind::Heart), 0);
+    EXPECT_EQ(SlotSurface(Kind::Heart), Surface::None);
     std::string problem;
     EXPECT_TRUE(CheckSlotSurfaces(world, &problem)) << problem;
 }
@@ -150,13 +153,13 @@ TEST_F(FrameListTest, AFullListDropsCommandsAndLeaksNothing) {
     EXPECT_EQ(list.dropped, 1);
     Play();
     EXPECT_EQ(world.sprites[Kind::Heart].refs, 1);
-    EXPECT_EQ(SlotSurface(Kind::Heart), 0) << "the dropped picture was never made";
+    EXPECT_EQ(SlotSurface(Kind::Heart), Surface::None) << "the dropped picture was never made";
 
     ClearFrameList(list);
     LoadSprite(game, Kind::Bullet, "たま.bmp");
     Play();
-    const int32_t first = SlotSurface(Kind::Bullet);
-    ASSERT_NE(first, 0);
+    const Surface first = SlotSurface(Kind::Bullet);
+    ASSERT_NE(first, Surface::None);
     ClearFrameList(list);
     fill();
     ReleaseSprite(game, Kind::Bullet);
@@ -166,12 +169,14 @@ TEST_F(FrameListTest, AFullListDropsCommandsAndLeaksNothing) {
     ClearFrameList(list);
     LoadSprite(game, Kind::Bullet, "たま.bmp");
     Play();
-    EXPECT_NE(SlotSurface(Kind::Bullet), 0);
+    EXPECT_NE(SlotSurface(Kind::Bullet), Surface::None);
 
     ReleaseAllSprites(game);
     Play();
-    for (int16_t slot = 0; slot < kSpriteSlotCount; ++slot) EXPECT_EQ(SlotSurface(slot), 0);
-    EXPECT_EQ(ddGetWidth(first), 0) << "the surface left behind was freed with the slot's next";
+    for (int16_t slot = 0; slot < kSpriteSlotCount; ++slot) {
+        EXPECT_EQ(SlotSurface(slot), Surface::None);
+    }
+    EXPECT_EQ(SurfaceWidth(first), 0) << "the surface left behind was freed with the slot's next";
     std::string problem;
     EXPECT_TRUE(CheckSlotSurfaces(world, &problem)) << problem;
 }
@@ -202,12 +207,12 @@ TEST_F(FrameListTest, TheLookAheadLeavesTheRealGameAsItWas) {
     for (int tick = 0; tick < 1500; ++tick) {
         std::vector<unsigned char> before(sizeof world);
         std::memcpy(before.data(), &world, sizeof world);
-        std::vector<int32_t> surfaces;
+        std::vector<Surface> surfaces;
         for (int16_t slot = 0; slot < kSpriteSlotCount; ++slot) {
             surfaces.push_back(SlotSurface(slot));
         }
         const std::vector<uint16_t> canvas = CanvasCopy();
-        const std::vector<uint16_t> screen = BackBuffer();
+        const std::vector<uint16_t> screen = BackBufferCopy();
         const int commands = list.count;
         const uint8_t keys = AutopilotKeys(world);
         ASSERT_EQ(std::memcmp(before.data(), &world, sizeof world), 0) << "tick " << tick;
@@ -215,13 +220,57 @@ TEST_F(FrameListTest, TheLookAheadLeavesTheRealGameAsItWas) {
             ASSERT_EQ(SlotSurface(slot), surfaces[slot]) << "tick " << tick << " slot " << slot;
         }
         ASSERT_EQ(CanvasCopy(), canvas) << "tick " << tick;
-        ASSERT_EQ(BackBuffer(), screen) << "tick " << tick;
+        ASSERT_EQ(BackBufferCopy(), screen) << "tick " << tick;
         ASSERT_EQ(list.count, commands) << "tick " << tick;
         if (world.screen == Screen::Game) ++choices;
         Tick(keys);
         if (world.screen == Screen::Title && choices > 0) break;
     }
     EXPECT_GT(choices, 1000) << "the autopilot played a game";
+}
+
+// What the handoff's two steps were given, in the order they were called.
+struct HandoffSeen {
+    std::vector<std::string> calls;
+    std::vector<uint16_t> presented;  // the pixels the presenter was handed
+    bool presentedTheBackBuffer = false;
+    int16_t screenAfterFlip = -1;  // the world's screen as the after-flip step saw it
+    int blitsAfterFlip = 0;        // the blits of the list it was handed
+};
+HandoffSeen seen;
+
+void SeePresent(const uint16_t* pixels) {
+    seen.calls.emplace_back("present");
+    seen.presented.assign(pixels, pixels + kScreenPixels);
+    seen.presentedTheBackBuffer = pixels == BackBuffer();
+}
+
+void SeeAfterFlip(const World& world, const FrameList& frame) {
+    seen.calls.emplace_back("after flip");
+    seen.screenAfterFlip = world.screen;
+    seen.blitsAfterFlip = static_cast<int>(BlitsOf(frame).size());
+}
+
+constexpr FrameHandoff kSeeingHandoff{SeePresent, SeeAfterFlip};
+
+// Shift on the title starts a game: the tick's finished title frame is presented, the after-flip
+// step sees the title as drawn, and only then does the screen change to the game.
+TEST_F(FrameListTest, EachTickPresentsItsFrameThenHandsItToTheAfterFlipStep) {
+    StartUp(1);
+    seen = HandoffSeen{};
+    RunTick(world, kKeyShift, list, kSeeingHandoff);
+    EXPECT_EQ(seen.calls, (std::vector<std::string>{"present", "after flip"}));
+    EXPECT_TRUE(seen.presentedTheBackBuffer);
+    EXPECT_EQ(seen.presented, BackBufferCopy()) << "the frame as the tick drew it";
+    EXPECT_EQ(seen.screenAfterFlip, Screen::Title);
+    EXPECT_GT(seen.blitsAfterFlip, 0) << "the title's list";
+    EXPECT_EQ(world.screen, Screen::Game) << "the screen changes after the after-flip step";
+
+    seen = HandoffSeen{};
+    RunTick(world, 0, list);
+    EXPECT_TRUE(seen.calls.empty()) << "a tick handed no steps calls none";
+    RunTick(world, 0, list, {.present = nullptr, .afterFlip = SeeAfterFlip});
+    EXPECT_EQ(seen.calls, (std::vector<std::string>{"after flip"})) << "nobody watching";
 }
 
 }  // namespace

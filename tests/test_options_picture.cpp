@@ -23,7 +23,7 @@ using Picture = std::vector<uint16_t>;
 
 Picture Draw(const OptionsMenu& menu, const PlayerSettings& settings, bool cannotSave = false) {
     Picture picture(kPixels, 0x1234);
-    DrawOptionsPicture(menu, settings, ddBackBuffer(), cannotSave, picture.data());
+    DrawOptionsPicture(menu, settings, BackBuffer(), cannotSave, picture.data());
     return picture;
 }
 
@@ -43,7 +43,7 @@ TEST_F(OptionsPicture, DrawingItLeavesTheGameExactlyAsItWas) {
     Ticks(3);
     Ticks(40, kKeyShift);  // into a game, with hearts in flight
     const World before = world;
-    const std::vector<uint16_t> screen(ddBackBuffer(), ddBackBuffer() + kPixels);
+    const std::vector<uint16_t> screen(BackBuffer(), BackBuffer() + kPixels);
     const std::vector<uint16_t> canvas(CanvasPixels(), CanvasPixels() + kCanvasWidth * kCanvasHeight);
     OptionsMenu menu = OpenedMenu(true, 2);
     PlayerSettings settings;
@@ -56,7 +56,7 @@ TEST_F(OptionsPicture, DrawingItLeavesTheGameExactlyAsItWas) {
         }
     }
     EXPECT_EQ(std::memcmp(&before, &world, sizeof world), 0) << "the world is untouched";
-    EXPECT_EQ(std::vector<uint16_t>(ddBackBuffer(), ddBackBuffer() + kPixels), screen);
+    EXPECT_EQ(std::vector<uint16_t>(BackBuffer(), BackBuffer() + kPixels), screen);
     EXPECT_EQ(std::vector<uint16_t>(CanvasPixels(), CanvasPixels() + kCanvasWidth * kCanvasHeight), canvas)
         << "the game's text canvas is untouched";
 }

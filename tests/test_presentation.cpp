@@ -28,9 +28,9 @@ TEST_F(PresentationTest, SpriteSlotReferenceCounts) {
     LoadSprite(game, 2, "ハート.bmp");
     Play();
     const PictureSlot heart = world.sprites[2];
-    const int32_t heartSurface = SlotSurface(2);
-    EXPECT_NE(heartSurface, 0);
-    EXPECT_EQ(ddGetWidth(heartSurface), heart.width);
+    const Surface heartSurface = SlotSurface(2);
+    EXPECT_NE(heartSurface, Surface::None);
+    EXPECT_EQ(SurfaceWidth(heartSurface), heart.width);
     LoadSprite(game, 2, "戦艦.bmp");
     Play();
     EXPECT_EQ(SlotSurface(2), heartSurface);
@@ -40,12 +40,12 @@ TEST_F(PresentationTest, SpriteSlotReferenceCounts) {
     ReleaseSprite(game, 2);
     Play();
     EXPECT_EQ(world.sprites[2].refs, 1);
-    EXPECT_NE(SlotSurface(2), 0);
+    EXPECT_NE(SlotSurface(2), Surface::None);
     ReleaseSprite(game, 2);
     Play();
     EXPECT_EQ(world.sprites[2].refs, 0);
-    EXPECT_EQ(SlotSurface(2), 0);
-    EXPECT_EQ(ddGetWidth(heartSurface), 0) << "the surface is freed";
+    EXPECT_EQ(SlotSurface(2), Surface::None);
+    EXPECT_EQ(SurfaceWidth(heartSurface), 0) << "the surface is freed";
     EXPECT_EQ(world.sprites[2].width, heart.width);
     ReleaseSprite(game, 2);
     EXPECT_EQ(world.sprites[2].refs, 0);
@@ -58,17 +58,19 @@ TEST_F(PresentationTest, SpriteSlotReferenceCounts) {
     EXPECT_NE(SlotSurface(25), SlotSurface(27));
     ReleaseSprite(game, 25);
     Play();
-    EXPECT_EQ(ddGetWidth(SlotSurface(1)), world.sprites[1].width);
-    EXPECT_EQ(ddGetWidth(SlotSurface(27)), world.sprites[27].width);
+    EXPECT_EQ(SurfaceWidth(SlotSurface(1)), world.sprites[1].width);
+    EXPECT_EQ(SurfaceWidth(SlotSurface(27)), world.sprites[27].width);
     // Release-all frees every loaded surface whatever its count.
     LoadSprite(game, 1, "天使.bmp");
     Play();
-    const int32_t angel = SlotSurface(1);
+    const Surface angel = SlotSurface(1);
     ReleaseAllSprites(game);
     Play();
-    EXPECT_EQ(ddGetWidth(angel), 0);
+    EXPECT_EQ(SurfaceWidth(angel), 0);
     for (const PictureSlot& s : world.sprites) EXPECT_EQ(s.refs, 0);
-    for (int16_t slot = 0; slot < kSpriteSlotCount; ++slot) EXPECT_EQ(SlotSurface(slot), 0);
+    for (int16_t slot = 0; slot < kSpriteSlotCount; ++slot) {
+        EXPECT_EQ(SlotSurface(slot), Surface::None);
+    }
 }
 
 TEST_F(PresentationTest, ACountThatNeverComesDownIsHeldAtTheLimit) {
@@ -76,7 +78,7 @@ TEST_F(PresentationTest, ACountThatNeverComesDownIsHeldAtTheLimit) {
     // not wrap the count round to "empty" and load the picture again into a new surface.
     LoadSprite(game, 4, "たま.bmp");
     Play();
-    const int32_t surface = SlotSurface(4);
+    const Surface surface = SlotSurface(4);
     const int commands = list.count;
     for (int n = 0; n < 70000; ++n) LoadSprite(game, 4, "たま.bmp");
     EXPECT_EQ(list.count, commands) << "the picture is loaded once";
@@ -91,7 +93,7 @@ TEST_F(PresentationTest, CaptureOnALoadedSlotKeepsTheOldText) {
     PrintLine(game, "設定");
     CaptureCanvas(game, 26);
     Play();
-    const int32_t first = SlotSurface(26);
+    const Surface first = SlotSurface(26);
     EXPECT_EQ(world.sprites[26].width, kCanvasWidth);
     EXPECT_EQ(world.sprites[26].height, kCanvasHeight);
     ClearCanvas(game);

@@ -108,18 +108,18 @@ TEST_F(SceneryTest, TheLastSmokeFreesItsPictureAndTheNextLoadsItAgain) {
     for (int n = 0; n < 4; ++n) Walk();
     EXPECT_EQ(LiveOfKind(Kind::Smoke).size(), 1u);
     EXPECT_EQ(world.sprites[Kind::Smoke].refs, 1);
-    EXPECT_NE(SlotSurface(Kind::Smoke), 0);
+    EXPECT_NE(SlotSurface(Kind::Smoke), Surface::None);
     for (int n = 0; n < 2; ++n) Walk();
     EXPECT_TRUE(LiveOfKind(Kind::Smoke).empty());
     EXPECT_EQ(world.sprites[Kind::Smoke].refs, 0);
-    EXPECT_EQ(SlotSurface(Kind::Smoke), 0);
+    EXPECT_EQ(SlotSurface(Kind::Smoke), Surface::None);
 
     ASSERT_NE(SpawnSmoke(game, 50, 50), kNone);
     EXPECT_EQ(world.sprites[Kind::Smoke].refs, 1);
-    EXPECT_EQ(SlotSurface(Kind::Smoke), 0) << "made when the list is played";
+    EXPECT_EQ(SlotSurface(Kind::Smoke), Surface::None) << "made when the list is played";
     Play();
-    ASSERT_NE(SlotSurface(Kind::Smoke), 0);
-    EXPECT_EQ(ddGetWidth(SlotSurface(Kind::Smoke)), world.sprites[Kind::Smoke].width);
+    ASSERT_NE(SlotSurface(Kind::Smoke), Surface::None);
+    EXPECT_EQ(SurfaceWidth(SlotSurface(Kind::Smoke)), world.sprites[Kind::Smoke].width);
     Walk();
     ASSERT_EQ(BlitsFrom(Kind::Smoke).size(), 1u);
 }

@@ -243,7 +243,7 @@ double Contrast(double lighter, double darker) { return (lighter + 0.05) / (dark
 
 constexpr int16_t kBoardX = 60;
 constexpr int16_t kBoardY = 200;
-constexpr int32_t kSkyBlue = 0x075F;
+constexpr uint16_t kSkyBlue = 0x075F;
 constexpr double kBrightBackground = 0.6;  // the cloud's white and pale blue; the sky is darker
 constexpr int32_t kFewestLettersOverCloud = 300;
 constexpr double kLeastContrast = 4.5;
@@ -254,9 +254,9 @@ class TextOverCloudTest : public GameTest {
 protected:
     // The frame's picture: the sky, and everything alive drawn over it.
     std::vector<uint16_t> DrawFrame() {
-        ddClear(0, kSkyBlue);
+        ClearBackBuffer(kSkyBlue);
         Walk();
-        return {ddBackBuffer(), ddBackBuffer() + kScreenWidth * kScreenHeight};
+        return {BackBuffer(), BackBuffer() + kScreenWidth * kScreenHeight};
     }
 };
 

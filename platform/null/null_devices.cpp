@@ -7,9 +7,9 @@ namespace {
 
 constexpr char kHeadless[] = "headless: no window";
 
-int32_t OpenNoWindow(const WindowSettings& /*settings*/, std::string* error) {
+bool OpenNoWindow(const WindowSettings& /*settings*/, std::string* error) {
     if (error) *error = kHeadless;
-    return 0;
+    return false;
 }
 bool No() { return false; }
 WindowFit NoFit() { return WindowFit{}; }

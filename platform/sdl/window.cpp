@@ -240,11 +240,11 @@ bool StartVideo() {
     return StartSdlSubsystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
 }
 
-int32_t FailOpen(const std::string& what, std::string* error) {
+bool FailOpen(const std::string& what, std::string* error) {
     if (error) *error = what + ": " + SDL_GetError();
     DestroyWindowParts();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    return 0;
+    return false;
 }
 
 bool CreateWindowParts(std::string* error) {
@@ -282,13 +282,13 @@ std::string DescribeUnopenedWindow() {
     return description;
 }
 
-int32_t Open(const WindowSettings& settings, std::string* error) {
-    if (state.window) return static_cast<int32_t>(state.id);
+bool Open(const WindowSettings& settings, std::string* error) {
+    if (state.window) return true;
     UseUtf8Characters();
     PresenterSetHints();
     if (NoPageToDrawOn()) {
         if (error) *error = "no display here (run it with --headless)";
-        return 0;
+        return false;
     }
     if (!StartVideo()) return FailOpen("cannot start the video", error);
     if (FellBackToAnInvisibleDriver()) {
@@ -296,7 +296,7 @@ int32_t Open(const WindowSettings& settings, std::string* error) {
         return FailOpen("cannot open a window", error);
     }
     state.settings = settings;
-    if (!CreateWindowParts(error)) return 0;
+    if (!CreateWindowParts(error)) return false;
     OpenGamePads();
     state.id = SDL_GetWindowID(state.window);
     state.fullscreen = settings.fullscreen;
@@ -305,7 +305,7 @@ int32_t Open(const WindowSettings& settings, std::string* error) {
     PresenterStart();
     // Before the sound's thread starts, which inherits it.
     PacerAskForPunctualWakeUps();
-    return static_cast<int32_t>(state.id);
+    return true;
 }
 
 bool IsOpen() { return state.window != nullptr; }

@@ -86,7 +86,7 @@ void PlayWarmUpReplay(World& world, FrameList& list, InputScript* script) {
     std::string error;
     ASSERT_TRUE(ParseInputScript(text.str(), "companion_falls.txt", script, &error)) << error;
     ASSERT_TRUE(script->seed.has_value());
-    ASSERT_TRUE(Startup(world, list, *script->seed, 0));
+    Startup(world, list, *script->seed);
     ScriptCursor cursor(*script);
     const int64_t last = script->changes.back().tick;
     for (int64_t tick = 1; tick <= last; ++tick) {

@@ -127,8 +127,10 @@ uint64_t Fnv1a(const uint8_t* data, size_t size) {
     return h;
 }
 
-struct Blit {
-    int32_t dx, dy, w, h, sx, sy, destW, destH, key;
+// The w x h rectangle at (sx, sy) of the picture, to (dx, dy) of the back buffer.
+struct BlitCase {
+    int32_t dx, dy, w, h, sx, sy;
+    BlitKeying keying;
 };
 
 using Screen = std::array<uint16_t, kScreenWidth * kScreenHeight>;
@@ -147,35 +149,33 @@ struct Rect {
 // The blit as a plain per-pixel copy: source pixel (sx + c, sy + r) goes to (dx + c, dy + r)
 // when both lie inside their images; a keyed blit skips black. Returns the destination
 // rectangle it may have painted.
-Rect ReferenceBlit(const Blit& b, const std::vector<uint16_t>& image, int32_t width,
+Rect ReferenceBlit(const BlitCase& b, const std::vector<uint16_t>& image, int32_t width,
                    int32_t height, Screen& screen) {
-    const int64_t clipW = std::min(b.destW, kScreenWidth);
-    const int64_t clipH = std::min(b.destH, kScreenHeight);
     const int64_t c0 = std::max<int64_t>({0, -int64_t{b.sx}, -int64_t{b.dx}});
-    const int64_t c1 = std::min<int64_t>({b.w, int64_t{width} - b.sx, clipW - b.dx});
+    const int64_t c1 = std::min<int64_t>({b.w, int64_t{width} - b.sx, kScreenWidth - b.dx});
     const int64_t r0 = std::max<int64_t>({0, -int64_t{b.sy}, -int64_t{b.dy}});
-    const int64_t r1 = std::min<int64_t>({b.h, int64_t{height} - b.sy, clipH - b.dy});
+    const int64_t r1 = std::min<int64_t>({b.h, int64_t{height} - b.sy, kScreenHeight - b.dy});
     for (int64_t r = r0; r < r1; ++r) {
         for (int64_t c = c0; c < c1; ++c) {
             const uint16_t p = image[static_cast<size_t>((b.sy + r) * width + b.sx + c)];
-            if (b.key != 0 && p == 0) continue;
+            if (b.keying == BlitKeying::ColourKey && p == kBlackPixel) continue;
             screen[static_cast<size_t>((b.dy + r) * kScreenWidth + b.dx + c)] = p;
         }
     }
     return Rect{b.dx + c0, b.dy + r0, b.dx + c1, b.dy + r1};
 }
 
-std::string Describe(const Blit& b, int32_t width, int32_t height) {
-    return "blit of " + std::to_string(b.w) + "x" + std::to_string(b.h) + " from (" +
-           std::to_string(b.sx) + "," + std::to_string(b.sy) + ") to (" + std::to_string(b.dx) +
-           "," + std::to_string(b.dy) + ") within " + std::to_string(b.destW) + "x" +
-           std::to_string(b.destH) + " key " + std::to_string(b.key) + " of a " +
-           std::to_string(width) + "x" + std::to_string(height) + " picture";
+std::string Describe(const BlitCase& b, int32_t width, int32_t height) {
+    return std::string(b.keying == BlitKeying::ColourKey ? "keyed" : "opaque") + " blit of " +
+           std::to_string(b.w) + "x" + std::to_string(b.h) + " from (" + std::to_string(b.sx) +
+           "," + std::to_string(b.sy) + ") to (" + std::to_string(b.dx) + "," +
+           std::to_string(b.dy) + ") of a " + std::to_string(width) + "x" +
+           std::to_string(height) + " picture";
 }
 
 // The first pixel from `from` on where the back buffer differs from the screen, or "".
 std::string FirstDifference(const Screen& expected, size_t from, size_t to) {
-    const uint16_t* got = ddBackBuffer();
+    const uint16_t* got = BackBuffer();
     if (std::memcmp(got + from, expected.data() + from, (to - from) * sizeof(uint16_t)) == 0) {
         return "";
     }
@@ -193,23 +193,23 @@ std::string FirstDifference(const Screen& expected, size_t from, size_t to) {
 // compared once at the end of an input, which catches a pixel written on any other row.
 struct Screens {
     Screen expected;
-    int32_t background = 0;  // a surface of background pixels, for putting the back buffer back
+    Surface background = Surface::None;  // of background pixels, to put the back buffer back
 
     bool Open() {
         expected.fill(kBackground);
         static Screen ground;
         ground.fill(kBackground);
         const int32_t bitmap = StoreBitmap(kBackgroundSlot, ground.data(), kScreenWidth, kScreenHeight);
-        background = ddCreateSurfaceFromBitmap(bitmap);
-        ddClear(0, kBackground);
-        return background != 0;
+        background = MakeSurface(bitmap);
+        ClearBackBuffer(kBackground);
+        return background != Surface::None;
     }
 
     void PutBack(const Rect& r) {
         if (r.Empty()) return;
         const int32_t x = static_cast<int32_t>(r.x0), y = static_cast<int32_t>(r.y0);
         const int32_t w = static_cast<int32_t>(r.x1 - r.x0), h = static_cast<int32_t>(r.y1 - r.y0);
-        ddSafeBlt(0, x, y, w, h, kScreenWidth, kScreenHeight, background, x, y, 0);
+        Blit(background, {x, y, w, h}, {x, y}, BlitKeying::Opaque);
         for (int64_t row = r.y0; row < r.y1; ++row) {
             const size_t at = static_cast<size_t>(row * kScreenWidth + r.x0);
             std::fill_n(expected.begin() + static_cast<std::ptrdiff_t>(at), w, kBackground);
@@ -217,14 +217,10 @@ struct Screens {
     }
 };
 
-std::string CheckBlit(Screens& screens, const Blit& b, int32_t surface,
+std::string CheckBlit(Screens& screens, const BlitCase& b, Surface surface,
                       const std::vector<uint16_t>& image, int32_t width, int32_t height) {
     const Rect painted = ReferenceBlit(b, image, width, height, screens.expected);
-    if (b.key != 0) {
-        ddSafeBlt(0, b.dx, b.dy, b.w, b.h, b.destW, b.destH, surface, b.sx, b.sy, 1);
-    } else {
-        ddSafeBlt(0, b.dx, b.dy, b.w, b.h, b.destW, b.destH, surface, b.sx, b.sy, 0);
-    }
+    Blit(surface, {b.sx, b.sy, b.w, b.h}, {b.dx, b.dy}, b.keying);
     const std::string problem =
         painted.Empty() ? ""
                         : FirstDifference(screens.expected,
@@ -234,38 +230,35 @@ std::string CheckBlit(Screens& screens, const Blit& b, int32_t surface,
     return problem.empty() ? "" : Describe(b, width, height) + ": " + problem;
 }
 
-std::string BlitAround(int32_t surface, const std::vector<uint16_t>& image, int32_t width,
+std::string BlitAround(Surface surface, const std::vector<uint16_t>& image, int32_t width,
                        int32_t height, uint64_t seed) {
     static Screens screens;
-    const bool ready = screens.background != 0 && ddGetWidth(screens.background) == kScreenWidth;
+    const bool ready = SurfaceWidth(screens.background) == kScreenWidth;
     if (!ready && !screens.Open()) {
         return "no surface for the background";
     }
     Dice dice{seed};
-    std::array<Blit, 8> blits = {{
-        {0, 0, width, height, 0, 0, kScreenWidth, kScreenHeight, 1},
-        {0, 0, width, height, 0, 0, kScreenWidth, kScreenHeight, 0},
+    std::array<BlitCase, 8> blits = {{
+        {0, 0, width, height, 0, 0, BlitKeying::ColourKey},
+        {0, 0, width, height, 0, 0, BlitKeying::Opaque},
     }};
     for (int n = 0; n < 6; ++n) {
-        Blit& b = blits[static_cast<size_t>(n) + 2];
+        BlitCase& b = blits[static_cast<size_t>(n) + 2];
         b.dx = dice.In(-width - 8, kScreenWidth + 8);
         b.dy = dice.In(-height - 8, kScreenHeight + 8);
         b.w = dice.In(-2, width + 4);
         b.h = dice.In(-2, height + 4);
         b.sx = dice.In(-4, width + 4);
         b.sy = dice.In(-4, height + 4);
-        const bool clipped = n == 5;
-        b.destW = clipped ? dice.In(-1, kScreenWidth + 40) : kScreenWidth;
-        b.destH = clipped ? dice.In(-1, kScreenHeight + 40) : kScreenHeight;
-        b.key = n % 2;
+        b.keying = n % 2 == 0 ? BlitKeying::Opaque : BlitKeying::ColourKey;
     }
-    for (const Blit& b : blits) {
+    for (const BlitCase& b : blits) {
         const std::string problem = CheckBlit(screens, b, surface, image, width, height);
         if (!problem.empty()) return problem;
     }
     const std::string stray = FirstDifference(screens.expected, 0, screens.expected.size());
     if (!stray.empty()) {
-        ddClear(0, kBackground);  // the next input starts clean
+        ClearBackBuffer(kBackground);  // the next input starts clean
         return "a blit of a " + std::to_string(width) + "x" + std::to_string(height) +
                " picture painted outside its rows: " + stray;
     }
@@ -359,9 +352,6 @@ std::string FuzzOptions(const uint8_t* data, size_t size) {
 }
 
 std::string FuzzBitmap(const uint8_t* data, size_t size) {
-    static const bool displayOpen = ddInit(0, kScreenWidth, kScreenHeight, 5) != 0;
-    if (!displayOpen) return "the headless display does not open";
-
     std::string pixels, error;
     int32_t width = 0, height = 0;
     if (!DecodeBitmap(data, size, &pixels, &width, &height, &error, kFuzzMaxPixels)) {
@@ -378,14 +368,14 @@ std::string FuzzBitmap(const uint8_t* data, size_t size) {
 
     const int32_t bitmap = StoreBitmap(kFuzzBitmapSlot, image.data(), width, height);
     if (bitmap == 0) return "a decoded picture cannot be stored";
-    const int32_t surface = ddCreateSurfaceFromBitmap(bitmap);
-    if (surface == 0) return "no surface for a decoded picture";
+    const Surface surface = MakeSurface(bitmap);
+    if (surface == Surface::None) return "no surface for a decoded picture";
     std::string problem;
-    if (ddGetWidth(surface) != width || ddGetHeight(surface) != height) {
+    if (SurfaceWidth(surface) != width || SurfaceHeight(surface) != height) {
         problem = "the surface's size differs from the picture's";
     } else {
         problem = BlitAround(surface, image, width, height, Fnv1a(data, size));
     }
-    ddReleaseSurface(surface);
+    FreeSurface(surface);
     return problem;
 }

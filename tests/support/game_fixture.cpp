@@ -39,16 +39,16 @@ void GameTest::SetUp() {
     std::string error;
     ASSERT_TRUE(OpenHeadlessGame(NUI_ASSET_DIR, &error)) << error;
     ResetGameMemory(world, list);
-    ASSERT_NE(ddInit(0, kScreenWidth, kScreenHeight, 5), 0);
+    ClearBackBuffer(kBlackPixel);
     SeedRandom(world.random, 1);
 }
 
 void GameTest::TearDown() {
     ResetGameMemory(world, list);
-    ddQuit();
+    FreeAllSurfaces();
 }
 
-void GameTest::StartUp(uint64_t seed) { ASSERT_TRUE(Startup(world, list, seed, 0)); }
+void GameTest::StartUp(uint64_t seed) { Startup(world, list, seed); }
 
 void GameTest::Play() { PlayFrameList(list); }
 

@@ -27,9 +27,9 @@ struct BlitRecord {
 // The blits of the list, in order.
 std::vector<BlitRecord> BlitsOf(const FrameList& list);
 
-// A headless display, the generated pictures as the data folder, the font open, and every piece
-// of game memory as at program start. Nothing is spawned. `world` is the world played and `game`
-// it with the tick's list: what every spawner and handler is handed.
+// The null devices, the generated pictures as the data folder, the font open, a black back
+// buffer and every piece of game memory as at program start. Nothing is spawned. `world` is the
+// world played and `game` it with the tick's list: what every spawner and handler is handed.
 class GameTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -145,7 +145,7 @@ protected:
     static void SetUpTestSuite() {
         SetDataFolder(NUI_ASSET_DIR);
         std::string error;
-        windowOpen_ = WindowOpen(WindowSettings{1, false}, &error) != 0 && CanvasOpenFont(&error);
+        windowOpen_ = WindowOpen(WindowSettings{1, false}, &error) && CanvasOpenFont(&error);
         if (!windowOpen_) std::fprintf(stderr, "%s\n", error.c_str());
     }
     static void TearDownTestSuite() {
