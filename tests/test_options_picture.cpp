@@ -86,4 +86,31 @@ TEST_F(OptionsPicture, TheCursorTheLanguageAndTheNote) {
     EXPECT_NE(sized, unsized);
 }
 
+// The rows are placed by their number: the pages as they are keep their own size and pitch, and
+// however many rows a page has, the last one's letters end above the note (the first page) or
+// the help (the others), and no row's run into the next one's.
+TEST(OptionsRows, HoweverManyRowsAPageHasTheyEndAboveTheLinesUnderThem) {
+    const OptionsMenu first = OpenedMenu(true, 2);
+    const RowPlaces firstPage = PlaceRows(MenuPage::kFirst, RowCount(first));
+    EXPECT_EQ(firstPage.points, 18);
+    EXPECT_EQ(firstPage.top, 92);
+    EXPECT_EQ(firstPage.pitch, 38);
+    OptionsMenu pad = first;
+    pad.page = MenuPage::kPad;
+    const RowPlaces padPage = PlaceRows(MenuPage::kPad, RowCount(pad));
+    EXPECT_EQ(padPage.points, 16);
+    EXPECT_EQ(padPage.pitch, 27);
+    for (MenuPage page : {MenuPage::kFirst, MenuPage::kKeys, MenuPage::kPad}) {
+        for (int rows = 1; rows <= 16; ++rows) {
+            const RowPlaces places = PlaceRows(page, rows);
+            const int32_t height = CanvasPixelSize(places.points);
+            const int32_t lastEnds = places.top + (rows - 1) * places.pitch + height;
+            EXPECT_LE(lastEnds, RowsBottom(page)) << rows << " rows";
+            EXPECT_GT(places.pitch, height) << rows << " rows";
+        }
+    }
+    EXPECT_LT(RowsBottom(MenuPage::kFirst), 390) << "above the note";
+    EXPECT_LT(RowsBottom(MenuPage::kKeys), 410) << "above the help";
+}
+
 }  // namespace
