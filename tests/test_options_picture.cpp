@@ -86,20 +86,19 @@ TEST_F(OptionsPicture, TheCursorTheLanguageAndTheNote) {
     EXPECT_NE(sized, unsized);
 }
 
-// The rows are placed by their number: the pages as they are keep their own size and pitch, and
-// however many rows a page has, the last one's letters end above the note (the first page) or
-// the help (the others), and no row's run into the next one's.
+// The rows are placed by their number: the eight rows of the first page and the twelve of the
+// pad's keep the places they were drawn at by hand, and however many rows a page has, the last
+// one's letters end above the note (the first page) or the help (the others), and no row's run
+// into the next one's.
 TEST(OptionsRows, HoweverManyRowsAPageHasTheyEndAboveTheLinesUnderThem) {
-    const OptionsMenu first = OpenedMenu(true, 2);
-    const RowPlaces firstPage = PlaceRows(MenuPage::kFirst, RowCount(first));
-    EXPECT_EQ(firstPage.points, 18);
-    EXPECT_EQ(firstPage.top, 92);
-    EXPECT_EQ(firstPage.pitch, 38);
-    OptionsMenu pad = first;
-    pad.page = MenuPage::kPad;
-    const RowPlaces padPage = PlaceRows(MenuPage::kPad, RowCount(pad));
-    EXPECT_EQ(padPage.points, 16);
-    EXPECT_EQ(padPage.pitch, 27);
+    const RowPlaces eight = PlaceRows(MenuPage::kFirst, 8);
+    EXPECT_EQ(eight.points, 18);
+    EXPECT_EQ(eight.top, 92);
+    EXPECT_EQ(eight.pitch, 38);
+    const RowPlaces twelve = PlaceRows(MenuPage::kPad, kActionCount + 2);
+    EXPECT_EQ(twelve.points, 16);
+    EXPECT_EQ(twelve.top, 84);
+    EXPECT_EQ(twelve.pitch, 27);
     for (MenuPage page : {MenuPage::kFirst, MenuPage::kKeys, MenuPage::kPad}) {
         for (int rows = 1; rows <= 16; ++rows) {
             const RowPlaces places = PlaceRows(page, rows);
