@@ -2,7 +2,9 @@
 // Down as many times as the row it wants lies below the top: the first page from the options'
 // table (host/player_options.h), the pages of keys and buttons from the actions
 // (platform/bindings.h).
-//   node options_rows.mjs     prints the first page's rows, with and without the window size
+//   node options_rows.mjs                 the first page's rows, with and without the window size
+//   node options_rows.mjs place Keys      the place of a row where the window can be sized
+//   node options_rows.mjs action Fire     the place of an action on the pages of keys and buttons
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -85,8 +87,14 @@ export function actionPlace(name) {
   return place;
 }
 
+// From the command line (tools/setup/make_screenshots.sh): the place of a row of the first page
+// where the window can be sized ("place Keys"), or of an action ("action Fire").
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
-  console.log(`sized: ${firstPageRows({ sized: true }).join(", ")}`);
-  console.log(`in a page: ${firstPageRows({ sized: false }).join(", ")}`);
-  console.log(`fire: ${actionPlace("Fire")}`);
+  const [what, name] = process.argv.slice(2);
+  if (what === "place") console.log(firstPagePlace(name, { sized: true }));
+  else if (what === "action") console.log(actionPlace(name));
+  else {
+    console.log(`sized: ${firstPageRows({ sized: true }).join(", ")}`);
+    console.log(`in a page: ${firstPageRows({ sized: false }).join(", ")}`);
+  }
 }
