@@ -1,9 +1,9 @@
 #pragma once
 // What the options screen shows and how the player moves through it: the first page (the
 // options of host/player_options.h in the table's order, then keys, pad buttons, back to
-// defaults, close), a page of keys and a page of pad buttons, each action of which is rebound by choosing it and pressing
-// the new key or button. Plain rules over the player's settings: the screen around them draws
-// the menu and applies what changed.
+// defaults, close), a page of keys and a page of pad buttons, each action of which is rebound
+// by choosing it and pressing the new key or button. Plain rules over the player's settings:
+// the screen around them draws the menu and applies what changed.
 
 #include <cstdint>
 

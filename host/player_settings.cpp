@@ -131,9 +131,8 @@ bool ReadYesNo(const std::string& value, bool* on) {
 // A whole number of the option's range.
 bool ReadWhole(const PlayerOptionRow& o, const std::string& value, int32_t* read) {
     uint64_t n = 0;
-    if (!ParseDecimal(value, static_cast<uint64_t>(o.range.most), &n) || n < static_cast<uint64_t>(o.range.least)) {
-        return false;
-    }
+    const bool whole = ParseDecimal(value, static_cast<uint64_t>(o.range.most), &n);
+    if (!whole || n < static_cast<uint64_t>(o.range.least)) return false;
     *read = static_cast<int32_t>(n);
     return true;
 }

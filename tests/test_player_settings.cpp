@@ -134,7 +134,8 @@ TEST(PlayerSettingsText, AFileWrittenBeforeReadsTheSameAndIsWrittenWithTheSameLi
 // back the same; the values beyond its range are named and leave the default.
 TEST(PlayerSettingsText, EveryValueOfEveryOptionReadsBackAndThoseBeyondItsRangeAreNamed) {
     for (const PlayerOptionRow& option : kPlayerOptions) {
-        const std::string heading = "[" + std::string(kPlayerSections[static_cast<int>(option.section)].name) + "]";
+        const PlayerSectionRow& section = kPlayerSections[static_cast<size_t>(option.section)];
+        const std::string heading = "[" + std::string(section.name) + "]";
         std::vector<int32_t> values;
         if (option.form == OptionForm::kScale) values.push_back(kAutoScale);
         for (int32_t v = option.range.least; v <= option.range.most; v += option.range.step) values.push_back(v);
@@ -155,8 +156,8 @@ TEST(PlayerSettingsText, EveryValueOfEveryOptionReadsBackAndThoseBeyondItsRangeA
             std::vector<SettingsProblem> problems;
             EXPECT_EQ(ParseSettingsText(heading + "\n" + line + "\n", &problems), PlayerSettings{}) << line;
             ASSERT_EQ(problems.size(), 1u) << line;
-            EXPECT_EQ(problems[0].what.rfind(heading + " " + option.name + ": \"" + std::to_string(beyond) + "\" is not ", 0), 0u)
-                << problems[0].what;
+            const std::string named = heading + " " + option.name + ": \"" + std::to_string(beyond) + "\" is not ";
+            EXPECT_EQ(problems[0].what.rfind(named, 0), 0u) << problems[0].what;
         }
     }
 }
