@@ -4,12 +4,25 @@
 
 namespace {
 
-constexpr int kFirstPageRows = 8;
+constexpr int kRowsBelowOptions = 4;                // keys, pad, defaults, close
 constexpr int kKeysPageRows = kActionCount + 1;     // the actions, back
 constexpr int kPadPageRows = kActionCount + 2;      // the actions, the swap, back
 
-// The window size row is left out where the window cannot be sized.
-int FirstRowOffset(const OptionsMenu& menu) { return menu.windowCanBeSized ? 0 : 1; }
+bool ShownOnFirstPage(const OptionsMenu& menu, const PlayerOptionRow& option) {
+    switch (option.place) {
+        case OptionPlace::kRow:
+        case OptionPlace::kHeardRow: return true;
+        case OptionPlace::kRowWhereSized: return menu.windowCanBeSized;
+        case OptionPlace::kFileOnly: return false;
+    }
+    return false;
+}
+
+int ShownOptions(const OptionsMenu& menu) {
+    int shown = 0;
+    for (const PlayerOptionRow& option : kPlayerOptions) shown += ShownOnFirstPage(menu, option);
+    return shown;
+}
 
 MenuResult Changed() { return MenuResult{true, false, false}; }
 MenuResult Nothing() { return MenuResult{}; }
@@ -22,26 +35,43 @@ int32_t NextScale(int32_t scale, int32_t largest, int step) {
     return ((scale + step) % count + count) % count;
 }
 
-MenuResult ChangeVolume(PlayerSettings* s, int step) {
-    const int32_t volume = std::clamp(s->volume + step * kVolumeStep, 0, kFullVolume);
-    const bool changed = volume != s->volume;
-    s->volume = volume;
-    return MenuResult{changed, true, false};
+// The value after this one, or before it, round the range.
+int32_t NextInRange(int32_t value, const OptionRange& range, int step) {
+    const int32_t count = range.most - range.least + 1;
+    return ((value - range.least + step) % count + count) % count + range.least;
+}
+
+// The option's value after Left, Right or Choose (step -1 for Left, 1 otherwise).
+int32_t ChangedValue(const OptionsMenu& menu, const PlayerOptionRow& option, int32_t value, int step,
+                     bool chosen) {
+    switch (option.form) {
+        case OptionForm::kScale: return NextScale(value, std::min(menu.largestScale, option.range.most), step);
+        case OptionForm::kYesNo:
+        case OptionForm::kLanguage: return NextInRange(value, option.range, step);
+        case OptionForm::kPercent:
+            if (chosen) return value;
+            return std::clamp(value + step * option.range.step, option.range.least, option.range.most);
+    }
+    return value;
+}
+
+MenuResult ChangeOption(const OptionsMenu& menu, const PlayerOptionRow& option, PlayerSettings* s, int step,
+                        bool chosen) {
+    const int32_t before = option.get(*s);
+    const int32_t after = ChangedValue(menu, option, before, step, chosen);
+    option.set(s, after);
+    return MenuResult{after != before, option.place == OptionPlace::kHeardRow, false};
 }
 
 // Left, Right or Choose on a row of the first page (step -1 for Left, 1 otherwise).
 MenuResult ChangeFirstRow(OptionsMenu* menu, PlayerSettings* s, int step, bool chosen) {
-    switch (FirstPageRow(*menu, menu->row)) {
-        case FirstRow::kWindowSize: s->scale = NextScale(s->scale, menu->largestScale, step); return Changed();
-        case FirstRow::kFullscreen: s->fullscreen = !s->fullscreen; return Changed();
-        case FirstRow::kLanguage:
-            s->language = s->language == Language::kEnglish ? Language::kJapanese : Language::kEnglish;
-            return Changed();
-        case FirstRow::kVolume: return chosen ? MenuResult{false, true, false} : ChangeVolume(s, step);
+    const FirstRow row = FirstPageRow(*menu, menu->row);
+    if (IsOptionRow(row)) return ChangeOption(*menu, OptionRow(OptionOfRow(row)), s, step, chosen);
+    switch (row) {
         case FirstRow::kKeys:
         case FirstRow::kPad:
             if (!chosen) return Nothing();
-            menu->page = FirstPageRow(*menu, menu->row) == FirstRow::kKeys ? MenuPage::kKeys : MenuPage::kPad;
+            menu->page = row == FirstRow::kKeys ? MenuPage::kKeys : MenuPage::kPad;
             menu->row = 0;
             return Nothing();
         case FirstRow::kDefaults:
@@ -49,14 +79,14 @@ MenuResult ChangeFirstRow(OptionsMenu* menu, PlayerSettings* s, int step, bool c
             *s = PlayerSettings{};
             return Changed();
         case FirstRow::kClose: return chosen ? MenuResult{false, false, true} : Nothing();
+        default: return Nothing();
     }
-    return Nothing();
 }
 
 void BackToFirstPage(OptionsMenu* menu) {
     const FirstRow from = menu->page == MenuPage::kKeys ? FirstRow::kKeys : FirstRow::kPad;
     menu->page = MenuPage::kFirst;
-    menu->row = static_cast<int>(from) - FirstRowOffset(*menu);
+    menu->row = FirstPagePlace(*menu, from);
 }
 
 MenuResult ChangeBindingRow(OptionsMenu* menu, PlayerSettings* s, bool chosen) {
@@ -95,7 +125,7 @@ OptionsMenu OpenedMenu(bool windowCanBeSized, int32_t largestScale) {
 
 int RowCount(const OptionsMenu& menu) {
     switch (menu.page) {
-        case MenuPage::kFirst: return kFirstPageRows - FirstRowOffset(menu);
+        case MenuPage::kFirst: return ShownOptions(menu) + kRowsBelowOptions;
         case MenuPage::kKeys: return kKeysPageRows;
         case MenuPage::kPad: return kPadPageRows;
     }
@@ -103,8 +133,27 @@ int RowCount(const OptionsMenu& menu) {
 }
 
 FirstRow FirstPageRow(const OptionsMenu& menu, int row) {
-    return static_cast<FirstRow>(row + FirstRowOffset(menu));
+    int place = 0;
+    for (const PlayerOptionRow& option : kPlayerOptions) {
+        if (!ShownOnFirstPage(menu, option)) continue;
+        if (place == row) return static_cast<FirstRow>(option.option);
+        ++place;
+    }
+    return static_cast<FirstRow>(kPlayerOptionCount + row - place);
 }
+
+int FirstPagePlace(const OptionsMenu& menu, FirstRow row) {
+    OptionsMenu first = menu;
+    first.page = MenuPage::kFirst;
+    for (int place = 0; place < RowCount(first); ++place) {
+        if (FirstPageRow(first, place) == row) return place;
+    }
+    return -1;
+}
+
+bool IsOptionRow(FirstRow row) { return static_cast<int>(row) < kPlayerOptionCount; }
+
+PlayerOption OptionOfRow(FirstRow row) { return static_cast<PlayerOption>(row); }
 
 int ActionAtRow(const OptionsMenu& menu, int row) {
     return menu.page != MenuPage::kFirst && row < kActionCount ? row : -1;

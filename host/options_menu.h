@@ -1,9 +1,9 @@
 #pragma once
-// What the options screen shows and how the player moves through it: the first page (window
-// size, fullscreen, language, volume, keys, pad buttons, back to defaults, close), a page of
-// keys and a page of pad buttons, each action of which is rebound by choosing it and pressing
-// the new key or button. Plain rules over the player's settings: the screen around them draws
-// the menu and applies what changed.
+// What the options screen shows and how the player moves through it: the first page (the
+// options of host/player_options.h in the table's order, then keys, pad buttons, back to
+// defaults, close), a page of keys and a page of pad buttons, each action of which is rebound
+// by choosing it and pressing the new key or button. Plain rules over the player's settings:
+// the screen around them draws the menu and applies what changed.
 
 #include <cstdint>
 
@@ -11,10 +11,15 @@
 
 enum class MenuPage : uint8_t { kFirst, kKeys, kPad };
 
-// The rows of the first page, from the top.
+// What a row of the first page is: an option, by its name in the table (the option's own
+// number), or one of the rows below the options.
 enum class FirstRow : uint8_t {
-    kWindowSize, kFullscreen, kLanguage, kVolume, kKeys, kPad, kDefaults, kClose
+#define NUI_FIRST_ROW(Name, ...) k##Name,
+    NUI_PLAYER_OPTION_LIST(NUI_FIRST_ROW)
+#undef NUI_FIRST_ROW
+    kKeys, kPad, kDefaults, kClose
 };
+static_assert(static_cast<int>(FirstRow::kKeys) == kPlayerOptionCount, "the options' rows come first");
 
 struct OptionsMenu {
     MenuPage page = MenuPage::kFirst;
@@ -33,14 +38,17 @@ struct MenuResult {
     bool closed = false;
 };
 
-constexpr int kVolumeStep = 10;
-
 // The menu as it opens.
 OptionsMenu OpenedMenu(bool windowCanBeSized, int32_t largestScale);
 
 // The rows of the menu's page, and what the row at a place is.
 int RowCount(const OptionsMenu& menu);
 FirstRow FirstPageRow(const OptionsMenu& menu, int row);
+// The place of a row of the first page, from 0 at the top, or -1 where it is not shown.
+int FirstPagePlace(const OptionsMenu& menu, FirstRow row);
+// Whether the row is an option's, and which.
+bool IsOptionRow(FirstRow row);
+PlayerOption OptionOfRow(FirstRow row);
 // On the pages of keys and buttons: the action at the row, or -1 for the rows below them
 // (the swap of confirm and back, back to the first page).
 int ActionAtRow(const OptionsMenu& menu, int row);

@@ -26,16 +26,23 @@ constexpr int32_t kSheetX = 60, kSheetY = 20, kSheetWidth = 520, kSheetHeight = 
 constexpr int32_t kEdge = 2;
 constexpr int32_t kTitlePoints = 20;
 constexpr int32_t kTitleY = 34;
-// The first page's rows, and the longer pages of keys and buttons.
-struct RowLayout {
-    int32_t points, top, pitch, labelX, valueX;
-};
-constexpr RowLayout kFirstRows{18, 92, 38, 100, 350};
-constexpr RowLayout kBindingRows{16, 84, 27, 100, 360};
 constexpr int32_t kCursorX = 68;
 constexpr int32_t kHeartWidth = 24, kHeartHeight = 22;
 constexpr int32_t kHelpPoints = 12;
 constexpr int32_t kHelpY = 410, kPadHelpY = 430, kNoteY = 390;
+// The first page's rows, and the longer pages of keys and buttons: the size and pitch they
+// have while there is room, where the first starts, the columns, and the line under them (the
+// note that the settings cannot be saved on the first page, the help on the others).
+struct RowLayout {
+    int32_t points, top, pitch, labelX, valueX, bottom;
+};
+constexpr RowLayout kFirstRows{18, 92, 38, 100, 350, kNoteY};
+constexpr RowLayout kBindingRows{16, 84, 27, 100, 360, kHelpY};
+// Rows that do not fit close up, down to a pitch that keeps a few pixels between them and
+// room for the heart, and then shrink, down to the smallest size.
+constexpr int32_t kRowGap = 2;        // between the last row and the line under it
+constexpr int32_t kRowLeading = 4;    // between a row's letters and the next row's
+constexpr int32_t kSmallestRowPoints = 10;
 // The game's frame shows through at half its brightness: each channel halved, the bit that
 // would run into the next channel masked off.
 constexpr uint16_t kHalfMask = 0x7BEF;
@@ -110,20 +117,32 @@ struct Row {
     std::string value;
 };
 
+// An option's value as the screen shows it.
+std::string OptionValue(const PlayerOptionRow& option, int32_t value, Language language) {
+    switch (option.form) {
+        case OptionForm::kScale: return ScaleValue(value, language);
+        case OptionForm::kYesNo: return OnOff(value != 0, language);
+        case OptionForm::kLanguage: return static_cast<Language>(value) == Language::kEnglish ? "English" : "日本語";
+        case OptionForm::kPercent: return std::to_string(value) + "%";
+    }
+    return "";
+}
+
+OptionsText BelowOptionsText(FirstRow row) {
+    switch (row) {
+        case FirstRow::kKeys: return OptionsText::kKeys;
+        case FirstRow::kPad: return OptionsText::kPad;
+        case FirstRow::kDefaults: return OptionsText::kDefaults;
+        default: return OptionsText::kClose;
+    }
+}
+
 Row FirstPageRowText(const OptionsMenu& menu, const PlayerSettings& s, int row) {
     const Language l = s.language;
-    switch (FirstPageRow(menu, row)) {
-        case FirstRow::kWindowSize: return {Line(OptionsText::kWindowSize, l), ScaleValue(s.scale, l)};
-        case FirstRow::kFullscreen: return {Line(OptionsText::kFullscreen, l), OnOff(s.fullscreen, l)};
-        case FirstRow::kLanguage:
-            return {Line(OptionsText::kLanguage, l), l == Language::kEnglish ? "English" : "日本語"};
-        case FirstRow::kVolume: return {Line(OptionsText::kVolume, l), std::to_string(s.volume) + "%"};
-        case FirstRow::kKeys: return {Line(OptionsText::kKeys, l), ""};
-        case FirstRow::kPad: return {Line(OptionsText::kPad, l), ""};
-        case FirstRow::kDefaults: return {Line(OptionsText::kDefaults, l), ""};
-        case FirstRow::kClose: return {Line(OptionsText::kClose, l), ""};
-    }
-    return {};
+    const FirstRow what = FirstPageRow(menu, row);
+    if (!IsOptionRow(what)) return {Line(BelowOptionsText(what), l), ""};
+    const PlayerOptionRow& option = OptionRow(OptionOfRow(what));
+    return {l == Language::kEnglish ? option.en : option.ja, OptionValue(option, option.get(s), l)};
 }
 
 Row BindingRowText(const OptionsMenu& menu, const PlayerSettings& s, int row) {
@@ -148,17 +167,20 @@ OptionsText TitleOf(MenuPage page) {
     }
 }
 
+const RowLayout& LayoutOf(MenuPage page) { return page == MenuPage::kFirst ? kFirstRows : kBindingRows; }
+
 void DrawRows(const OptionsMenu& menu, const PlayerSettings& s, uint16_t* picture) {
     const bool first = menu.page == MenuPage::kFirst;
-    const RowLayout& layout = first ? kFirstRows : kBindingRows;
+    const RowLayout& layout = LayoutOf(menu.page);
+    const RowPlaces places = PlaceRows(menu.page, RowCount(menu));
     for (int row = 0; row < RowCount(menu); ++row) {
         const Row text = first ? FirstPageRowText(menu, s, row) : BindingRowText(menu, s, row);
-        const int32_t y = layout.top + row * layout.pitch;
+        const int32_t y = places.top + row * places.pitch;
         const bool chosen = row == menu.row;
-        if (chosen) DrawHeart(picture, kCursorX, y + (CanvasPixelSize(layout.points) - kHeartHeight) / 2 + 2);
-        Print(picture, layout.labelX, y, layout.points, chosen ? kGold : kPink, text.label);
+        if (chosen) DrawHeart(picture, kCursorX, y + (CanvasPixelSize(places.points) - kHeartHeight) / 2 + 2);
+        Print(picture, layout.labelX, y, places.points, chosen ? kGold : kPink, text.label);
         const bool waiting = chosen && menu.capturing;
-        Print(picture, layout.valueX, y, layout.points, waiting ? kGold : kWhite, text.value);
+        Print(picture, layout.valueX, y, places.points, waiting ? kGold : kWhite, text.value);
     }
 }
 
@@ -179,6 +201,20 @@ void DrawHelp(const OptionsMenu& menu, const PlayerSettings& s, uint16_t* pictur
 }
 
 }  // namespace
+
+int32_t RowsBottom(MenuPage page) { return LayoutOf(page).bottom - kRowGap; }
+
+RowPlaces PlaceRows(MenuPage page, int rows) {
+    const RowLayout& layout = LayoutOf(page);
+    for (int32_t points = layout.points;; --points) {
+        const int32_t height = CanvasPixelSize(points);
+        // From the first row's top to the last one's.
+        const int32_t room = RowsBottom(page) - layout.top - height;
+        const int32_t pitch = rows > 1 ? std::min(layout.pitch, room / (rows - 1)) : layout.pitch;
+        const bool apart = pitch >= std::max(height + kRowLeading, kHeartHeight);
+        if (apart || points == kSmallestRowPoints) return RowPlaces{points, layout.top, pitch};
+    }
+}
 
 void DrawOptionsPicture(const OptionsMenu& menu, const PlayerSettings& settings,
                         const uint16_t* gameFrame, bool cannotSave, uint16_t* picture) {

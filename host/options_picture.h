@@ -6,6 +6,16 @@
 
 #include "host/options_menu.h"
 
+// Where the rows of a page go: their size in points, the first one's top and the pitch. They
+// keep the page's own size and pitch while they fit above the line under them (the note that
+// the settings cannot be saved on the first page, the help on the others), and close up, then
+// shrink, when there are more; RowsBottom is the lowest the last row's letters may reach.
+struct RowPlaces {
+    int32_t points, top, pitch;
+};
+RowPlaces PlaceRows(MenuPage page, int rows);
+int32_t RowsBottom(MenuPage page);
+
 // Draws the picture, kFrameWidth x kFrameHeight RGB565, over the frame (black when there is
 // none). With cannotSave, a note at the foot says that the settings cannot be saved.
 void DrawOptionsPicture(const OptionsMenu& menu, const PlayerSettings& settings,

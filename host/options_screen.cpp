@@ -31,22 +31,41 @@ void Redraw() {
     OverlayShow(screen.picture);
 }
 
+// An option read where it is needed, with nothing to carry out when it changes.
+template <typename T>
+void NoEffect(T) {}
+
+// What carries out a change of each option, from its row, and whether it runs at start-up too.
+struct Effect {
+    void (*apply)(const PlayerSettings&);
+    OptionEffect when;
+};
+constexpr Effect kEffects[] = {
+#define NUI_OPTION_EFFECT(Name, field, type, initial, section, form, range, place, ja, en, effect, when, \
+                          comment)                                                                   \
+    {[](const PlayerSettings& s) { effect(s.field); }, OptionEffect::k##when},
+    NUI_PLAYER_OPTION_LIST(NUI_OPTION_EFFECT)
+#undef NUI_OPTION_EFFECT
+};
+
+bool OptionChanged(const PlayerOptionRow& option, const PlayerSettings& before, const PlayerSettings& after) {
+    return option.get(after) != option.get(before);
+}
+
 // What changed between two settings goes to the platform and the texts...
 void ApplyChanges(const PlayerSettings& before, const PlayerSettings& after) {
-    if (after.language != before.language) SetLanguage(after.language);
+    for (const PlayerOptionRow& option : kPlayerOptions) {
+        if (OptionChanged(option, before, after)) kEffects[static_cast<int>(option.option)].apply(after);
+    }
     if (!(after.bindings == before.bindings)) UseBindings(after.bindings);
-    if (after.volume != before.volume) SoundSetVolume(after.volume);
-    if (after.scale != before.scale) WindowSetScale(after.scale);
-    if (after.fullscreen != before.fullscreen) WindowSetFullscreen(after.fullscreen);
 }
 
 // ...and into the kept settings; what the command line set for this run and the player left
 // alone stays as the file has it.
 void KeepChanges(const PlayerSettings& before, const PlayerSettings& after, PlayerSettings* kept) {
-    if (after.scale != before.scale) kept->scale = after.scale;
-    if (after.fullscreen != before.fullscreen) kept->fullscreen = after.fullscreen;
-    if (after.language != before.language) kept->language = after.language;
-    if (after.volume != before.volume) kept->volume = after.volume;
+    for (const PlayerOptionRow& option : kPlayerOptions) {
+        if (OptionChanged(option, before, after)) option.set(kept, option.get(after));
+    }
     if (!(after.bindings == before.bindings)) kept->bindings = after.bindings;
 }
 
@@ -133,9 +152,10 @@ void FullscreenChanged(bool on) {
 }  // namespace
 
 void ApplyPlayerSettings(const PlayerSettings& inEffect, const SettingsPlace& place) {
-    SetLanguage(inEffect.language);
+    for (const Effect& effect : kEffects) {
+        if (effect.when == OptionEffect::kFromStart) effect.apply(inEffect);
+    }
     UseBindings(inEffect.bindings);
-    SoundSetVolume(inEffect.volume);
     const std::string folder = SettingsFolder(place);
     if (!folder.empty()) UseGamePadMappings(folder + "/" + kPadMappingsFile);
 }

@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr char kWindow[] = "window";
-constexpr char kTexts[] = "texts";
-constexpr char kSound[] = "sound";
 constexpr char kKeys[] = "keys";
 constexpr char kPad[] = "pad";
 constexpr char kAuto[] = "auto";
@@ -33,7 +30,45 @@ constexpr char kHead[] =
 
 const char* YesNo(bool on) { return on ? "yes" : "no"; }
 
-std::string ScaleText(int32_t scale) { return scale == kAutoScale ? kAuto : std::to_string(scale); }
+// "a", "a and b", "a, b and c".
+std::string Listed(const std::vector<std::string>& words) {
+    std::string text;
+    for (size_t n = 0; n < words.size(); ++n) {
+        if (n > 0) text += n + 1 == words.size() ? " and " : ", ";
+        text += words[n];
+    }
+    return text;
+}
+
+// An option's value as the file writes it.
+std::string ValueText(const PlayerOptionRow& o, int32_t value) {
+    switch (o.form) {
+        case OptionForm::kScale: return value == kAutoScale ? kAuto : std::to_string(value);
+        case OptionForm::kYesNo: return YesNo(value != 0);
+        case OptionForm::kLanguage: return static_cast<Language>(value) == Language::kEnglish ? "en" : "ja";
+        case OptionForm::kPercent: return std::to_string(value);
+    }
+    return "";
+}
+
+// The comment's lines, each with a "# " before it.
+std::string CommentLines(const char* comment) {
+    std::string text = "# ";
+    for (const char* c = comment; *c != '\0'; ++c) {
+        text += *c;
+        if (*c == '\n') text += "# ";
+    }
+    return text + "\n";
+}
+
+std::string OptionsSection(const PlayerSectionRow& section, const PlayerSettings& s) {
+    std::string text = "\n[" + std::string(section.name) + "]\n";
+    for (const PlayerOptionRow& o : kPlayerOptions) {
+        if (o.section != section.section) continue;
+        text += CommentLines(o.comment) + o.name + " = " + ValueText(o, o.get(s)) + "\n";
+    }
+    return text;
+}
 
 std::string KeysSection(const Bindings& b) {
     std::string text =
@@ -63,6 +98,15 @@ std::string PadSection(const Bindings& b) {
     return text;
 }
 
+// Every section's heading, in the file's order.
+std::array<const char*, kPlayerSectionCount + 2> SectionNames() {
+    std::array<const char*, kPlayerSectionCount + 2> names{};
+    for (int n = 0; n < kPlayerSectionCount; ++n) names[n] = kPlayerSections[n].name;
+    names[kPlayerSectionCount] = kKeys;
+    names[kPlayerSectionCount + 1] = kPad;
+    return names;
+}
+
 std::string Quoted(const std::string& value) { return "\"" + Printable(value) + "\""; }
 
 int ActionNamed(const std::string& name) {
@@ -82,6 +126,51 @@ bool ReadYesNo(const std::string& value, bool* on) {
         return true;
     }
     return false;
+}
+
+// A whole number of the option's range.
+bool ReadWhole(const PlayerOptionRow& o, const std::string& value, int32_t* read) {
+    uint64_t n = 0;
+    const bool whole = ParseDecimal(value, static_cast<uint64_t>(o.range.most), &n);
+    if (!whole || n < static_cast<uint64_t>(o.range.least)) return false;
+    *read = static_cast<int32_t>(n);
+    return true;
+}
+
+// An option's value as its form reads it: false for one it does not take.
+bool ReadValue(const PlayerOptionRow& o, const std::string& value, int32_t* read) {
+    switch (o.form) {
+        case OptionForm::kScale:
+            if (value != kAuto) return ReadWhole(o, value, read);
+            *read = kAutoScale;
+            return true;
+        case OptionForm::kYesNo: {
+            bool on = false;
+            if (!ReadYesNo(value, &on)) return false;
+            *read = on;
+            return true;
+        }
+        case OptionForm::kLanguage: {
+            Language language = Language::kJapanese;
+            if (!ParseLanguage(value, &language)) return false;
+            *read = static_cast<int32_t>(language);
+            return true;
+        }
+        case OptionForm::kPercent: return ReadWhole(o, value, read);
+    }
+    return false;
+}
+
+// What the form takes, as the message on a bad value says it.
+std::string Takes(const PlayerOptionRow& o) {
+    const std::string range = std::to_string(o.range.least) + " to " + std::to_string(o.range.most);
+    switch (o.form) {
+        case OptionForm::kScale: return "auto or a whole number from " + range;
+        case OptionForm::kYesNo: return "yes or no";
+        case OptionForm::kLanguage: return "ja or en";
+        case OptionForm::kPercent: return "a whole number from " + range;
+    }
+    return "";
 }
 
 // Reads the entries one by one into the settings, noting each problem.
@@ -107,36 +196,23 @@ struct SettingsReader {
         return e.section.empty() ? name : "[" + Printable(e.section) + "] " + name;
     }
 
-    void Window(const IniEntry& e) {
-        if (e.name == "scale") {
-            uint64_t n = 0;
-            if (e.value == kAuto) {
-                settings.scale = kAutoScale;
-            } else if (ParseDecimal(e.value, kLargestScale, &n) && n >= 1) {
-                settings.scale = static_cast<int32_t>(n);
-            } else {
-                Problem(e, Quoted(e.value) + " is not auto or a whole number from 1 to 8");
-            }
-        } else if (e.name == "fullscreen") {
-            if (!ReadYesNo(e.value, &settings.fullscreen)) Problem(e, Quoted(e.value) + " is not yes or no");
+    void Option(const IniEntry& e, const PlayerOptionRow& o) {
+        int32_t value = 0;
+        if (ReadValue(o, e.value, &value)) {
+            o.set(&settings, value);
         } else {
-            Ignored(e, "no such setting (the window has scale and fullscreen)");
+            Problem(e, Quoted(e.value) + " is not " + Takes(o));
         }
     }
 
-    void Texts(const IniEntry& e) {
-        if (e.name != "language") return Ignored(e, "no such setting (the texts have language)");
-        if (!ParseLanguage(e.value, &settings.language)) Problem(e, Quoted(e.value) + " is not ja or en");
-    }
-
-    void Sound(const IniEntry& e) {
-        if (e.name != "volume") return Ignored(e, "no such setting (the sound has volume)");
-        uint64_t n = 0;
-        if (ParseDecimal(e.value, kFullVolume, &n)) {
-            settings.volume = static_cast<int32_t>(n);
-        } else {
-            Problem(e, Quoted(e.value) + " is not a whole number from 0 to 100");
+    void InSection(const IniEntry& e, const PlayerSectionRow& section) {
+        std::vector<std::string> names;
+        for (const PlayerOptionRow& o : kPlayerOptions) {
+            if (o.section != section.section) continue;
+            if (e.name == o.name) return Option(e, o);
+            names.push_back(o.name);
         }
+        Ignored(e, "no such setting (" + std::string(section.has) + " " + Listed(names) + ")");
     }
 
     // Binds a key or button given by the text, unless an earlier line of the text bound it.
@@ -210,11 +286,13 @@ struct SettingsReader {
     }
 
     void Take(const IniEntry& e) {
-        if (e.section == kWindow) return Window(e);
-        if (e.section == kTexts) return Texts(e);
-        if (e.section == kSound) return Sound(e);
+        for (const PlayerSectionRow& section : kPlayerSections) {
+            if (e.section == section.name) return InSection(e, section);
+        }
         if (e.section == kKeys || e.section == kPad) return Binding(e);
-        Ignored(e, "no such setting (the sections are [window], [texts], [sound], [keys] and [pad])");
+        std::vector<std::string> sections;
+        for (const char* name : SectionNames()) sections.push_back("[" + std::string(name) + "]");
+        Ignored(e, "no such setting (the sections are " + Listed(sections) + ")");
     }
 
     // Takes the line, and says what the game plays with when it cannot: an earlier line's value,
@@ -243,18 +321,7 @@ struct SettingsReader {
 
 std::string SettingsText(const PlayerSettings& s) {
     std::string text = kHead;
-    text += "\n[" + std::string(kWindow) + "]\n"
-            "# The window's size as a whole multiple of 640 x 480, 1 to 8, or auto: the largest of\n"
-            "# 1 and 2 that fits the desktop.\n"
-            "scale = " + ScaleText(s.scale) + "\n"
-            "# yes: the game starts in fullscreen.\n"
-            "fullscreen = " + YesNo(s.fullscreen) + "\n";
-    text += "\n[" + std::string(kTexts) + "]\n"
-            "# The language of the texts on the screen: ja, Japanese, or en, English.\n"
-            "language = " + std::string(s.language == Language::kEnglish ? "en" : "ja") + "\n";
-    text += "\n[" + std::string(kSound) + "]\n"
-            "# The volume of the sound effects, in per cent: 0 to 100.\n"
-            "volume = " + std::to_string(s.volume) + "\n";
+    for (const PlayerSectionRow& section : kPlayerSections) text += OptionsSection(section, s);
     text += KeysSection(s.bindings);
     text += PadSection(s.bindings);
     return text;
@@ -273,7 +340,7 @@ PlayerSettings ParseSettingsText(const std::string& text, std::vector<SettingsPr
 
 bool HasSettingsSection(const std::string& text) {
     for (const IniEntry& e : ParseIniText(text).entries) {
-        for (const char* section : {kWindow, kTexts, kSound, kKeys, kPad}) {
+        for (const char* section : SectionNames()) {
             if (e.section == section) return true;
         }
     }

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <initializer_list>
+#include <vector>
 
 #include "host/options_menu.h"
 
@@ -36,16 +37,17 @@ TEST(OptionsMenu, EachRowOfTheFirstPageChangesItsSetting) {
         PlayerSettings expected;
         bool sample;
     } cases[] = {
-        {FirstRow::kWindowSize, {In::kRight}, {1}, false},
-        {FirstRow::kWindowSize, {In::kRight, In::kRight, In::kRight}, {3}, false},
-        {FirstRow::kWindowSize, {In::kRight, In::kRight, In::kRight, In::kRight}, {kAutoScale}, false},
-        {FirstRow::kWindowSize, {In::kLeft}, {3}, false},
-        {FirstRow::kWindowSize, {In::kChoose, In::kChoose}, {2}, false},
-        {FirstRow::kFullscreen, {In::kRight}, {kAutoScale, true}, false},
-        {FirstRow::kFullscreen, {In::kLeft, In::kChoose}, {kAutoScale, false}, false},
-        {FirstRow::kLanguage, {In::kRight}, {kAutoScale, false, Language::kEnglish}, false},
-        {FirstRow::kVolume, {In::kLeft, In::kLeft}, {kAutoScale, false, Language::kJapanese, 80}, true},
-        {FirstRow::kVolume, {In::kRight}, {kAutoScale, false, Language::kJapanese, 100}, true},
+        {FirstRow::kScale, {In::kRight}, {.scale = 1}, false},
+        {FirstRow::kScale, {In::kRight, In::kRight, In::kRight}, {.scale = 3}, false},
+        {FirstRow::kScale, {In::kRight, In::kRight, In::kRight, In::kRight}, {.scale = kAutoScale}, false},
+        {FirstRow::kScale, {In::kLeft}, {.scale = 3}, false},
+        {FirstRow::kScale, {In::kChoose, In::kChoose}, {.scale = 2}, false},
+        {FirstRow::kFullscreen, {In::kRight}, {.fullscreen = true}, false},
+        {FirstRow::kFullscreen, {In::kLeft, In::kChoose}, {.fullscreen = false}, false},
+        {FirstRow::kLanguage, {In::kRight}, {.language = Language::kEnglish}, false},
+        {FirstRow::kLanguage, {In::kLeft, In::kChoose}, {.language = Language::kJapanese}, false},
+        {FirstRow::kVolume, {In::kLeft, In::kLeft}, {.volume = 80}, true},
+        {FirstRow::kVolume, {In::kRight}, {.volume = 100}, true},
         {FirstRow::kVolume, {In::kChoose}, {}, true},
     };
     for (const auto& c : cases) {
@@ -58,16 +60,29 @@ TEST(OptionsMenu, EachRowOfTheFirstPageChangesItsSetting) {
     }
 }
 
+// The first page's rows from the top.
+std::vector<FirstRow> RowsOf(const OptionsMenu& menu) {
+    std::vector<FirstRow> rows;
+    for (int row = 0; row < RowCount(menu); ++row) rows.push_back(FirstPageRow(menu, row));
+    return rows;
+}
+
 TEST(OptionsMenu, UpAndDownGoRoundAndThePageWithoutAWindowSizeHasNoSuchRow) {
     Walk w;
-    EXPECT_EQ(RowCount(w.menu), 8);
     w.Do({In::kUp});
     EXPECT_EQ(FirstPageRow(w.menu, w.menu.row), FirstRow::kClose);
     w.Do({In::kDown});
-    EXPECT_EQ(FirstPageRow(w.menu, w.menu.row), FirstRow::kWindowSize);
+    EXPECT_EQ(w.menu.row, 0);
+    std::vector<FirstRow> sized = RowsOf(w.menu);
+    ASSERT_EQ(sized.size(), static_cast<size_t>(kPlayerOptionCount + 4)) << "every option has its row";
+    EXPECT_EQ(std::vector<FirstRow>(sized.end() - 4, sized.end()),
+              (std::vector<FirstRow>{FirstRow::kKeys, FirstRow::kPad, FirstRow::kDefaults, FirstRow::kClose}));
+    for (int row = 0; row < RowCount(w.menu); ++row) EXPECT_EQ(FirstPagePlace(w.menu, sized[row]), row);
+
     const OptionsMenu page = OpenedMenu(false, 1);
-    EXPECT_EQ(RowCount(page), 7);
-    EXPECT_EQ(FirstPageRow(page, 0), FirstRow::kFullscreen);
+    std::erase(sized, FirstRow::kScale);
+    EXPECT_EQ(RowsOf(page), sized) << "the same rows in the same order, without the window size";
+    EXPECT_EQ(FirstPagePlace(page, FirstRow::kScale), -1);
 }
 
 TEST(OptionsMenu, AScaleFromALargerDesktopStepsBackIntoThisOne) {
@@ -146,7 +161,8 @@ TEST(OptionsMenu, AButtonIsReboundAndTheSwapIsARowOfThePadPage) {
     EXPECT_EQ(RowCount(w.menu), kActionCount + 2);
     EXPECT_FALSE(TakeButton(&w.menu, &w.settings, SDL_CONTROLLER_BUTTON_Y).settingsChanged)
         << "nothing is taken before an action is chosen";
-    w.Do({In::kDown, In::kDown, In::kDown, In::kDown, In::kChoose});  // fire
+    for (int n = 0; n < Index(Action::kFire); ++n) w.Do({In::kDown});
+    w.Do({In::kChoose});
     EXPECT_FALSE(TakeKey(&w.menu, &w.settings, SDL_SCANCODE_Z).settingsChanged)
         << "the page of buttons takes no key";
     EXPECT_TRUE(TakeButton(&w.menu, &w.settings, SDL_CONTROLLER_BUTTON_Y).settingsChanged);

@@ -86,4 +86,30 @@ TEST_F(OptionsPicture, TheCursorTheLanguageAndTheNote) {
     EXPECT_NE(sized, unsized);
 }
 
+// The rows are placed by their number: the eight rows of the first page and the twelve of the
+// pad's keep the places they were drawn at by hand, and however many rows a page has, the last
+// one's letters end above the note (the first page) or the help (the others), and no row's run
+// into the next one's.
+TEST(OptionsRows, HoweverManyRowsAPageHasTheyEndAboveTheLinesUnderThem) {
+    const RowPlaces eight = PlaceRows(MenuPage::kFirst, 8);
+    EXPECT_EQ(eight.points, 18);
+    EXPECT_EQ(eight.top, 92);
+    EXPECT_EQ(eight.pitch, 38);
+    const RowPlaces twelve = PlaceRows(MenuPage::kPad, kActionCount + 2);
+    EXPECT_EQ(twelve.points, 16);
+    EXPECT_EQ(twelve.top, 84);
+    EXPECT_EQ(twelve.pitch, 27);
+    for (MenuPage page : {MenuPage::kFirst, MenuPage::kKeys, MenuPage::kPad}) {
+        for (int rows = 1; rows <= 16; ++rows) {
+            const RowPlaces places = PlaceRows(page, rows);
+            const int32_t height = CanvasPixelSize(places.points);
+            const int32_t lastEnds = places.top + (rows - 1) * places.pitch + height;
+            EXPECT_LE(lastEnds, RowsBottom(page)) << rows << " rows";
+            EXPECT_GT(places.pitch, height) << rows << " rows";
+        }
+    }
+    EXPECT_LT(RowsBottom(MenuPage::kFirst), 390) << "above the note";
+    EXPECT_LT(RowsBottom(MenuPage::kKeys), 410) << "above the help";
+}
+
 }  // namespace

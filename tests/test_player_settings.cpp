@@ -87,6 +87,101 @@ TEST(PlayerSettingsText, WhatIsWrittenReadsBackTheSame) {
     EXPECT_TRUE(problems.empty());
 }
 
+// The window's, the texts' and the sound's sections of a file as the game has written it.
+constexpr char kWrittenBefore[] =
+    "[window]\n"
+    "# The window's size as a whole multiple of 640 x 480, 1 to 8, or auto: the largest of\n"
+    "# 1 and 2 that fits the desktop.\n"
+    "scale = 3\n"
+    "# yes: the game starts in fullscreen.\n"
+    "fullscreen = yes\n"
+    "\n"
+    "[texts]\n"
+    "# The language of the texts on the screen: ja, Japanese, or en, English.\n"
+    "language = en\n"
+    "\n"
+    "[sound]\n"
+    "# The volume of the sound effects, in per cent: 0 to 100.\n"
+    "volume = 40\n";
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t from = 0;
+    for (size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
+        lines.push_back(text.substr(from, end - from));
+    }
+    return lines;
+}
+
+// A file written before reads as it did, and the same settings are written with the same lines
+// in the same order (a new option only adds lines of its own).
+TEST(PlayerSettingsText, AFileWrittenBeforeReadsTheSameAndIsWrittenWithTheSameLines) {
+    std::vector<SettingsProblem> problems;
+    const PlayerSettings read = ParseSettingsText(kWrittenBefore, &problems);
+    EXPECT_TRUE(problems.empty());
+    const PlayerSettings expected{.scale = 3, .fullscreen = true, .language = Language::kEnglish, .volume = 40};
+    EXPECT_EQ(read, expected);
+    const std::vector<std::string> written = Lines(SettingsText(read));
+    size_t at = 0;
+    for (const std::string& line : Lines(kWrittenBefore)) {
+        while (at < written.size() && written[at] != line) ++at;
+        ASSERT_LT(at, written.size()) << "written without, or out of its order: " << line;
+        ++at;
+    }
+}
+
+// Every value of every option of the table is written as a line under its section and reads
+// back the same; the values beyond its range are named and leave the default.
+TEST(PlayerSettingsText, EveryValueOfEveryOptionReadsBackAndThoseBeyondItsRangeAreNamed) {
+    for (const PlayerOptionRow& option : kPlayerOptions) {
+        const PlayerSectionRow& section = kPlayerSections[static_cast<size_t>(option.section)];
+        const std::string heading = "[" + std::string(section.name) + "]";
+        std::vector<int32_t> values;
+        if (option.form == OptionForm::kScale) values.push_back(kAutoScale);
+        for (int32_t v = option.range.least; v <= option.range.most; v += option.range.step) values.push_back(v);
+        for (int32_t value : values) {
+            PlayerSettings s;
+            option.set(&s, value);
+            const std::string text = SettingsText(s);
+            std::vector<SettingsProblem> problems;
+            EXPECT_EQ(ParseSettingsText(text, &problems), s) << option.name << " " << value;
+            EXPECT_TRUE(problems.empty()) << option.name << " " << value;
+            const size_t line = text.find("\n" + std::string(option.name) + " = ", text.find(heading));
+            EXPECT_NE(line, std::string::npos) << option.name << " under " << heading;
+            EXPECT_LT(line, text.find("\n[", text.find(heading) + 1)) << option.name << " under " << heading;
+        }
+        for (int32_t beyond : {option.range.most + 1, option.range.least - 1}) {
+            if (beyond < 0 || (option.form == OptionForm::kScale && beyond == kAutoScale)) continue;
+            const std::string line = std::string(option.name) + " = " + std::to_string(beyond);
+            std::vector<SettingsProblem> problems;
+            EXPECT_EQ(ParseSettingsText(heading + "\n" + line + "\n", &problems), PlayerSettings{}) << line;
+            ASSERT_EQ(problems.size(), 1u) << line;
+            const std::string named = heading + " " + option.name + ": \"" + std::to_string(beyond) + "\" is not ";
+            EXPECT_EQ(problems[0].what.rfind(named, 0), 0u) << problems[0].what;
+        }
+    }
+}
+
+// A name its section does not have is told every name the section has, in the table's order.
+TEST(PlayerSettingsText, ANameASectionDoesNotHaveIsToldTheNamesItHas) {
+    for (const PlayerSectionRow& section : kPlayerSections) {
+        const std::string heading = "[" + std::string(section.name) + "]";
+        std::vector<SettingsProblem> problems;
+        ParseSettingsText(heading + "\nnonesuch = 1\n", &problems);
+        ASSERT_EQ(problems.size(), 1u) << heading;
+        const std::string& what = problems[0].what;
+        const std::string begins = heading + " nonesuch: no such setting (" + section.has + " ";
+        EXPECT_EQ(what.rfind(begins, 0), 0u) << what;
+        EXPECT_EQ(what.back(), ')') << what;
+        size_t at = begins.size();
+        for (const PlayerOptionRow& option : kPlayerOptions) {
+            if (option.section != section.section) continue;
+            at = what.find(option.name, at);
+            ASSERT_NE(at, std::string::npos) << option.name << " in " << what;
+        }
+    }
+}
+
 TEST(PlayerSettingsText, EachBadLineIsNamedAndGetsItsDefault) {
     const struct {
         const char* text;

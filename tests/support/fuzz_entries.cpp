@@ -57,8 +57,13 @@ std::string CheckNoneDoubled(const std::array<int32_t, kActionCount>& bound, int
 }
 
 std::string CheckSettings(const PlayerSettings& s) {
-    if (s.scale < kAutoScale || s.scale > kLargestScale) return "scale out of range: " + std::to_string(s.scale);
-    if (s.volume < 0 || s.volume > kFullVolume) return "volume out of range: " + std::to_string(s.volume);
+    for (const PlayerOptionRow& option : kPlayerOptions) {
+        const int32_t value = option.get(s);
+        const bool isAuto = option.form == OptionForm::kScale && value == kAutoScale;
+        if (!isAuto && (value < option.range.least || value > option.range.most)) {
+            return std::string(option.name) + " out of range: " + std::to_string(value);
+        }
+    }
     for (int a = 0; a < kActionCount; ++a) {
         if (a != static_cast<int>(Action::kOptions) && IsEscapeKey(s.bindings.keys[a])) return "Esc bound to another action";
     }

@@ -8,6 +8,7 @@ import path from "node:path";
 
 import { allPassed, check, checks, launchChromium, lookAtPage, press as hold, root, sleep,
          startServer, waitForTicks } from "./page_support.mjs";
+import { actionPlace, firstPagePlace } from "./options_rows.mjs";
 
 const buildFolder = path.resolve(process.argv[2] || path.join(root, "build-web"));
 const port = 8000 + (process.pid % 1000) + 200;
@@ -69,10 +70,11 @@ async function main() {
     check("and written anew with what was good", anew.includes("\nlanguage = en\n") &&
           anew.includes("\nvolume = 100\n"));
 
-    // Esc, the keys' page, the fire row, X; back and closed.
+    // Esc, the keys' page (a page has no window size), the fire row, X; back and closed.
     await page.evaluate(() => window.focus());
-    for (const key of ["Escape", "ArrowDown", "ArrowDown", "ArrowDown", "Enter", "ArrowDown",
-                       "ArrowDown", "ArrowDown", "ArrowDown", "Enter", "KeyX", "Escape", "Escape"]) {
+    const down = (count) => Array(count).fill("ArrowDown");
+    for (const key of ["Escape", ...down(firstPagePlace("Keys", { sized: false })), "Enter",
+                       ...down(actionPlace("Fire")), "Enter", "KeyX", "Escape", "Escape"]) {
       await press(page, key);
     }
     check("a key rebound on the options screen is stored",

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/kept_settings.h"
+#include "host/options_menu.h"
 #include "host/options_screen.h"
 #include "platform/bindings.h"
 #include "platform/files.h"
@@ -82,6 +83,13 @@ bool HoldUntilTraced(GameWindow& game, const std::string& key, const std::string
     return seen;
 }
 
+// The presses that go down from the top of a page to the row at the place, and choose it.
+std::vector<std::string> DownTo(int place) {
+    std::vector<std::string> keys(place, "Down");
+    keys.push_back("Return");
+    return keys;
+}
+
 TEST(WindowSettings, AWindowRunStartsAtTheFilesSizeLanguageAndKeys) {
     const std::string dir = FreshFolder("settings-start");
     GameWindow game(dir);
@@ -116,8 +124,10 @@ TEST(WindowSettings, EscOpensTheOptionsAndAKeyReboundThereIsKeptForTheNextStart)
     EXPECT_GT(Share(options, kSheetEdge, 100, 90, 340, 380), 0.01) << "the rows in the menus' pink";
 
     // The keys' page, the fire row, a press of X; then back, and closed.
-    for (const char* key : {"Down", "Down", "Down", "Down", "Return", "Down", "Down", "Down", "Down",
-                            "Return", "x", "Escape", "Escape"}) {
+    std::vector<std::string> keys = DownTo(FirstPagePlace(OpenedMenu(true, 1), FirstRow::kKeys));
+    for (const std::string& key : DownTo(static_cast<int>(Action::kFire))) keys.push_back(key);
+    keys.insert(keys.end(), {"x", "Escape", "Escape"});
+    for (const std::string& key : keys) {
         PressKey(key, 60ms);
         std::this_thread::sleep_for(60ms);
     }
@@ -145,7 +155,7 @@ protected:
     static void SetUpTestSuite() {
         SetDataFolder(NUI_ASSET_DIR);
         std::string error;
-        windowOpen_ = WindowOpen(WindowSettings{1, false}, &error) && CanvasOpenFont(&error);
+        windowOpen_ = WindowOpen(WindowSettings{.scale = 1}, &error) && CanvasOpenFont(&error);
         if (!windowOpen_) std::fprintf(stderr, "%s\n", error.c_str());
     }
     static void TearDownTestSuite() {
@@ -187,7 +197,8 @@ TEST_F(PadOptions, StartOpensItAndAPadAloneMovesThroughItAndClosesIt) {
     EXPECT_TRUE(opened.paused);
     EXPECT_NE(OnShow(), frame_);
     const std::vector<uint16_t> first(OnShow(), OnShow() + 640 * 480);
-    for (int n = 0; n < 4; ++n) Press(PadControl::DpadDown);
+    const int keysRow = FirstPagePlace(OpenedMenu(WindowCanBeSized(), WindowLargestScale()), FirstRow::kKeys);
+    for (int n = 0; n < keysRow; ++n) Press(PadControl::DpadDown);
     Press(PadControl::A);  // the keys' page
     EXPECT_NE(std::vector<uint16_t>(OnShow(), OnShow() + 640 * 480), first);
     Press(PadControl::B);  // back to the first page, on the keys row

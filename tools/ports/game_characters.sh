@@ -7,7 +7,8 @@ set -eu
 root=$(cd "$(dirname "$0")/../.." && pwd)
 /usr/bin/python3 - "$1" "$root/presentation/texts.cpp" "$root/core/picture_layout.h" \
     "$root/host/fatal_screen.cpp" "$root/platform/sdl/error_screen.cpp" "$root/platform/sdl/window.cpp" \
-    "$root/host/options_texts.cpp" "$root/host/options_picture.cpp" "$root/platform/sdl/bindings.cpp" <<'PY'
+    "$root/host/options_texts.cpp" "$root/host/player_options.h" "$root/host/options_picture.cpp" \
+    "$root/platform/sdl/bindings.cpp" <<'PY'
 import sys
 wanted = set()
 for name in sys.argv[2:]:

@@ -70,13 +70,21 @@ options_shots() {
     ' sh "$work" "$tick" "$@"
     rm -rf "$work"
 }
-if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
+# The presses of Down that go from the top of a page to a row, counted from the options' table
+# and the actions (tests/web/options_rows.mjs).
+downs() {
+    n=$(node tests/web/options_rows.mjs "$@")
+    presses=""
+    while [ "$n" -gt 0 ]; do presses="$presses Down"; n=$((n - 1)); done
+    echo "$presses"
+}
+if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null && command -v node >/dev/null; then
     replay="$game --scale 1 --fps 120 --input tests/replays/won_normal.txt"
     options_shots 1250 "$out/options.png" "$out/options-keys.png" \
-        "Down Down Down Down Return Down Down Down Down Return" $replay
+        "$(downs place Keys) Return $(downs action Fire) Return" $replay
     options_shots 950 "$out/options-en.png" "$out/options-pad-en.png" \
-        "Down Down Down Down Down Return" $replay --lang en
+        "$(downs place Pad) Return" $replay --lang en
 else
-    echo "make_screenshots: xvfb-run or xdotool missing: the options screen's pictures are left as they were" >&2
+    echo "make_screenshots: xvfb-run, xdotool or node missing: the options screen's pictures are left as they were" >&2
 fi
 echo "screenshots written to $out"
