@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -172,7 +173,8 @@ TEST(PlayerSettingsText, ANameASectionDoesNotHaveIsToldTheNamesItHas) {
         const std::string& what = problems[0].what;
         const std::string begins = heading + " nonesuch: no such setting (" + section.has + " ";
         EXPECT_EQ(what.rfind(begins, 0), 0u) << what;
-        EXPECT_EQ(what.back(), ')') << what;
+        const std::string ends = "); the line is ignored";
+        EXPECT_EQ(what.substr(what.size() - std::min(what.size(), ends.size())), ends) << what;
         size_t at = begins.size();
         for (const PlayerOptionRow& option : kPlayerOptions) {
             if (option.section != section.section) continue;
