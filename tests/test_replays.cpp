@@ -207,6 +207,13 @@ bool Played(const Json& line, const std::string& sound) {
 
 int Global(const Json& line, const char* name) { return line["globals"][name].get<int>(); }
 
+// The hit sounds a tick started: a struck enemy's or a caught lover's.
+int HitsHeard(const Json& line) {
+    int hits = 0;
+    for (const Json& s : line["sounds"]) hits += s == "ヒット.wav" ? 1 : 0;
+    return hits;
+}
+
 // The first tick from `from` on whose line satisfies the test, or 0.
 template <typename Test>
 int FirstTick(const Replay& r, int from, Test test) {
@@ -363,7 +370,12 @@ TEST_P(WonGameTest, CaptainDownedShipSunkBackToTitle) {
     EXPECT_EQ(hearts, life + 1);
     const Json& fall = r.At(downed);
     EXPECT_EQ(Global(fall, "bossLife"), -1);
-    EXPECT_EQ(Global(fall, "score"), Global(r.At(downed - 1), "score") + 1);
+    // The downing scores its point (only it, in a scene of its own: tests/test_battleship.cpp);
+    // here another heart may strike a minion or a lover be caught in the same tick, and every
+    // point of the tick is heard.
+    const int scored = Global(fall, "score") - Global(r.At(downed - 1), "score");
+    EXPECT_GE(scored, 1);
+    EXPECT_LE(scored, HitsHeard(fall));
     EXPECT_EQ((*First(fall, kAngel))[kRadius], 0);
     ExpectBoardShowsTextAt(fall, 60, 200);
     EXPECT_GE(OfKind(fall, kLover).size(), 4u);
