@@ -7,8 +7,8 @@
 # A replay whose header has a line "# Found by: nuinui_search ARGS" is searched again with those
 # arguments; one without (written by hand) keeps its keys. Each is then played headless with
 # --trace for its ticks (those the search says it wrote, or the hand-written replay's own
-# "# expect ticks" line), and its "# expect" lines are written from that trace, before its seed
-# line:
+# "# expect ticks N" line, which a new one needs written by hand), and its "# expect" lines are
+# written from that trace, before its seed line:
 #
 #   # expect ticks 1414 end title
 #   # expect game 1: normal won score 216 ticks 3-1409 captain 150
@@ -16,12 +16,14 @@
 # the ticks played and the screen (title, game, settings) on the last one; then every game: its
 # difficulty, its result (won: the battleship sank, lost: the angel fell, quit: Ctrl,
 # unfinished: still running on the last tick), the score on its last tick, its first and last
-# ticks and, when the captain came, the captain's life on its first tick. tests/test_replays.cpp
-# reads them. A replay is written only when it changed; review the diff.
+# ticks and, when the captain came, the captain's life on its first tick (after that tick's
+# hearts). tests/test_replays.cpp reads them. A replay is written only when it changed; review the diff.
 #
-# BUILD=DIR builds in DIR (default build; configured there with the search tool on when it is
-# not already); JOBS=N its parallel jobs (default 4); PARALLEL=N the search's trials at once
-# (default 4: the keys found do not depend on it).
+# Replays are named from the top of the tree. BUILD=DIR builds in DIR (default build; a new
+# folder is configured for the game and the search only, one configured before keeps its
+# options and has the search turned on); JOBS=N its parallel jobs (default 4); PARALLEL=N the
+# search's trials at once (default 4: the keys found do not depend on it). Every search of the
+# tree takes about three minutes in all.
 set -eu
 cd "$(dirname "$0")/.."
 BUILD=${BUILD:-build}
@@ -36,7 +38,8 @@ for replay in "$@"; do
 done
 
 if [ ! -f "$BUILD/CMakeCache.txt" ]; then
-    cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUI_SEARCH_TOOL=ON >/dev/null
+    cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DNUI_BENCH=OFF \
+        -DNUI_SEARCH_TOOL=ON >/dev/null
 elif ! grep -q '^NUI_SEARCH_TOOL:BOOL=ON$' "$BUILD/CMakeCache.txt"; then
     cmake -B "$BUILD" -DNUI_SEARCH_TOOL=ON >/dev/null
 fi
@@ -118,7 +121,7 @@ for replay in "$@"; do
         ticks=$(sed -n 's/^# \([0-9][0-9]*\) ticks;.*/\1/p' "$keys" | head -n 1)
     else
         grep -v '^# expect ' "$replay" >"$keys"
-        ticks=$(sed -n 's/^# expect ticks \([0-9][0-9]*\) .*/\1/p' "$replay" | head -n 1)
+        ticks=$(sed -n 's/^# expect ticks \([0-9][0-9]*\).*/\1/p' "$replay" | head -n 1)
     fi
     if [ -z "$ticks" ]; then
         echo "rerecord: $name: no \"# expect ticks N\" line says how long to play it" >&2
