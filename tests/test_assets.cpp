@@ -12,6 +12,8 @@
 #include <fstream>
 #include <iterator>
 #include <ostream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -360,6 +362,74 @@ TEST(GeneratedAssets, TheBuildsFileListIsTheTables) {
         EXPECT_NE(std::find(table.begin(), table.end(), s.file), table.end()) << s.file;
     }
     EXPECT_EQ(std::size(kSounds), static_cast<size_t>(Snd::Count)) << "every sound is checked";
+}
+
+// The part of a document from the heading line `from` to the next line that starts with
+// `next` (the next heading), or "" when it has no such heading.
+std::string Section(const std::string& path, const std::string& from, const std::string& next) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    bool inside = false;
+    for (std::string line; std::getline(in, line);) {
+        if (inside && line.rfind(next, 0) == 0) break;
+        if (line == from) inside = true;
+        if (inside) text << line << "\n";
+    }
+    return text.str();
+}
+
+// Every picture or sound file a text names: a name ending in ".bmp" or ".wav", between spaces,
+// quotes, brackets or commas. The manual page's font changes (\fI, \fR) end a name too.
+std::set<std::string> DataFilesNamedIn(std::string text) {
+    for (const char* font : {"\\fI", "\\fB", "\\fR", "\\fP"}) {
+        for (size_t at = text.find(font); at != std::string::npos; at = text.find(font, at)) {
+            text.replace(at, 3, " ");
+        }
+    }
+    const std::string delimiters = " \t\n\"`(),";
+    std::set<std::string> names;
+    for (const char* ending : {".bmp", ".wav"}) {
+        for (size_t at = text.find(ending); at != std::string::npos; at = text.find(ending, at + 4)) {
+            const size_t begin = text.find_last_of(delimiters, at);
+            const size_t start = begin == std::string::npos ? 0 : begin + 1;
+            names.insert(text.substr(start, at + 4 - start));
+        }
+    }
+    return names;
+}
+
+// The names of `these` that `others` lacks, one a line, as they are spelt.
+std::string NotIn(const std::set<std::string>& these, const std::set<std::string>& others) {
+    std::string lacking;
+    for (const std::string& name : these) {
+        if (others.count(name) == 0) lacking += name + "\n";
+    }
+    return lacking;
+}
+
+// The README's and the manual page's lists of the data files name exactly the table's pictures
+// (the window's icon among them) and sounds: a row added to core/kinds.h shows here until both
+// name its file.
+TEST(GeneratedAssets, TheReadmeAndTheManualPageNameTheTablesFiles) {
+    std::set<std::string> table;
+    for (const PictureLayout& p : kPictures) table.insert(p.file);
+    for (const char* sound : kSoundFiles) table.insert(sound);
+    const struct {
+        const char* document;
+        const char* heading;
+        const char* nextHeading;
+    } kDocuments[] = {
+        {"README.md", "## Files", "## "},
+        {"docs/nuinui.6", ".SH FILES", ".SH "},
+    };
+    for (const auto& d : kDocuments) {
+        const std::string files =
+            Section(std::string(NUI_SOURCE_DIR) + "/" + d.document, d.heading, d.nextHeading);
+        ASSERT_FALSE(files.empty()) << d.document << " has no \"" << d.heading << "\"";
+        const std::set<std::string> named = DataFilesNamedIn(files);
+        EXPECT_EQ(NotIn(table, named), "") << d.document << " does not name these files of the table";
+        EXPECT_EQ(NotIn(named, table), "") << d.document << " names these files, which the table has not";
+    }
 }
 
 TEST(GeneratedAssets, SoundsAreClean16BitMonoWaves) {

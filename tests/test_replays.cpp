@@ -1,8 +1,12 @@
 // Whole games played by the real program from recorded keys (tests/replays/), checked from its
-// trace: how each game ends, and the stage's timeline along the way.
+// trace: how each game ends, as the replay's header says (the "# expect" lines that
+// tools/rerecord.sh writes), and the stage's timeline along the way.
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,24 +38,134 @@ constexpr int kTurret = 17;
 constexpr int kMessage = 19;
 constexpr int kMessageSlot = 19;
 
-// The trace of one replay, line k holding tick k + 1.
+constexpr int kGameScreen = 1;
+const char* const kScreenNames[] = {"title", "game", "settings"};
+const char* const kDifficultyNames[] = {"easy", "normal", "hard"};
+
+const std::string kReplayFolder = std::string(NUI_TEST_DATA_DIR) + "/replays/";
+
+// One game of a replay, as its header records it: "game N: DIFFICULTY RESULT score S ticks
+// A-B", and "captain L", the captain's life on its first tick, when it came.
+struct GameRecord {
+    std::string difficulty;
+    std::string result;  // won, lost, quit or unfinished
+    int score = 0;
+    int first = 0;
+    int last = 0;
+    int captain = -1;  // -1: the captain never came
+};
+
+// What a replay's header says its run gives: the ticks to play, the screen on the last one,
+// and every game.
+struct ReplayHeader {
+    int ticks = 0;
+    std::string end;
+    std::vector<GameRecord> games;
+    std::string lines;  // the "# expect" lines as written
+    std::string problem;
+};
+
+// The "# expect" lines that say these things, as tools/rerecord.sh writes them.
+std::string ExpectLines(int ticks, const std::string& end, const std::vector<GameRecord>& games) {
+    std::ostringstream out;
+    out << "# expect ticks " << ticks << " end " << end << "\n";
+    for (size_t g = 0; g < games.size(); ++g) {
+        const GameRecord& game = games[g];
+        out << "# expect game " << g + 1 << ": " << game.difficulty << " " << game.result
+            << " score " << game.score << " ticks " << game.first << "-" << game.last;
+        if (game.captain >= 0) out << " captain " << game.captain;
+        out << "\n";
+    }
+    return out.str();
+}
+
+bool ReadGameLine(const std::string& line, size_t number, GameRecord* game) {
+    std::istringstream words(line);
+    std::string hash, expect, word, label, range, extra;
+    size_t n = 0;
+    char colon = 0;
+    if (!(words >> hash >> expect >> word >> n >> colon >> game->difficulty >> game->result >> word >>
+          game->score >> label >> range) ||
+        n != number || colon != ':' || label != "ticks" ||
+        std::sscanf(range.c_str(), "%d-%d", &game->first, &game->last) != 2) {
+        return false;
+    }
+    if (words >> word) {
+        if (word != "captain" || !(words >> game->captain)) return false;
+    }
+    return !(words >> extra);
+}
+
+// The header's expectations, read from the comments before the seed line.
+ReplayHeader ReadHeader(const std::string& script) {
+    ReplayHeader header;
+    std::istringstream text(ReadAll(kReplayFolder + script));
+    for (std::string line; std::getline(text, line) && line.rfind("#", 0) == 0;) {
+        if (line.rfind("# expect ", 0) != 0) continue;
+        header.lines += line + "\n";
+        std::istringstream words(line.substr(9));
+        std::string word;
+        words >> word;
+        if (word == "ticks") {
+            words >> header.ticks >> word >> header.end;
+            if (header.ticks <= 0 || word != "end") header.problem = "bad line: " + line;
+        } else {
+            GameRecord game;
+            if (!ReadGameLine(line, header.games.size() + 1, &game)) header.problem = "bad line: " + line;
+            header.games.push_back(game);
+        }
+    }
+    if (header.ticks == 0 && header.problem.empty()) header.problem = "no \"# expect ticks\" line";
+    return header;
+}
+
+// The replays of the folder, by file name, in order.
+std::vector<std::string> ReplayScripts() {
+    std::vector<std::string> scripts;
+    for (const auto& entry : std::filesystem::directory_iterator(kReplayFolder)) {
+        if (entry.path().extension() == ".txt") scripts.push_back(entry.path().filename().string());
+    }
+    std::sort(scripts.begin(), scripts.end());
+    return scripts;
+}
+
+// The replays whose one game is won.
+std::vector<std::string> WonReplays() {
+    std::vector<std::string> won;
+    for (const std::string& script : ReplayScripts()) {
+        const ReplayHeader header = ReadHeader(script);
+        if (header.games.size() == 1 && header.games[0].result == "won") won.push_back(script);
+    }
+    return won;
+}
+
+std::string TestName(const std::string& script) { return script.substr(0, script.find('.')); }
+
+int DifficultyNumber(const std::string& name) {
+    const auto* at = std::find(std::begin(kDifficultyNames), std::end(kDifficultyNames), name);
+    return at == std::end(kDifficultyNames) ? -1 : static_cast<int>(at - std::begin(kDifficultyNames));
+}
+
+// The trace of one replay, played for the ticks its header gives, line k holding tick k + 1.
 class Replay {
 public:
-    Replay(const std::string& script, int frames) {
+    explicit Replay(const std::string& script) : header(ReadHeader(script)) {
         const std::string trace = TempPath(script + ".jsonl");
         const ProgramRun run =
-            RunNuinui({"--headless", "--data", NUI_ASSET_DIR, "--frames", std::to_string(frames),
-                       "--input", std::string(NUI_TEST_DATA_DIR) + "/replays/" + script,
-                       "--trace", trace});
+            RunNuinui({"--headless", "--data", NUI_ASSET_DIR, "--frames", std::to_string(header.ticks),
+                       "--input", kReplayFolder + script, "--trace", trace});
         status = run.status;
-        error = run.err;
+        error = header.problem.empty() ? run.err : header.problem;
+        if (!header.problem.empty()) status = -1;
         lines = ReadTrace(trace);
         std::remove(trace.c_str());
     }
 
     size_t Ticks() const { return lines.size(); }
+    int LastTick() const { return static_cast<int>(lines.size()); }
     const Json& At(int tick) const { return lines.at(static_cast<size_t>(tick - 1)); }
 
+    ReplayHeader header;
     int status = -1;
     std::string error;
     std::vector<Json> lines;
@@ -93,6 +207,13 @@ bool Played(const Json& line, const std::string& sound) {
 
 int Global(const Json& line, const char* name) { return line["globals"][name].get<int>(); }
 
+// The hit sounds a tick started: a struck enemy's or a caught lover's.
+int HitsHeard(const Json& line) {
+    int hits = 0;
+    for (const Json& s : line["sounds"]) hits += s == "ヒット.wav" ? 1 : 0;
+    return hits;
+}
+
 // The first tick from `from` on whose line satisfies the test, or 0.
 template <typename Test>
 int FirstTick(const Replay& r, int from, Test test) {
@@ -110,10 +231,56 @@ void ExpectBoardShowsTextAt(const Json& line, int x, int y) {
     EXPECT_TRUE(HasSlot(line, kMessageSlot));
 }
 
-TEST(ReplayTest, GameLostToABullet) {
-    const Replay r("lost_to_bullet.txt", 130);
+// Every game of the trace: a stretch of ticks on the game screen, won when the battleship
+// has sunk on its last tick, lost when the angel has fallen, unfinished when the trace ends in
+// it, else quit (Ctrl).
+std::vector<GameRecord> GamesIn(const Replay& r) {
+    std::vector<GameRecord> games;
+    bool inGame = false;
+    for (int t = 1; t <= r.LastTick(); ++t) {
+        const Json& line = r.At(t);
+        const bool nowInGame = line["screen"] == kGameScreen;
+        if (nowInGame && !inGame) {
+            GameRecord game;
+            game.difficulty = kDifficultyNames[Global(line, "difficulty")];
+            game.first = t;
+            games.push_back(game);
+        }
+        inGame = nowInGame;
+        if (!inGame) continue;
+        GameRecord& game = games.back();
+        game.last = t;
+        game.score = Global(line, "score");
+        game.result = Global(line, "shipGone") == 1    ? "won"
+                      : Global(line, "angelGone") == 1 ? "lost"
+                      : t == r.LastTick()              ? "unfinished"
+                                                       : "quit";
+        if (game.captain < 0 && First(line, kCaptain) != nullptr) {
+            game.captain = Global(line, "bossLife");
+        }
+    }
+    return games;
+}
+
+// Every replay plays to the ticks, the last screen and the games its header records; a change
+// to the game that changes them shows here (tools/rerecord.sh writes them again).
+class ReplayHeaderTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ReplayHeaderTest, PlaysAsItsHeaderSays) {
+    const Replay r(GetParam());
     ASSERT_EQ(r.status, 0) << r.error;
-    ASSERT_EQ(r.Ticks(), 130u);
+    ASSERT_EQ(r.Ticks(), static_cast<size_t>(r.header.ticks));
+    ASSERT_GT(r.header.ticks, 0);
+    const int endScreen = r.At(r.LastTick())["screen"].get<int>();
+    EXPECT_EQ(ExpectLines(r.LastTick(), kScreenNames[endScreen], GamesIn(r)), r.header.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Replays, ReplayHeaderTest, ::testing::ValuesIn(ReplayScripts()),
+                         [](const auto& tested) { return TestName(tested.param); });
+
+TEST(ReplayTest, GameLostToABullet) {
+    const Replay r("lost_to_bullet.txt");
+    ASSERT_EQ(r.status, 0) << r.error;
     const int struck = FirstTick(r, 1, [](const Json& l) {
         const Json* a = First(l, kAngel);
         return a && (*a)[kLatch] == 1;
@@ -152,50 +319,44 @@ TEST(ReplayTest, GameLostToABullet) {
 }
 
 TEST(ReplayTest, GameAbandonedWithCtrl) {
-    const Replay r("abandoned_with_ctrl.txt", 130);
+    const Replay r("abandoned_with_ctrl.txt");
     ASSERT_EQ(r.status, 0) << r.error;
-    ASSERT_EQ(r.Ticks(), 130u) << "Ctrl held on from the game never ends the program";
+    ASSERT_EQ(r.Ticks(), static_cast<size_t>(r.header.ticks))
+        << "Ctrl held on from the game never ends the program";
     const Json& left = r.At(40);
     EXPECT_EQ(left["screen"], 1);
     EXPECT_EQ((*First(left, kAngel))[kPhase], 0) << "the angel was still flying";
     EXPECT_EQ(Clock(left), 38);
-    for (int t = 41; t <= 130; ++t) {
+    for (int t = 41; t <= r.LastTick(); ++t) {
         EXPECT_EQ(r.At(t)["screen"], 0) << t;
         EXPECT_EQ(Global(r.At(t), "score"), 0) << t;
     }
 }
 
-struct WonGame {
-    const char* script;
-    int frames;
-    int difficulty;
-    int life;
-};
-
-void PrintTo(const WonGame& game, std::ostream* out) {
-    *out << game.script << ", " << game.frames << " ticks, difficulty " << game.difficulty
-         << ", life " << game.life;
-}
-
-class WonGameTest : public ::testing::TestWithParam<WonGame> {};
+// A won game, whichever replay's header records one: its difficulty and the captain's life
+// come from there.
+class WonGameTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(WonGameTest, CaptainDownedShipSunkBackToTitle) {
-    const WonGame& game = GetParam();
-    const Replay r(game.script, game.frames);
+    const Replay r(GetParam());
     ASSERT_EQ(r.status, 0) << r.error;
-    ASSERT_EQ(r.Ticks(), static_cast<size_t>(game.frames));
+    ASSERT_EQ(r.Ticks(), static_cast<size_t>(r.header.ticks));
+    ASSERT_EQ(r.header.games.size(), 1u);
+    const GameRecord& game = r.header.games[0];
+    const int life = game.captain;
+    ASSERT_GT(life, 0);
 
     const int arrival =
         FirstTick(r, 1, [](const Json& l) { return First(l, kCaptain) != nullptr; });
     ASSERT_GT(arrival, 0);
-    EXPECT_EQ(Global(r.At(arrival), "difficulty"), game.difficulty);
-    EXPECT_EQ(Global(r.At(arrival), "bossLife"), game.life);
+    EXPECT_EQ(Global(r.At(arrival), "difficulty"), DifficultyNumber(game.difficulty));
+    EXPECT_EQ(Global(r.At(arrival), "bossLife"), life);
 
     // Every heart that strikes the captain costs it one point, and the downing heart is the
     // one after its last point.
     int hearts = 0;
     int downed = 0;
-    for (int t = arrival + 1; t <= game.frames && downed == 0; ++t) {
+    for (int t = arrival + 1; t <= r.LastTick() && downed == 0; ++t) {
         const int before = Global(r.At(t - 1), "bossLife");
         const int now = Global(r.At(t), "bossLife");
         ASSERT_TRUE(now == before || now == before - 1) << t;
@@ -206,10 +367,15 @@ TEST_P(WonGameTest, CaptainDownedShipSunkBackToTitle) {
         if (First(r.At(t), kCaptain) == nullptr) downed = t;
     }
     ASSERT_GT(downed, 0);
-    EXPECT_EQ(hearts, game.life + 1);
+    EXPECT_EQ(hearts, life + 1);
     const Json& fall = r.At(downed);
     EXPECT_EQ(Global(fall, "bossLife"), -1);
-    EXPECT_EQ(Global(fall, "score"), Global(r.At(downed - 1), "score") + 1);
+    // The downing scores its point (only it, in a scene of its own: tests/test_battleship.cpp);
+    // here another heart may strike a minion or a lover be caught in the same tick, and every
+    // point of the tick is heard.
+    const int scored = Global(fall, "score") - Global(r.At(downed - 1), "score");
+    EXPECT_GE(scored, 1);
+    EXPECT_LE(scored, HitsHeard(fall));
     EXPECT_EQ((*First(fall, kAngel))[kRadius], 0);
     ExpectBoardShowsTextAt(fall, 60, 200);
     EXPECT_GE(OfKind(fall, kLover).size(), 4u);
@@ -226,7 +392,7 @@ TEST_P(WonGameTest, CaptainDownedShipSunkBackToTitle) {
     EXPECT_GE(gone - (downed + 1), 78);
     EXPECT_LE(gone - (downed + 1), 81);
     EXPECT_EQ(r.At(gone)["screen"], 1);
-    for (int t = gone + 1; t <= game.frames; ++t) EXPECT_EQ(r.At(t)["screen"], 0) << t;
+    for (int t = gone + 1; t <= r.LastTick(); ++t) EXPECT_EQ(r.At(t)["screen"], 0) << t;
 
     // The angel was never struck.
     for (int t = 1; t <= gone; ++t) {
@@ -237,17 +403,11 @@ TEST_P(WonGameTest, CaptainDownedShipSunkBackToTitle) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Difficulties, WonGameTest,
-                         ::testing::Values(WonGame{"won_easy.txt", 1395, 0, 100},
-                                           WonGame{"won_normal.txt", 1414, 1, 150},
-                                           WonGame{"won_hard.txt", 1489, 2, 200}),
-                         [](const auto& tested) {
-                             const std::string script = tested.param.script;
-                             return script.substr(0, script.find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(Difficulties, WonGameTest, ::testing::ValuesIn(WonReplays()),
+                         [](const auto& tested) { return TestName(tested.param); });
 
 TEST(ReplayTest, CompanionSummonedFightsAndFalls) {
-    const Replay r("companion_falls.txt", 820);
+    const Replay r("companion_falls.txt");
     ASSERT_EQ(r.status, 0) << r.error;
     const int comes =
         FirstTick(r, 1, [](const Json& l) { return First(l, kCompanion) != nullptr; });
@@ -284,7 +444,7 @@ TEST(ReplayTest, CompanionSummonedFightsAndFalls) {
 
 // The stage's timeline, read from one whole game.
 TEST(ReplayTest, StageTimeline) {
-    const Replay r("won_normal.txt", 1414);
+    const Replay r("won_normal.txt");
     ASSERT_EQ(r.status, 0) << r.error;
     const int start = FirstTick(r, 1, [](const Json& l) { return Clock(l) == 1; });
     ASSERT_GT(start, 0);
