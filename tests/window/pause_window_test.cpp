@@ -1,7 +1,8 @@
 // A paused game in a real window under Xvfb sleeps: paused with P, by losing the focus to
 // another window, or minimised (under a window manager, openbox), its threads wake a few times a
 // second at most, its sound device among them (SDL's dummy driver, whose thread wakes for every
-// buffer while the device is open); and it goes on at once when the pause ends.
+// buffer while the device is open); it goes on at once when the pause ends, and a stop signal
+// still ends it within its longest wait.
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,8 @@ constexpr auto kCounted = 3s;
 // A tick or two at 30 ticks a second, and the X server's, xdotool's and this test's own delays.
 constexpr auto kGoesOnWithin = 200ms;
 constexpr int kTimesGoneOn = 4;
+// The paused game's longest wait is half a second, and the exit's own work comes after it.
+constexpr auto kStopsWithin = 1s;
 // The ticks have stopped when the trace has not grown for this long (ten ticks).
 constexpr auto kStillFor = 330ms;
 // The effect sounding when the pause came is heard to its end before the device rests.
@@ -186,7 +189,13 @@ protected:
                 EXPECT_EQ(Title(game.Id()).find("paused"), std::string::npos);
             }
         }
+        // A stop signal ends the paused game within its longest wait.
+        way.pause(game.Id());
+        ASSERT_TRUE(TicksStop(trace)) << "the game did not pause";
+        std::this_thread::sleep_for(kSoundHeardOut);
+        const auto signalled = Clock::now();
         EXPECT_EQ(game.Stop(), 0);
+        EXPECT_LT(Clock::now() - signalled, kStopsWithin) << "the stop signal waited";
     }
 
     std::string dir_;
