@@ -30,7 +30,8 @@ for program in "$BUILD/nuinui" ${OTHER:+"$OTHER/nuinui"}; do
 done
 sh tools/setup/install_packages.sh xvfb xdotool
 work=$(mktemp -d)
-trap 'stop_all; rm -rf "$work"' EXIT INT TERM
+trap 'stop_all; rm -rf "$work"' EXIT
+trap 'exit 1' INT TERM
 
 # Ends the games and X servers started so far.
 stop_all() {
@@ -44,6 +45,7 @@ stop_all() {
 # start NAME BUILD_DIR: an X server of its own and the game in it, waited for until its window
 # shows.
 start() {
+    rm -f "$work/$1.display"
     Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/$1.display" \
         >/dev/null 2>&1 &
     echo $! >"$work/$1.server"
@@ -55,6 +57,11 @@ start() {
     echo $! >"$work/$1.game"
     window=""
     while [ -z "$window" ]; do
+        if ! kill -0 "$(cat "$work/$1.game")" 2>/dev/null; then
+            echo "measure_idle: $1 did not start:" >&2
+            cat "$work/$1.err" >&2
+            exit 1
+        fi
         sleep 0.1
         window=$(DISPLAY=$display xdotool search --onlyvisible --class nuinui 2>/dev/null | head -1)
     done
