@@ -2,7 +2,8 @@
 // another window, or minimised (under a window manager, openbox), its threads wake a few times a
 // second at most, its sound device among them (SDL's dummy driver, whose thread wakes for every
 // buffer while the device is open); it goes on at once when the pause ends, and a stop signal
-// still ends it within its longest wait.
+// still ends it within its longest wait; an effect sounding when the pause came is heard to its
+// end before the sound device rests, and the device plays again as the game goes on.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -46,6 +48,7 @@ constexpr auto kStillFor = 330ms;
 // The effect sounding when the pause came is heard to its end before the device rests.
 constexpr auto kSoundHeardOut = 1s;
 constexpr int kAttempts = 300;
+constexpr char kAngelsCry[] = "\"sounds\":[\"天使.wav\"]";
 
 // Context switches of every thread of the process, by thread, as the kernel counts them.
 std::map<std::string, uint64_t> ContextSwitches(pid_t pid) {
@@ -151,7 +154,10 @@ protected:
         dir_ = TempPath("paused_window");
         fs::remove_all(dir_);
     }
-    void TearDown() override { unsetenv("SDL_AUDIODRIVER"); }
+    void TearDown() override {
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
+    }
 
     // Plays the title, pauses the game the way given and counts its wake-ups, ends the pause;
     // then pauses it and ends the pause again a few times, timing how soon the ticks go on (a
@@ -207,6 +213,71 @@ TEST_F(PausedWindow, SleepsAndGoesOnAtOnce) {
         {"the focus lost to another window", FocusTheRoot, FocusTheGame, true},
     };
     for (const PauseWay& way : kWays) SleepsAndGoesOn(way);
+}
+
+// The samples SDL's disk driver has written, 16-bit as the game asks for them.
+std::vector<int16_t> Played(const std::string& path) {
+    const std::string bytes = ReadAll(path);
+    std::vector<int16_t> samples(bytes.size() / sizeof(int16_t));
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(int16_t));
+    return samples;
+}
+
+// Samples from the first sounding one to the last.
+size_t SoundingSpan(const std::vector<int16_t>& samples) {
+    const auto sounds = [](int16_t sample) { return sample != 0; };
+    const auto first = std::find_if(samples.begin(), samples.end(), sounds);
+    if (first == samples.end()) return 0;
+    const auto last = std::find_if(samples.rbegin(), samples.rend(), sounds);
+    return static_cast<size_t>(last.base() - first);
+}
+
+// Waits until the file has stopped growing; false when it went on.
+bool StopsGrowing(const std::string& path) {
+    for (int attempt = 0; attempt < kAttempts / 10; ++attempt) {
+        const uintmax_t was = Size(path);
+        std::this_thread::sleep_for(kStillFor);
+        if (Size(path) == was && was > 0) return true;
+    }
+    return false;
+}
+
+// The angel's cry, a second long, comes as a game starts; P just after it lets it sound to its
+// end before the device rests (SDL's disk driver writes every buffer the device plays, silence
+// too, so a resting device is a file that stops growing), and the device plays again, its file
+// begun afresh, once the game goes on.
+TEST_F(PausedWindow, HearsTheSoundOutThenRestsItUntilTheGameGoesOn) {
+    const std::string played = dir_ + "/played.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", played.c_str(), 1);
+    GameWindow game(dir_);
+    ASSERT_TRUE(game.Start({"--seed", "4", "--scale", "1"})) << "no game window appeared";
+    ASSERT_TRUE(game.WaitForScreen(0));
+    const std::string trace = dir_ + "/trace.jsonl";
+    PressKey("shift", 100ms);
+    bool cried = false;
+    for (int attempt = 0; attempt < kAttempts * 10 && !cried; ++attempt) {
+        cried = ReadAll(trace).find(kAngelsCry) != std::string::npos;
+        if (!cried) std::this_thread::sleep_for(2ms);
+    }
+    ASSERT_TRUE(cried) << "the game did not start";
+    Xdotool("key p");
+    ASSERT_TRUE(TicksStop(trace)) << "the game did not pause";
+    ASSERT_TRUE(StopsGrowing(played)) << "the sound device did not rest";
+    // Stereo at 44 100 samples a second, as the device was opened.
+    constexpr size_t kCrySamples = 2 * 44100;
+    EXPECT_GE(SoundingSpan(Played(played)), kCrySamples * 9 / 10) << "the cry was cut off";
+
+    const uintmax_t rested = Size(played);
+    Xdotool("key p");
+    bool playsAgain = false;
+    for (int attempt = 0; attempt < kAttempts && !playsAgain; ++attempt) {
+        std::this_thread::sleep_for(10ms);
+        const uintmax_t now = Size(played);
+        playsAgain = now != rested && now > 0;
+    }
+    EXPECT_TRUE(playsAgain) << "the sound device stayed closed";
+    EXPECT_EQ(game.Stop(), 0);
 }
 
 TEST_F(PausedWindow, MinimisedSleepsAndGoesOnAtOnceRestored) {
