@@ -134,7 +134,9 @@ void Restore(const std::string& window) { Xdotool("windowactivate " + window); }
 pid_t SpawnQuietly(const std::string& program) {
     const pid_t pid = fork();
     if (pid == 0) {
-        if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr)) _exit(126);
+        if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr)) {
+            _exit(126);
+        }
         execlp(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
