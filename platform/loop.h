@@ -1,6 +1,7 @@
 #pragma once
 // The frame loop: calls the game once per tick. In a window it waits for each tick's deadline
-// while pumping the window's events (a paused game waits on); headless it calls back to back.
+// while pumping the window's events (a paused game sleeps until the window has an event);
+// headless it calls back to back.
 // A platform whose own loop calls the game once per frame drives the same callback.
 
 #include <cstdint>

@@ -17,6 +17,7 @@
 
 #include "platform/files.h"
 #include "platform/sdl/sdl_devices.h"
+#include "platform/sdl/sdl_sound.h"
 #include "platform/sdl/sdl_start.h"
 #include "platform/system.h"
 
@@ -27,6 +28,10 @@ constexpr int32_t kFullVolume = 100;     // per cent
 constexpr int kSoundCapacity = 64;
 constexpr int64_t kBitsPerByte = 8;
 constexpr int64_t kMillisecondsPerSecond = 1000;
+constexpr uint64_t kNanosecondsPerMs = 1000000;
+// An effect's last samples are still in the device's buffer, and the system's, when the queue
+// has emptied: a device let rest waits this long after that.
+constexpr uint64_t kLastBuffersMs = 200;
 
 struct AudioFormat {
     int frequency;
@@ -47,6 +52,10 @@ std::array<Sound, kSoundCapacity> sounds;
 int soundCount = 0;
 SDL_AudioDeviceID device = 0;
 SDL_AudioSpec deviceFormat{};
+// Closed while the game is paused and nothing sounds; the effects stay in deviceFormat.
+bool resting = false;
+// When the effect queued last will have been heard to its end, on SDL's clock.
+Uint64 quietFromMs = 0;
 int32_t volumePercent = kFullVolume;
 // An effect at less than full volume is scaled into this, as large as the longest effect, so
 // that playing one takes no memory.
@@ -207,6 +216,7 @@ bool SoundLoadEffect(const char* utf8Name, std::string* reason) {
 namespace {
 
 bool Open(std::string* reason) {
+    SoundWake();
     if (device != 0) return true;
     if (!OpenDevice(reason)) return false;
     for (int i = 0; i < soundCount; ++i) ConvertForDevice(sounds[i]);
@@ -214,18 +224,28 @@ bool Open(std::string* reason) {
     return true;
 }
 
+// When the samples queued now will have been heard to their end, on SDL's clock.
+Uint64 HeardToTheEndAt(Uint32 queuedBytes) {
+    return SDL_GetTicks64() + static_cast<Uint64>(Milliseconds(deviceFormat, queuedBytes)) +
+           kLastBuffersMs;
+}
+
 void Play(const char* utf8Name) {
+    SoundWake();
     if (device == 0 || utf8Name == nullptr) return;
     const Sound* sound = Find(utf8Name);
     if (sound == nullptr || sound->samples.empty()) return;
+    const auto size = static_cast<Uint32>(sound->samples.size());
     SDL_ClearQueuedAudio(device);
-    SDL_QueueAudio(device, AtVolume(*sound), static_cast<Uint32>(sound->samples.size()));
+    SDL_QueueAudio(device, AtVolume(*sound), size);
+    quietFromMs = HeardToTheEndAt(size);
 }
 
 void Close() {
-    if (device == 0) return;
-    SDL_CloseAudioDevice(device);
+    if (device == 0 && !resting) return;
+    if (device != 0) SDL_CloseAudioDevice(device);
     device = 0;
+    resting = false;
     for (int i = 0; i < soundCount; ++i) sounds[i].samples = {};
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -237,3 +257,32 @@ void SetVolume(int32_t percent) {
 }  // namespace
 
 const SoundDevice kSdlSound{.open = Open, .play = Play, .close = Close, .setVolume = SetVolume};
+
+uint64_t SoundRestWhenQuiet() {
+    if (device == 0) return 0;
+    // A device that takes its samples late has them still queued past the time worked out.
+    const Uint32 queued = SDL_GetQueuedAudioSize(device);
+    if (queued > 0) quietFromMs = std::max(quietFromMs, HeardToTheEndAt(queued));
+    const Uint64 now = SDL_GetTicks64();
+    if (now < quietFromMs) return (quietFromMs - now) * kNanosecondsPerMs;
+    SDL_CloseAudioDevice(device);
+    device = 0;
+    resting = true;
+    return 0;
+}
+
+void SoundWake() {
+    if (!resting) return;
+    resting = false;
+    const QuietStandardError quiet;
+    SDL_AudioSpec wanted = deviceFormat;
+    wanted.callback = nullptr;
+    // The very format the effects were made for, converted by SDL if the device now differs.
+    device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &deviceFormat, 0);
+    if (device == 0) {
+        for (int i = 0; i < soundCount; ++i) sounds[i].samples = {};
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    SDL_PauseAudioDevice(device, 0);
+}

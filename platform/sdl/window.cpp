@@ -30,6 +30,12 @@ constexpr int32_t kLargestAutoScale = 2;
 constexpr int kDecorationAllowance = 64;  // title bar and frame, not in the usable bounds
 constexpr Uint64 kTitleNoteMs = 2000;
 constexpr Uint32 kIdleSleepMs = 10;
+// A wait for events that SDL cannot sleep through (a pad is plugged in, whose presses are read
+// by polling, or a video driver that cannot wait) looks again this often.
+constexpr Uint32 kPolledWaitMs = 50;
+constexpr uint64_t kNanosecondsPerMs = 1000000;
+// The video drivers whose waits for events sleep until the display sends one.
+constexpr const char* kDriversThatWait[] = {"x11", "wayland", "windows", "cocoa"};
 constexpr int kIconSize = 32;
 constexpr Uint32 kIconHeart = 0xFFF0508C;  // ARGB
 
@@ -41,6 +47,7 @@ struct WindowState {
     bool closed = false;
     bool userPaused = false;
     bool focusPaused = false;
+    bool minimised = false;  // nobody sees the game: it waits, as it does under the options screen
     bool pauseChanged = false;
     bool hadFocus = false;  // a window that never had the focus is never paused for losing it
     bool noteShown = false;
@@ -54,8 +61,8 @@ ScreenshotKeeper screenshotKeeper = nullptr;
 
 // Paused as the player sees it in the title: by P, or by the window losing the focus.
 bool IsPausedByPlayer() { return state.userPaused || state.focusPaused; }
-// The options screen pauses the game as well.
-bool IsPaused() { return IsPausedByPlayer() || OverlayIsOpen(); }
+// The options screen and a minimised window pause the game as well.
+bool IsPaused() { return IsPausedByPlayer() || state.minimised || OverlayIsOpen(); }
 
 void RefreshTitle() {
     std::string title = kCaption;
@@ -122,6 +129,9 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
             if (state.hadFocus) SetPaused(state.focusPaused, true);
             break;
+        case SDL_WINDOWEVENT_MINIMIZED: state.minimised = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: state.minimised = false; break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_EXPOSED: PresenterShowAgain(); break;
         case SDL_WINDOWEVENT_CLOSE: state.closed = true; break;
@@ -312,15 +322,44 @@ bool IsOpen() { return state.window != nullptr; }
 
 WindowFit ChosenFit() { return state.fit; }
 
-WindowEvents PumpEvents() {
-    if (state.window == nullptr) return WindowEvents{};
+// Handles the event already taken (if any) and every one waiting.
+WindowEvents HandleEvents(const SDL_Event* taken) {
     state.pauseChanged = false;
     const bool wasPaused = IsPaused();
+    if (taken != nullptr) HandleEvent(*taken);
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(event);
     if (IsPaused() != wasPaused) state.pauseChanged = true;
     ExpireTitleNote();
     return WindowEvents{state.closed, IsPaused(), state.pauseChanged};
+}
+
+WindowEvents PumpEvents() {
+    if (state.window == nullptr) return WindowEvents{};
+    return HandleEvents(nullptr);
+}
+
+// SDL sleeps in its wait for events only where the video driver can, and only while no pad is
+// plugged in: it reads a pad by polling, and polls every millisecond in its wait meanwhile.
+bool SdlSleepsUntilAnEvent() {
+    if (SDL_WasInit(SDL_INIT_JOYSTICK) != 0 && SDL_NumJoysticks() > 0) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) return false;
+    for (const char* waits : kDriversThatWait) {
+        if (std::strcmp(driver, waits) == 0) return true;
+    }
+    return false;
+}
+
+// The wait's length in milliseconds, at least 1 (0 would not wait), and no later than the
+// title's note is to go.
+Uint32 WaitMilliseconds(uint64_t mostNanoseconds) {
+    uint64_t ms = mostNanoseconds / kNanosecondsPerMs;
+    if (state.noteShown) {
+        const Uint64 now = SDL_GetTicks64();
+        ms = std::min<uint64_t>(ms, state.noteEndMs > now ? state.noteEndMs - now : 0);
+    }
+    return static_cast<Uint32>(std::clamp<uint64_t>(ms, 1, SDL_MAX_SINT32));
 }
 
 bool PumpIdle() {
@@ -409,4 +448,14 @@ void PressPauseKey() {
     SDL_PushEvent(&event);
 }
 
-
+WindowEvents WaitForWindowEvents(uint64_t mostNanoseconds) {
+    if (state.window == nullptr) return WindowEvents{};
+    const Uint32 ms = WaitMilliseconds(mostNanoseconds);
+    SDL_Event event;
+    if (!SdlSleepsUntilAnEvent()) {
+        SDL_Delay(std::min(ms, kPolledWaitMs));
+    } else if (SDL_WaitEventTimeout(&event, static_cast<int>(ms)) != 0) {
+        return HandleEvents(&event);
+    }
+    return HandleEvents(nullptr);
+}

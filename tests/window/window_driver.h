@@ -27,6 +27,7 @@ public:
     // the environment: the game then reads and writes its settings under config/.
     bool Start(const std::vector<std::string>& args, bool asAPerson = false);
     const std::string& Id() const { return window_; }
+    pid_t Pid() const { return pid_; }
     std::string ConfigFile() const { return dir_ + "/config/nuinui/settings.ini"; }
 
     // The trace's whole lines so far, and the screen of the newest (-1 before the first).
