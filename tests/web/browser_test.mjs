@@ -21,8 +21,8 @@ import puppeteer from "puppeteer-core";
 import { check, checkPauseKey, checks, collectErrors, firstFrameDetail, kFirstFrameLimitMs,
          launchChromium, lookAtPage, press, root, sleep, startServer as serve, ticks,
          waitForTicks } from "./page_support.mjs";
-import { kLayouts, kPhones, kPhoneScale, kPhotoScale, kSeed, layoutChecks,
-         phoneChecks } from "./phone_checks.mjs";
+import { dimTexts, kLayouts, kLeastContrast, kPhones, kPhoneScale, kPhotoScale, kSeed, layoutChecks,
+         measureContrasts, phoneChecks } from "./phone_checks.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const cli = process.argv.slice(2);
@@ -109,6 +109,9 @@ async function playThrough(browser) {
         `${shown}; ${version.split("\n")[0]}`);
   await waitFor(page, "the title", titleShown);
   check("the title appears", true);
+  const { dim, least } = dimTexts(JSON.parse(await page.evaluate(`(${measureContrasts})()`)));
+  check(`the corner bar's texts at a contrast of ${kLeastContrast} or more`, dim.length === 0,
+        dim.join(", ") || `least ${least.toFixed(2)}`);
 
   await press(page, "Shift");
   await waitFor(page, "the stage", stageShown);

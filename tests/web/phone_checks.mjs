@@ -30,7 +30,6 @@ export const kLayouts = [
 // The smallest touch target touch guidance asks for, in CSS pixels, and the least contrast of a
 // small text against what is behind it.
 const kLeastTarget = 44;
-const kLeastContrast = 4.5;
 const kSeed = 7;
 const kKeys = ["up", "down", "left", "right", "shift", "ctrl", "p"];
 const kPhotoScale = 0.5;  // of the page's pixels times the phone's three, for the README
@@ -354,18 +353,12 @@ async function checkNoScrollOrZoom(phone, check, where, canvasBox) {
 
 export { kPhoneScale, kSeed, kPhotoScale, sleep };
 
-// Every box the page shows a player to touch, and the canvas's, in CSS pixels; and the contrast
-// of each small text of the bar and the controls against what is behind it (opacities and
-// translucent backgrounds blended over the page's black, as a browser paints them).
-function measureTouchLayout() {
-  const box = (e) => {
-    const r = e.getBoundingClientRect();
-    return { x: r.x, y: r.y, width: r.width, height: r.height };
-  };
+// The contrast of each small text of the bar, the controls and the question on show against
+// what is behind it (opacities and translucent backgrounds blended over the page's black, as a
+// browser paints them), as JSON: [{ name, contrast }]. Run in the page.
+export function measureContrasts() {
   const shown = (e) => e.getClientRects().length > 0;
   const named = (e) => e.id ? `#${e.id}` : `[data-key=${e.dataset.key}]`;
-  const targets = Array.from(document.querySelectorAll("#bar a, #bar button, #touch [data-key]"))
-      .filter(shown).map((e) => ({ name: named(e), ...box(e) }));
   const rgba = (text) => {
     const [r, g, b, a = 1] = text.match(/[\d.]+/g).map(Number);
     return { r, g, b, a };
@@ -396,12 +389,30 @@ function measureTouchLayout() {
     const [hi, lo] = [luminance(text), luminance(back)].sort((a, b) => b - a);
     return (hi + 0.05) / (lo + 0.05);
   };
-  const texts = Array.from(document.querySelectorAll("#bar a, #version, #ask, #buttons [data-key]"))
-      .filter(shown).map((e) => ({ name: named(e), contrast: contrast(e) }));
-  const ask = document.getElementById("ask");
-  return JSON.stringify({ canvas: box(document.getElementById("canvas")), targets, texts,
-                          ask: shown(ask) ? { name: "#ask", ...box(ask) } : null,
+  return JSON.stringify(Array.from(document.querySelectorAll("#bar a, #version, #ask, #buttons [data-key]"))
+      .filter(shown).map((e) => ({ name: named(e), contrast: contrast(e) })));
+}
+
+// Every box the page shows a player to touch (and the question, when it shows), and the
+// canvas's, in CSS pixels, as JSON. Run in the page.
+function measureTouchLayout() {
+  const box = (e) => {
+    const r = e.getBoundingClientRect();
+    return { x: r.x, y: r.y, width: r.width, height: r.height };
+  };
+  const shown = (e) => e.getClientRects().length > 0;
+  const named = (e) => e.id ? `#${e.id}` : `[data-key=${e.dataset.key}]`;
+  const targets = Array.from(document.querySelectorAll("#bar a, #bar button, #touch [data-key], #ask"))
+      .filter(shown).map((e) => ({ name: named(e), ...box(e) }));
+  return JSON.stringify({ canvas: box(document.getElementById("canvas")), targets,
                           view: { width: innerWidth, height: innerHeight } });
+}
+
+export const kLeastContrast = 4.5;
+// The texts of a contrast below kLeastContrast, and the least contrast, from measureContrasts.
+export function dimTexts(texts) {
+  return { dim: texts.filter((t) => t.contrast < kLeastContrast).map((t) => `${t.name} ${t.contrast.toFixed(2)}`),
+           least: Math.min(...texts.map((t) => t.contrast)) };
 }
 
 const overlaps = (a, b) => a.x < b.x + b.width - 0.01 && b.x < a.x + a.width - 0.01 &&
@@ -422,29 +433,27 @@ export async function layoutChecks(phone, layout, check) {
   const back = JSON.parse(await phone.read("JSON.stringify(document.querySelector('[data-key=ctrl]')" +
                                            ".getBoundingClientRect())"));
   await phone.touch.tap(back.x + back.width / 2, back.y + back.height / 2);
-  await phone.waitFor("the question", "document.getElementById('ask').hidden === false");
+  const asking = "(document.getElementById('ask') || {}).hidden === false";
+  const asked = await phone.waitFor("the question", asking).then(() => true, () => false);
   const m = JSON.parse(await phone.read(`(${measureTouchLayout})()`));
-  const boxes = [...m.targets, m.ask];
-  const over = boxes.filter((b) => overlaps(b, m.canvas) || !inside(b, m.view)).map((b) => b.name);
-  const small = m.targets.filter((t) => t.width < kLeastTarget - 0.01 || t.height < kLeastTarget - 0.01)
+  const over = m.targets.filter((b) => overlaps(b, m.canvas) || !inside(b, m.view)).map((b) => b.name);
+  const touched = m.targets.filter((t) => t.name !== "#ask");
+  const small = touched.filter((t) => t.width < kLeastTarget - 0.01 || t.height < kLeastTarget - 0.01)
       .map((t) => `${t.name} ${t.width.toFixed(1)} x ${t.height.toFixed(1)}`);
-  const dim = m.texts.filter((t) => t.contrast < kLeastContrast)
-      .map((t) => `${t.name} ${t.contrast.toFixed(2)}`);
+  const { dim, least } = dimTexts(JSON.parse(await phone.read(`(${measureContrasts})()`)));
   const multiple = m.canvas.width * layout.scale / 640;
   const picture = `${m.canvas.width.toFixed(1)} x ${m.canvas.height.toFixed(1)} at ` +
                   `(${m.canvas.x.toFixed(1)}, ${m.canvas.y.toFixed(1)}), × ${multiple.toFixed(3)}`;
-  check(`${where}: no control over the picture or off the screen (${picture})`,
-        over.length === 0 && m.ask !== null && m.targets.length >= 9, over.join(" ") ||
-        `${m.targets.length} targets`);
+  check(`${where}: no control nor the question over the picture or off the screen (${picture})`,
+        over.length === 0 && touched.length >= 9, over.join(" ") || `${touched.length} targets`);
   check(`${where}: every touch target at least ${kLeastTarget} x ${kLeastTarget}`, small.length === 0,
-        small.join(", ") || m.targets.map((t) => `${t.name} ${Math.round(t.width)}x` +
-                                                 Math.round(t.height)).join(" "));
+        small.join(", ") || touched.map((t) => `${t.name} ${Math.round(t.width)}x` +
+                                               Math.round(t.height)).join(" "));
   check(`${where}: the bar's and the controls' texts at a contrast of ${kLeastContrast} or more`,
-        dim.length === 0, dim.join(", ") ||
-        `least ${Math.min(...m.texts.map((t) => t.contrast)).toFixed(2)}`);
-  const question = await phone.read("document.getElementById('ask').innerText");
+        dim.length === 0, dim.join(", ") || `least ${least.toFixed(2)}`);
+  const question = asked ? await phone.read("document.getElementById('ask').innerText") : "";
   check(`${where}: back on the title asks in the player's language`,
-        question.includes("もう一度押すと終了") &&
+        asked && question.includes("もう一度押すと終了") &&
         question.includes("Tap again to quit") === (layout.lang === "en"), JSON.stringify(question));
   return { layout, canvas: m.canvas, multiple };
 }
