@@ -22,8 +22,8 @@ export const kLayouts = [
   { name: "tall phone upright", width: 412, height: 915, scale: 2.625 },
   { name: "tall phone sideways", width: 915, height: 412, scale: 2.625 },
   { name: "small phone sideways", width: 640, height: 360, scale: 3 },
-  { name: "phone sideways 740", width: 740, height: 360, scale: 3 },
-  { name: "phone sideways 844", width: 844, height: 390, scale: 3 },
+  { name: "phone sideways", width: 740, height: 360, scale: 3 },
+  { name: "wide phone sideways", width: 844, height: 390, scale: 3 },
   { name: "tablet upright", width: 820, height: 1180, scale: 2 },
   { name: "tablet sideways", width: 1180, height: 820, scale: 2, lang: "en" },
 ];
