@@ -270,9 +270,11 @@
   // (platform/os/web/page_web.cpp); before its first tick the game is on the title.
   const backQuits = () => !window.Module || window.Module.nuinuiCtrlQuits !== false;
 
+  // The question on show for kAskAgainMs, or put away: a press of back then asks again.
   function showQuestion(shown) {
     touch.ask.hidden = !shown;
     clearTimeout(touch.askTimer);
+    touch.askedUntil = shown ? performance.now() + kAskAgainMs : 0;
     if (shown) touch.askTimer = setTimeout(() => showQuestion(false), kAskAgainMs);
   }
 
@@ -289,12 +291,10 @@
     if (!touch.backWithheld) {
       if (!backQuits() || performance.now() < touch.askedUntil) {
         touch.backPassed = true;
-        touch.askedUntil = 0;
         showQuestion(false);
         return keys;
       }
       touch.backWithheld = true;
-      touch.askedUntil = performance.now() + kAskAgainMs;
       showQuestion(true);
     }
     return keys & ~kKeyBits.ctrl;
@@ -329,7 +329,6 @@
   function letGoOfEverything() {
     touch.fingers.clear();
     tellGame(0);
-    touch.askedUntil = 0;
     showQuestion(false);
   }
 
