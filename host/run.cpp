@@ -384,6 +384,7 @@ bool TickLoop(void* context) {
     run->keys = KeysForTick(cursor);
     RecordKeys();
     if (RunTick(gameWorld, run->keys, tickFrame, run->handoff) == TickResult::Quit) return false;
+    TellTouchControlsCtrlQuits(gameWorld.screen == Screen::Title);
     if (run->options.verify) NoteTickEnd(&run->games, gameWorld);
     if (!run->options.headless && run->tick == 1) OpenSound();
     if (StopRequested() || (run->options.frames != 0 && run->tick >= run->options.frames) ||

@@ -30,6 +30,10 @@ void IgnoreHeldKeysUntilReleased();
 // they hold from now on. A key pressed and let go again before the next ReadPlayerKeys is still
 // read by it once.
 void HoldTouchKeys(uint8_t keys);
+// Whether a fresh press of Ctrl would end the run right now (on the title): the page's touch
+// controls then ask the player to press back again before they pass it on, so that one stray
+// tap does not end the game. The host tells it after every tick; only a page is told.
+void TellTouchControlsCtrlQuits(bool quits);
 
 // Game pads, through SDL's game-controller interface: the buttons bound to the game's keys (by
 // default the D-pad as the arrows, the south face button, A or Cross, as Shift and Back, or

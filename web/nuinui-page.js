@@ -21,6 +21,12 @@
   const kDiagonalSlope = Math.tan(Math.PI / 8);
   // A game pad's stick past half way, or any button, is the pad in use.
   const kPadStickLean = 0.5;
+  // Back on the title ends the game: from the touch controls it is passed on only when pressed
+  // again within this time of the first press, which shows the question meanwhile.
+  const kAskAgainMs = 3000;
+  // The touch layouts (web/shell.html): the picture between the controls' columns, or above the
+  // controls' band; the one that leaves the larger picture is taken.
+  const kArrangements = ["beside", "below"];
 
   const params = new URLSearchParams(location.search);
   const canvas = document.getElementById("canvas");
@@ -33,6 +39,11 @@
     pad: document.getElementById("pad"),
     fingers: new Map(),  // a touch's identifier -> { on: "pad" or "buttons", x, y }
     held: 0,  // the key bits the game was last told
+    ask: document.getElementById("ask"),
+    backPassed: false,  // the press of back now held reaches the game
+    backWithheld: false,  // the press of back now held was answered with the question
+    askedUntil: 0,  // a press of back before this moment (performance.now()) ends the game
+    askTimer: 0,
   };
 
   // The language is the player's kept option, the one the options screen changes: the game
@@ -134,23 +145,42 @@
              height: window.innerHeight - px("paddingTop") - px("paddingBottom") };
   }
 
+  // How many times the picture's size fits in the room, in the display's own pixels.
+  const largestFit = (ratio, space) =>
+    Math.min(space.width * ratio / kWidth, space.height * ratio / kHeight);
+
   // The picture's size in the display's own pixels: the largest whole multiple that fits. With
   // the touch controls, when that multiple would leave much of a small screen empty (a phone
   // held upright), the largest size that fits instead, still in whole display pixels and
   // drawn with sharp square pixels.
   function pictureScale(ratio, space) {
-    const fits = Math.min(space.width * ratio / kWidth, space.height * ratio / kHeight);
+    const fits = largestFit(ratio, space);
     const whole = Math.floor(fits);
     if (!touch.used) return Math.max(1, whole);
     if (whole >= 1 && whole / fits >= kWholeMultipleShare) return whole;
     return Math.floor(kWidth * fits / 4) * 4 / kWidth;  // a width in whole fours keeps 4:3 exact
   }
 
+  function arrange(arrangement) {
+    for (const a of kArrangements) page.classList.toggle(a, a === arrangement);
+  }
+
+  // With the touch controls the room is what the controls and the bar leave (the stage's padding
+  // in each arrangement), and the arrangement the one where the picture comes out larger.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
-    page.classList.toggle("portrait", touch.used && window.innerHeight > window.innerWidth);
-    const space = room();  // (upright, the bar's room is above the picture)
-    const scale = pictureScale(ratio, space);
+    if (touch.used) {
+      let best = null;
+      for (const a of kArrangements) {
+        arrange(a);
+        const fits = largestFit(ratio, room());
+        if (best === null || fits > best.fits) best = { a, fits };
+      }
+      arrange(best.a);
+    } else {
+      arrange(null);
+    }
+    const scale = pictureScale(ratio, room());
     canvas.style.width = (kWidth * scale / ratio) + "px";
     canvas.style.height = (kHeight * scale / ratio) + "px";
   }
@@ -236,12 +266,48 @@
     return keys;
   }
 
-  function tellGame(keys) {
+  // Whether a press of Ctrl would end the game now: the program says so after every tick
+  // (platform/os/web/page_web.cpp); before its first tick the game is on the title.
+  const backQuits = () => !window.Module || window.Module.nuinuiCtrlQuits !== false;
+
+  // The question on show for kAskAgainMs, or put away: a press of back then asks again.
+  function showQuestion(shown) {
+    touch.ask.hidden = !shown;
+    clearTimeout(touch.askTimer);
+    touch.askedUntil = shown ? performance.now() + kAskAgainMs : 0;
+    if (shown) touch.askTimer = setTimeout(() => showQuestion(false), kAskAgainMs);
+  }
+
+  // A fresh press of back that would end the game is held back and answered with the question;
+  // a second press while the question shows goes through. A press that goes through stays
+  // through while the finger holds it (the game goes back to the title and waits for its release).
+  function askBeforeQuitting(keys) {
+    if ((keys & kKeyBits.ctrl) === 0) {
+      touch.backPassed = false;
+      touch.backWithheld = false;
+      return keys;
+    }
+    if (touch.backPassed) return keys;
+    if (!touch.backWithheld) {
+      if (!backQuits() || performance.now() < touch.askedUntil) {
+        touch.backPassed = true;
+        showQuestion(false);
+        return keys;
+      }
+      touch.backWithheld = true;
+      showQuestion(true);
+    }
+    return keys & ~kKeyBits.ctrl;
+  }
+
+  // The controls under a finger are lit, back held back by the question too.
+  function tellGame(fingerKeys) {
+    const keys = askBeforeQuitting(fingerKeys);
+    for (const control of touch.layer.querySelectorAll("[data-key]")) {
+      control.classList.toggle("held", (fingerKeys & kKeyBits[control.dataset.key]) !== 0);
+    }
     if (keys === touch.held) return;
     touch.held = keys;
-    for (const control of touch.layer.querySelectorAll("[data-key]")) {
-      control.classList.toggle("held", (keys & kKeyBits[control.dataset.key]) !== 0);
-    }
     const hold = window.Module && window.Module._nuinui_hold_touch_keys;
     if (hold) hold(keys);
   }
@@ -263,6 +329,7 @@
   function letGoOfEverything() {
     touch.fingers.clear();
     tellGame(0);
+    showQuestion(false);
   }
 
   function hideTouchControls() {
@@ -326,6 +393,7 @@
 
   function everyQuarterSecond() {
     showSoundState();
+    if (!touch.ask.hidden && !backQuits()) showQuestion(false);  // the title was left
     if (!touch.layer.hidden && gamePadInUse()) hideTouchControls();
   }
 

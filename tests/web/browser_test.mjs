@@ -21,7 +21,8 @@ import puppeteer from "puppeteer-core";
 import { check, checkPauseKey, checks, collectErrors, firstFrameDetail, kFirstFrameLimitMs,
          launchChromium, lookAtPage, press, root, sleep, startServer as serve, ticks,
          waitForTicks } from "./page_support.mjs";
-import { kPhones, kPhoneScale, kPhotoScale, kSeed, phoneChecks } from "./phone_checks.mjs";
+import { dimTexts, kLayouts, kLeastContrast, kPhones, kPhoneScale, kPhotoScale, kSeed, layoutChecks,
+         measureContrasts, phoneChecks } from "./phone_checks.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const cli = process.argv.slice(2);
@@ -108,6 +109,9 @@ async function playThrough(browser) {
         `${shown}; ${version.split("\n")[0]}`);
   await waitFor(page, "the title", titleShown);
   check("the title appears", true);
+  const { dim, least } = dimTexts(JSON.parse(await page.evaluate(`(${measureContrasts})()`)));
+  check(`the corner bar's texts at a contrast of ${kLeastContrast} or more`, dim.length === 0,
+        dim.join(", ") || `least ${least.toFixed(2)}`);
 
   await press(page, "Shift");
   await waitFor(page, "the stage", stageShown);
@@ -362,8 +366,9 @@ async function readWithoutGesture(page) {
 async function openPhone(browser, orientation, query = `?seed=${kSeed}&trace=1`) {
   const errors = [];
   const page = await browser.newPage();
+  const scale = orientation.scale || kPhoneScale;
   await page.setViewport({ width: orientation.width, height: orientation.height,
-                           deviceScaleFactor: kPhoneScale, isMobile: true, hasTouch: true,
+                           deviceScaleFactor: scale, isMobile: true, hasTouch: true,
                            isLandscape: orientation.width > orientation.height });
   await page.evaluateOnNewDocument(installTestPad);
   // The browser's own start for this page (a process of its own) is not the page's.
@@ -381,8 +386,16 @@ async function openPhone(browser, orientation, query = `?seed=${kSeed}&trace=1`)
     start: (x, y) => page.touchscreen.touchStart(x, y),
   };
   // (Firefox takes the picture at the display's pixels only)
-  const shoot = (box) => page.screenshot({ clip: chromium ? { ...box, scale: 1 / kPhoneScale } : box });
-  return { page, read, touch, shoot, keyboard: page.keyboard, errors,
+  const shoot = (box) => page.screenshot({ clip: chromium ? { ...box, scale: 1 / scale } : box });
+  // Until the expression holds, read as read does.
+  const waitFor = async (what, expression, timeoutMs = 5000) => {
+    const until = Date.now() + timeoutMs;
+    while (!(await read(expression))) {
+      if (Date.now() > until) throw new Error(`${what} not seen at ${orientation.width} x ${orientation.height}`);
+      await sleep(20);
+    }
+  };
+  return { page, read, touch, shoot, waitFor, keyboard: page.keyboard, errors,
            pressPad: (button, holdMs) => pressPad(page, button, holdMs) };
 }
 
@@ -407,6 +420,23 @@ async function photographPhone(browser, orientation) {
   check(`${orientation.name}: the phone photographed`, phone.errors.length === 0,
         `${file} ${phone.errors.join(" | ")}`);
   await phone.page.close();
+}
+
+// The touch layout on every screen of kLayouts, measured with the controls on show.
+async function checkLayouts(browser) {
+  const measured = [];
+  for (const layout of kLayouts) {
+    const phone = await openPhone(browser, layout, `?seed=${kSeed}&lang=${layout.lang || "ja"}`);
+    measured.push(await layoutChecks(phone, layout, check));
+    check(`${layout.width} x ${layout.height}: no error on the console`, phone.errors.length === 0,
+          phone.errors.join(" | "));
+    await phone.page.close();
+  }
+  for (const { layout, canvas, multiple } of measured) {
+    console.log(`     ${layout.name} ${layout.width} x ${layout.height} (× ${layout.scale}): picture ` +
+                `${canvas.width.toFixed(1)} x ${canvas.height.toFixed(1)} CSS px, ` +
+                `${multiple.toFixed(3)} times 640 x 480 in display pixels`);
+  }
 }
 
 async function checkPhones(browser) {
@@ -541,7 +571,7 @@ const kGroups = {
   desktop: chromium ? [playThrough, checkSoundStart, checkLanguage, checkGamePad, checkBrowserKeys,
                        battlePicture]
                     : [playThrough, checkLanguage, checkGamePad, checkBrowserKeys],
-  phone: [checkPhones],
+  phone: [checkLayouts, checkPhones],
   offline: [checkOffline],
 };
 

@@ -15,6 +15,21 @@ export const kPhones = [
   { name: "portrait", width: 390, height: 844 },
 ];
 const kPhoneScale = 3;
+// Screens the touch layout is measured on: phones and a tablet, either way up, each with its
+// display's pixels to the page's pixel.
+export const kLayouts = [
+  { name: "small phone upright", width: 360, height: 640, scale: 3 },
+  { name: "tall phone upright", width: 412, height: 915, scale: 2.625 },
+  { name: "tall phone sideways", width: 915, height: 412, scale: 2.625 },
+  { name: "small phone sideways", width: 640, height: 360, scale: 3 },
+  { name: "phone sideways", width: 740, height: 360, scale: 3 },
+  { name: "wide phone sideways", width: 844, height: 390, scale: 3 },
+  { name: "tablet upright", width: 820, height: 1180, scale: 2 },
+  { name: "tablet sideways", width: 1180, height: 820, scale: 2, lang: "en" },
+];
+// The smallest touch target touch guidance asks for, in CSS pixels, and the least contrast of a
+// small text against what is behind it.
+const kLeastTarget = 44;
 const kSeed = 7;
 const kKeys = ["up", "down", "left", "right", "shift", "ctrl", "p"];
 const kPhotoScale = 0.5;  // of the page's pixels times the phone's three, for the README
@@ -227,6 +242,42 @@ export async function phoneChecks(phone, orientation, check, context) {
   await phone.pressPad(kPadB, 400);
   await sleep(300);
   check(`${where}: a game pad in use puts the controls away`, !(await controlsShown()));
+
+  await phone.touch.tap(canvasBox.x + 10, canvasBox.y + canvasBox.height / 2);
+  await checkBackAsksOnTitle(phone, check, where, control.ctrl);
+}
+
+// On the title back ends the game only when tapped again while the question shows: one tap
+// shows it and the game reads no Ctrl; once it has gone, a tap asks again; a second tap then
+// ends the game, and the page says so.
+async function checkBackAsksOnTitle(phone, check, where, back) {
+  const { read, waitFor } = phone;
+  const ctrlTicks = async (from) => JSON.parse(await read("JSON.stringify(Module.nuinuiTrace.slice(" +
+      from + ").filter((l) => JSON.parse(l).keys.includes('ctrl')).length)"));
+  const asking = "document.getElementById('ask').hidden === false";
+  const ended = "getComputedStyle(document.getElementById('over')).display !== 'none'";
+  const from = await read("Module.nuinuiTrace.length");
+  const onTitle = await read("Module.nuinuiCtrlQuits");
+  await phone.touch.tap(back.x, back.y);
+  if (!(await waitFor("the question", asking).then(() => true, () => false))) {
+    check(`${where}: back on the title asks first`, false,
+          `no question; the game ${(await read(ended)) ? "ended at once" : "went on"}`);
+    return;
+  }
+  const shownAt = Date.now();
+  await waitFor("the question going", `!(${asking})`, 8000);
+  const shownMs = Date.now() - shownAt;
+  const ticksOn = await read("Module.nuinuiTrace.length");
+  const stillOn = !(await read(ended)) && ticksOn > from + 30;
+  await phone.touch.tap(back.x, back.y);
+  await waitFor("the question again", asking);
+  const readCtrl = await ctrlTicks(from);
+  await phone.touch.tap(back.x, back.y);
+  const endedByTwo = await waitFor("the end", ended).then(() => true, () => false);
+  check(`${where}: back on the title asks first; the game ends on a second tap while it asks`,
+        onTitle === true && stillOn && readCtrl === 0 && endedByTwo,
+        `on the title ${onTitle}; the question shown ${shownMs} ms, the game went on ` +
+        `${stillOn} (${ticksOn - from} ticks) with ${readCtrl} ticks of Ctrl; ended ${endedByTwo}`);
 }
 
 const kPadB = 1;
@@ -301,3 +352,108 @@ async function checkNoScrollOrZoom(phone, check, where, canvasBox) {
 }
 
 export { kPhoneScale, kSeed, kPhotoScale, sleep };
+
+// The contrast of each small text of the bar, the controls and the question on show against
+// what is behind it (opacities and translucent backgrounds blended over the page's black, as a
+// browser paints them), as JSON: [{ name, contrast }]. Run in the page.
+export function measureContrasts() {
+  const shown = (e) => e.getClientRects().length > 0;
+  const named = (e) => e.id ? `#${e.id}` : `[data-key=${e.dataset.key}]`;
+  const rgba = (text) => {
+    const [r, g, b, a = 1] = text.match(/[\d.]+/g).map(Number);
+    return { r, g, b, a };
+  };
+  const over = (top, under) => ({ r: top.r * top.a + under.r * (1 - top.a),
+                                  g: top.g * top.a + under.g * (1 - top.a),
+                                  b: top.b * top.a + under.b * (1 - top.a), a: 1 });
+  const luminance = ({ r, g, b }) => {
+    const linear = (c) => (c /= 255) <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+  };
+  // The element's text and background as painted over black: each ancestor's background from
+  // the page's outward in, each opacity fading what it holds into what lies behind it.
+  const contrast = (e) => {
+    const chain = [];
+    for (let n = e; n; n = n.parentElement) chain.unshift(n);
+    let behind = { r: 0, g: 0, b: 0, a: 1 };
+    let background = behind;
+    let fade = 1;
+    for (const n of chain) {
+      const style = getComputedStyle(n);
+      fade *= Number(style.opacity);
+      background = over(rgba(style.backgroundColor), background);
+    }
+    const faded = (c) => over({ ...c, a: fade }, behind);
+    const text = faded(over(rgba(getComputedStyle(e).color), background));
+    const back = faded(background);
+    const [hi, lo] = [luminance(text), luminance(back)].sort((a, b) => b - a);
+    return (hi + 0.05) / (lo + 0.05);
+  };
+  return JSON.stringify(Array.from(document.querySelectorAll("#bar a, #version, #ask, #buttons [data-key]"))
+      .filter(shown).map((e) => ({ name: named(e), contrast: contrast(e) })));
+}
+
+// Every box the page shows a player to touch (and the question, when it shows), and the
+// canvas's, in CSS pixels, as JSON. Run in the page.
+function measureTouchLayout() {
+  const box = (e) => {
+    const r = e.getBoundingClientRect();
+    return { x: r.x, y: r.y, width: r.width, height: r.height };
+  };
+  const shown = (e) => e.getClientRects().length > 0;
+  const named = (e) => e.id ? `#${e.id}` : `[data-key=${e.dataset.key}]`;
+  const targets = Array.from(document.querySelectorAll("#bar a, #bar button, #touch [data-key], #ask"))
+      .filter(shown).map((e) => ({ name: named(e), ...box(e) }));
+  return JSON.stringify({ canvas: box(document.getElementById("canvas")), targets,
+                          view: { width: innerWidth, height: innerHeight } });
+}
+
+export const kLeastContrast = 4.5;
+// The texts of a contrast below kLeastContrast, and the least contrast, from measureContrasts.
+export function dimTexts(texts) {
+  return { dim: texts.filter((t) => t.contrast < kLeastContrast).map((t) => `${t.name} ${t.contrast.toFixed(2)}`),
+           least: Math.min(...texts.map((t) => t.contrast)) };
+}
+
+const overlaps = (a, b) => a.x < b.x + b.width - 0.01 && b.x < a.x + a.width - 0.01 &&
+                           a.y < b.y + b.height - 0.01 && b.y < a.y + a.height - 0.01;
+const inside = (a, view) => a.x >= -0.01 && a.y >= -0.01 && a.x + a.width <= view.width + 0.01 &&
+                            a.y + a.height <= view.height + 0.01;
+
+// One screen's touch layout, with the controls on show and the question back on the title
+// asks: no control, nor the question, over the picture or out of the screen; every target at
+// least 44 x 44; the bar's and the buttons' texts at a contrast of 4.5 or more. Returns the
+// picture's box and its multiple of 640 x 480 in display pixels.
+export async function layoutChecks(phone, layout, check) {
+  const where = `${layout.width} x ${layout.height}`;
+  const canvasBox = JSON.parse(await phone.read("JSON.stringify(document.getElementById('canvas')" +
+                                                ".getBoundingClientRect())"));
+  await phone.touch.tap(canvasBox.x + canvasBox.width / 2, canvasBox.y + canvasBox.height / 2);
+  await phone.waitFor("the controls", "document.getElementById('touch').hidden === false");
+  const back = JSON.parse(await phone.read("JSON.stringify(document.querySelector('[data-key=ctrl]')" +
+                                           ".getBoundingClientRect())"));
+  await phone.touch.tap(back.x + back.width / 2, back.y + back.height / 2);
+  const asking = "(document.getElementById('ask') || {}).hidden === false";
+  const asked = await phone.waitFor("the question", asking).then(() => true, () => false);
+  const m = JSON.parse(await phone.read(`(${measureTouchLayout})()`));
+  const over = m.targets.filter((b) => overlaps(b, m.canvas) || !inside(b, m.view)).map((b) => b.name);
+  const touched = m.targets.filter((t) => t.name !== "#ask");
+  const small = touched.filter((t) => t.width < kLeastTarget - 0.01 || t.height < kLeastTarget - 0.01)
+      .map((t) => `${t.name} ${t.width.toFixed(1)} x ${t.height.toFixed(1)}`);
+  const { dim, least } = dimTexts(JSON.parse(await phone.read(`(${measureContrasts})()`)));
+  const multiple = m.canvas.width * layout.scale / 640;
+  const picture = `${m.canvas.width.toFixed(1)} x ${m.canvas.height.toFixed(1)} at ` +
+                  `(${m.canvas.x.toFixed(1)}, ${m.canvas.y.toFixed(1)}), × ${multiple.toFixed(3)}`;
+  check(`${where}: no control nor the question over the picture or off the screen (${picture})`,
+        over.length === 0 && touched.length >= 9, over.join(" ") || `${touched.length} targets`);
+  check(`${where}: every touch target at least ${kLeastTarget} x ${kLeastTarget}`, small.length === 0,
+        small.join(", ") || touched.map((t) => `${t.name} ${Math.round(t.width)}x` +
+                                               Math.round(t.height)).join(" "));
+  check(`${where}: the bar's and the controls' texts at a contrast of ${kLeastContrast} or more`,
+        dim.length === 0, dim.join(", ") || `least ${least.toFixed(2)}`);
+  const question = asked ? await phone.read("document.getElementById('ask').innerText") : "";
+  check(`${where}: back on the title asks in the player's language`,
+        asked && question.includes("もう一度押すと終了") &&
+        question.includes("Tap again to quit") === (layout.lang === "en"), JSON.stringify(question));
+  return { layout, canvas: m.canvas, multiple };
+}

@@ -1,8 +1,9 @@
 // A desktop has no page: the settings are a file in the player's settings folder, the window
-// can be sized, and there is always somewhere to draw.
+// can be sized, there is always somewhere to draw, and no touch controls to tell.
 
 #include <string>
 
+#include "platform/controls.h"
 #include "platform/os/os.h"
 #include "platform/settings_store.h"
 #include "platform/window.h"
@@ -27,3 +28,5 @@ bool KeepBrokenPageSettings(std::string* reason) {
 bool NoPageToDrawOn() { return false; }
 
 bool WindowCanBeSized() { return true; }
+
+void TellTouchControlsCtrlQuits(bool /*quits*/) {}

@@ -19,6 +19,10 @@ constexpr char kPageBrokenKey[] = "nuinui-settings.bad";
 
 bool OnAPage() { return EM_ASM_INT({ return typeof document === "undefined" ? 0 : 1; }) != 0; }
 
+// The page's touch controls read it before they pass on a press of back (web/nuinui-page.js).
+EM_JS(void, ShowCtrlQuits, (int quits), { Module.nuinuiCtrlQuits = quits != 0; });
+int ctrlQuitsShown = -1;  // not yet told
+
 constexpr char kStorageRefused[] = "the page's local storage refused it";
 
 // The stored text's length in UTF-8 bytes; -1 when nothing is stored, -2 when the storage
@@ -106,6 +110,14 @@ std::vector<DisplayVariable> WindowDisplayVariables() { return {}; }
 // Called by the page whenever what its touch controls hold changes.
 extern "C" EMSCRIPTEN_KEEPALIVE void nuinui_hold_touch_keys(int keys) {
     HoldTouchKeys(static_cast<uint8_t>(keys));
+}
+
+// Told only when it changes: the page reads it on every touch of back.
+void TellTouchControlsCtrlQuits(bool quits) {
+    const int told = quits ? 1 : 0;
+    if (told == ctrlQuitsShown) return;
+    ctrlQuitsShown = told;
+    ShowCtrlQuits(told);
 }
 
 // The page's pause button: the same P press the keyboard makes, handled with the next events.
