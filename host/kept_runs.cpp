@@ -1,6 +1,9 @@
 #include "host/kept_runs.h"
 
 #include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
 #include <set>
 
 #include "core/world.h"
@@ -62,16 +65,44 @@ void Warn(const std::string& what) {
     PrintMessage("warning: " + what + "; the game goes on");
 }
 
-void WriteToSessionRecord(const std::string& text) {
+void WriteToSessionRecord(const char* text, size_t size) {
     if (!session.file.IsOpen() || session.recordFailed) return;
     std::string reason;
-    if (WriteOutputFile(session.file, text.data(), text.size(), &reason) == FileResult::Done) return;
+    if (WriteOutputFile(session.file, text, size, &reason) == FileResult::Done) return;
     session.recordFailed = true;
     Warn("cannot write " + QuotedPath(session.path) + ": " + Printable(reason, reason.size()) +
          "; a game cut short by a crash is not kept");
 }
 
+void WriteToSessionRecord(const std::string& text) { WriteToSessionRecord(text.data(), text.size()); }
+
 std::string KeyLine(int64_t tick, uint8_t keys) { return std::to_string(tick) + " " + KeysToScriptText(keys) + "\n"; }
+
+// A tick's key line, "1500 right,shift\n", in a buffer of its own: a tick of play allocates
+// nothing. Its length.
+struct TickLine {
+    char text[96];
+    size_t size = 0;
+};
+
+TickLine TickKeyLine(int64_t tick, uint8_t keys) {
+    constexpr int kKeyCount = 6;
+    TickLine line;
+    line.size = static_cast<size_t>(std::snprintf(line.text, sizeof line.text, "%" PRId64 " ", tick));
+    const auto add = [&line](const char* word) {
+        const size_t length = std::strlen(word);
+        std::memcpy(line.text + line.size, word, length);
+        line.size += length;
+    };
+    if (keys == 0) add("-");
+    for (int key = 0, added = 0; key < kKeyCount; ++key) {
+        if (!(keys & (1u << key))) continue;
+        if (added++ > 0) add(",");
+        add(KeyName(key));
+    }
+    add("\n");
+    return line;
+}
 
 std::string ClaimLine(size_t number, const PlayedGame& game) {
     return "# claim game " + std::to_string(number) + ": " + Outcome(game.difficulty, game.result, game.score) + "\n";
@@ -280,12 +311,13 @@ void NoteKeptRunDrawnTick(int64_t tick, const World& drawn) {
 void NoteKeptRunTickEnd(int64_t tick, uint8_t keys, const World& after) {
     if (session.folder.empty()) return;
     const bool changed = tick == 1 || keys != session.keys;
+    const TickLine line = TickKeyLine(tick, keys);
     if (changed) {
-        session.keyLines += KeyLine(tick, keys);
+        session.keyLines.append(line.text, line.size);
         session.changeTick = tick;
     }
     // A held key gets a line every tick, so that the record is exact to the last whole tick.
-    if (changed || keys != 0) WriteToSessionRecord(KeyLine(tick, keys));
+    if (changed || keys != 0) WriteToSessionRecord(line.text, line.size);
     session.keys = keys;
     const bool wasInGame = session.log.inGame;
     NoteTickEnd(&session.log, after);
