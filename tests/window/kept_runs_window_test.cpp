@@ -1,6 +1,6 @@
 // Every game played in a real window is kept as a run that --verify accepts: a game played to
 // its end, with the score the game showed; a game whose program was killed in the middle of it,
-// recovered at the next start; and a runs folder that cannot be written, which is warned of
+// recovered at the next start, or ended (SIGTERM, as when the window is closed); and a runs folder that cannot be written, which is warned of
 // while the game plays on.
 
 #include <gtest/gtest.h>
@@ -9,10 +9,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/output_file.h"
 #include "support/game_fixture.h"
 #include "window/window_driver.h"
 
@@ -61,17 +63,20 @@ void StartAGame(GameWindow& game) {
     PressKey("shift", 300ms);
 }
 
-// The keys held in each tick, as a record's key lines give them, up to the tick.
+// The keys held in each tick up to the tick, as --verify plays a run's key lines: each line's
+// keys until the next line, and none after the last.
 std::vector<std::string> KeysOfRecord(const std::string& text, int64_t lastTick) {
     std::vector<std::string> keys(static_cast<size_t>(lastTick) + 1, "-");
-    size_t start = 0;
-    while (start < text.size()) {
-        const size_t end = text.find('\n', start);
-        const std::string line = text.substr(start, end - start);
-        start = end == std::string::npos ? text.size() : end + 1;
+    std::vector<std::pair<int64_t, std::string>> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
         if (line.empty() || line[0] < '0' || line[0] > '9') continue;
-        const int64_t from = std::stoll(line.substr(0, line.find(' ')));
-        for (int64_t t = from; t <= lastTick; ++t) keys[static_cast<size_t>(t)] = line.substr(line.find(' ') + 1);
+        lines.push_back({std::stoll(line.substr(0, line.find(' '))), line.substr(line.find(' ') + 1)});
+    }
+    for (size_t n = 0; n < lines.size(); ++n) {
+        const int64_t until = n + 1 < lines.size() ? lines[n + 1].first : lines[n].first + 1;
+        for (int64_t t = lines[n].first; t < until && t <= lastTick; ++t) keys[static_cast<size_t>(t)] = lines[n].second;
     }
     return keys;
 }
@@ -114,43 +119,94 @@ TEST(WindowRuns, AGamePlayedToItsEndIsKeptAsARunThatVerifyAccepts) {
         << verified.out << " ends at the game's last traced tick " << lastTick;
 }
 
-TEST(WindowRuns, AGameWhoseProgramWasKilledIsKeptAtTheNextStart) {
-    const std::string dir = FreshFolder("runs-killed");
+// The trace's whole lines; a line the kill cut short is left out.
+std::vector<nlohmann::json> WholeTraceLines(const std::string& path) {
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(ReadAll(path));
+    std::string line;
+    while (std::getline(in, line)) {
+        nlohmann::json parsed = nlohmann::json::parse(line, nullptr, false);
+        if (!parsed.is_discarded()) lines.push_back(std::move(parsed));
+    }
+    return lines;
+}
+
+// A game cut short, by a kill (a crash) or by the program's end (the window closed, SIGTERM):
+// kept as a run --verify accepts, holding the keys the game was played with to its last whole
+// tick; after a kill, at the next start.
+TEST(WindowRuns, AGameCutShortIsKeptWithItsKeysToTheLastWholeTick) {
+    for (const bool killed : {true, false}) {
+        SCOPED_TRACE(killed ? "killed" : "ended");
+        const std::string dir = FreshFolder(killed ? "runs-killed" : "runs-ended");
+        GameWindow game(dir);
+        ASSERT_TRUE(game.Start({"--seed", "8", "--scale", "1"}, true)) << "no game window appeared";
+        StartAGame(game);
+        Xdotool("keydown Right");
+        std::this_thread::sleep_for(500ms);
+        if (killed) {
+            game.Kill();
+        } else {
+            EXPECT_EQ(game.Stop(), 0);
+        }
+        Xdotool("keyup Right");
+        const std::vector<nlohmann::json> played = WholeTraceLines(game.TraceFile());
+        if (killed) {
+            ASSERT_EQ(FilesEndingIn(game.RunsFolder(), ".record").size(), 1u) << "the killed program's record is left";
+            EXPECT_TRUE(FilesEndingIn(game.RunsFolder(), ".run").empty());
+            ASSERT_TRUE(game.Start({"--scale", "1"}, true)) << "no game window appeared";
+            ASSERT_TRUE(game.WaitForScreen(kTitle));
+            EXPECT_EQ(game.Stop(), 0);
+        }
+        EXPECT_TRUE(FilesEndingIn(game.RunsFolder(), ".record").empty()) << "turned into a run and taken away";
+        const std::vector<std::string> runs = FilesEndingIn(game.RunsFolder(), ".run");
+        ASSERT_EQ(runs.size(), 1u) << Listed(runs) << ReadAll(dir + "/err.txt");
+        const std::string run = game.RunsFolder() + "/" + runs[0];
+        const ProgramRun verified = RunNuinui({"--verify", run});
+        EXPECT_EQ(verified.status, 0) << verified.err << ReadAll(run);
+        EXPECT_NE(verified.out.find("game 1: normal "), std::string::npos) << verified.out;
+        EXPECT_NE(ReadAll(run).find("\n# claim game 1: normal "), std::string::npos) << ReadAll(run);
+
+        // The very last traced tick may have been drawn but not yet written down.
+        ASSERT_GT(played.size(), 2u);
+        const int64_t lastWhole = played[played.size() - 2]["tick"].get<int64_t>();
+        const std::vector<std::string> keys = KeysOfRecord(ReadAll(run), lastWhole);
+        bool heldRight = false;
+        for (const nlohmann::json& line : played) {
+            const int64_t tick = line["tick"].get<int64_t>();
+            if (tick > lastWhole) break;
+            EXPECT_EQ(keys[static_cast<size_t>(tick)], TraceKeys(line)) << "tick " << tick;
+            heldRight = heldRight || TraceKeys(line) == "right";
+        }
+        EXPECT_TRUE(heldRight) << "Right was held to the end";
+    }
+}
+
+// Another running program's session record is its own: a start leaves it as it is and makes
+// no run of it.
+TEST(WindowRuns, TheSessionRecordOfAProgramStillRunningIsLeftAlone) {
+    const std::string dir = FreshFolder("runs-live");
     GameWindow game(dir);
-    ASSERT_TRUE(game.Start({"--seed", "8", "--scale", "1"}, true)) << "no game window appeared";
-    StartAGame(game);
-    Xdotool("keydown Right");
-    std::this_thread::sleep_for(500ms);
-    game.Kill();
-    Xdotool("keyup Right");
-    const std::vector<nlohmann::json> played = ReadTrace(game.TraceFile());
-    ASSERT_EQ(FilesEndingIn(game.RunsFolder(), ".record").size(), 1u) << "the killed program's record is left";
+    fs::create_directories(game.RunsFolder());
+    const std::string record = game.RunsFolder() + "/session-1.record";
+    const std::string text = "# nuinui " NUI_VERSION "\nseed 5\n1 -\n# game 1 began 2027-01-04T11-20-05\n20 shift\n30 shift\n";
+    WriteFile(record, text);
+    OutputFile held;  // locked, as the program writing it holds it
+    std::string reason;
+    ASSERT_EQ(OpenOutputFile(record, &held, &reason), FileResult::Done) << reason;
+    ASSERT_TRUE(game.Start({"--scale", "1"}, true)) << "no game window appeared";
+    ASSERT_TRUE(game.WaitForScreen(kTitle));
+    EXPECT_EQ(game.Stop(), 0);
+    EXPECT_EQ(ReadAll(record), text);
     EXPECT_TRUE(FilesEndingIn(game.RunsFolder(), ".run").empty());
+    CloseOutputFile(&held, &reason);
 
     ASSERT_TRUE(game.Start({"--scale", "1"}, true)) << "no game window appeared";
     ASSERT_TRUE(game.WaitForScreen(kTitle));
     EXPECT_EQ(game.Stop(), 0);
-    EXPECT_TRUE(FilesEndingIn(game.RunsFolder(), ".record").empty()) << "turned into a run and taken away";
+    EXPECT_FALSE(fs::exists(record)) << "once its program is gone, it is a left-over";
     const std::vector<std::string> runs = FilesEndingIn(game.RunsFolder(), ".run");
-    ASSERT_EQ(runs.size(), 1u);
-    const std::string run = game.RunsFolder() + "/" + runs[0];
-    const ProgramRun verified = RunNuinui({"--verify", run});
-    EXPECT_EQ(verified.status, 0) << verified.err << ReadAll(run);
-    EXPECT_NE(verified.out.find("game 1: normal "), std::string::npos) << verified.out;
-
-    // The run holds the keys the killed game was played with, to its last whole tick (the very
-    // last traced tick may have been drawn but not yet written down).
-    ASSERT_GT(played.size(), 2u);
-    const int64_t lastWhole = played[played.size() - 2]["tick"].get<int64_t>();
-    const std::vector<std::string> keys = KeysOfRecord(ReadAll(run), lastWhole);
-    bool heldRight = false;
-    for (const nlohmann::json& line : played) {
-        const int64_t tick = line["tick"].get<int64_t>();
-        if (tick > lastWhole) break;
-        EXPECT_EQ(keys[static_cast<size_t>(tick)], TraceKeys(line)) << "tick " << tick;
-        heldRight = heldRight || TraceKeys(line) == "right";
-    }
-    EXPECT_TRUE(heldRight) << "Right was held to the end";
+    ASSERT_EQ(runs.size(), 1u) << "its game, as --verify finds it";
+    EXPECT_EQ(runs[0].rfind("2027-01-04T11-20-05-normal-", 0), 0u) << runs[0] << ": named by when it began";
 }
 
 // A small file system of the test's own at the runs folder: read-only, or full.
