@@ -62,7 +62,7 @@ bool EndsWith(const std::string& text, const std::string& end) {
 void Warn(const std::string& what) {
     if (!session.note.empty()) return;
     session.note = what;
-    PrintMessage("warning: " + what + "; the game goes on");
+    PrintMessage("warning: " + what + "; the games of this run may not be kept, and the game goes on");
 }
 
 void WriteToSessionRecord(const char* text, size_t size) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -122,6 +124,28 @@ TEST(KeptRuns, OfTwoEqualBestsTheFirstStaysBesideTheNewest) {
               (std::vector<std::string>{"2027-01-01T00-01-00-normal-won-300.run", "2027-01-01T00-02-00-normal-lost-10.run"}))
         << "the first of two equal bests stays, with the newest";
     EXPECT_TRUE(RunsBeyondTheBound(names, 4).empty());
+}
+
+// The note the options screen shows: nothing while the runs are kept, else why they are not.
+TEST(KeptRuns, AFolderThatCannotBeWrittenLeavesANoteAndNoRecord) {
+    const std::string writable = TempPath("kept-runs-note");
+    fs::remove_all(writable);
+    StartKeptRuns(writable + "/runs", 5);
+    EXPECT_EQ(KeptRunsNote(), "");
+    EXPECT_EQ(Names(writable + "/runs").size(), 1u) << "the session record";
+    EndKeptRuns();
+    EXPECT_TRUE(Names(writable + "/runs").empty()) << "taken away at the end, no game being played";
+
+    const std::string readOnly = TempPath("kept-runs-read-only");
+    fs::create_directories(readOnly);
+    if (mount("tmpfs", readOnly.c_str(), "tmpfs", MS_RDONLY, "size=4k") != 0) GTEST_SKIP() << "cannot mount a small tmpfs here";
+    StartKeptRuns(readOnly, 5);
+    EXPECT_EQ(KeptRunsNote().rfind("cannot make \"" + readOnly + "/session-", 0), 0u) << KeptRunsNote();
+    EXPECT_NE(KeptRunsNote().find("Read-only file system"), std::string::npos) << KeptRunsNote();
+    EndKeptRuns();
+    umount(readOnly.c_str());
+    StartKeptRuns("", 5);
+    EXPECT_EQ(KeptRunsNote(), "") << "a new start, nothing kept and nothing wrong";
 }
 
 // Keeps the environment's variables as they were.

@@ -198,6 +198,7 @@ TEST(WindowRuns, TheSessionRecordOfAProgramStillRunningIsLeftAlone) {
     EXPECT_EQ(game.Stop(), 0);
     EXPECT_EQ(ReadAll(record), text);
     EXPECT_TRUE(FilesEndingIn(game.RunsFolder(), ".run").empty());
+    EXPECT_EQ(ReadAll(dir + "/err.txt").find("warning"), std::string::npos) << "nothing wrong to say";
     CloseOutputFile(&held, &reason);
 
     ASSERT_TRUE(game.Start({"--scale", "1"}, true)) << "no game window appeared";
@@ -243,7 +244,7 @@ TEST(WindowRuns, ARunsFolderThatCannotBeWrittenIsWarnedOfAndTheGameGoesOn) {
         const std::string err = ReadAll(dir + "/err.txt");
         EXPECT_NE(err.find("nuinui: warning: "), std::string::npos) << err;
         EXPECT_NE(err.find(c.reason), std::string::npos) << err;
-        EXPECT_NE(err.find("; the game goes on\n"), std::string::npos) << err;
+        EXPECT_NE(err.find(", and the game goes on\n"), std::string::npos) << err;
         EXPECT_EQ(err.find("warning", err.find("warning") + 1), std::string::npos) << "said once: " << err;
         EXPECT_TRUE(FilesEndingIn(game.RunsFolder(), ".run").empty());
     }
