@@ -70,8 +70,7 @@ void WriteToSessionRecord(const char* text, size_t size) {
     std::string reason;
     if (WriteOutputFile(session.file, text, size, &reason) == FileResult::Done) return;
     session.recordFailed = true;
-    Warn("cannot write " + QuotedPath(session.path) + ": " + Printable(reason, reason.size()) +
-         "; a game cut short by a crash is not kept");
+    Warn("cannot write " + QuotedPath(session.path) + ": " + Printable(reason, reason.size()));
 }
 
 void WriteToSessionRecord(const std::string& text) { WriteToSessionRecord(text.data(), text.size()); }
@@ -251,7 +250,7 @@ bool KeepUnkeptGames(const std::string& path, const std::string& text, std::stri
         if (notes.kept.count(n + 1) != 0) continue;
         const std::string when = n < notes.began.size() ? notes.began[n] : LocalTimeForNames();
         const std::string claims =
-            ClaimLine(n + 1, games[n]) + "# kept from the record of a program that ended during its game\n";
+            ClaimLine(n + 1, games[n]) + "# kept from the session record of its program\n";
         const std::string run = RunText(versionLine, claims, seedLine, KeyLinesUpTo(script, games[n].lastTick));
         if (!WriteRun(folder, NameOf(when, games[n]), run, reason)) return false;
     }
