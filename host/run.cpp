@@ -15,6 +15,7 @@
 #include "render/display.h"
 #include "game/frame.h"
 #include "host/input_script.h"
+#include "host/kept_runs.h"
 #include "host/kept_settings.h"
 #include "host/options.h"
 #include "host/options_screen.h"
@@ -276,6 +277,7 @@ void SaveRequestedScreenshots() {
 
 void AfterFlip(const World& world, const FrameList& frame) {
     if (run->options.verify) NoteDrawnTick(&run->games, run->tick, world);
+    NoteKeptRunDrawnTick(run->tick, world);
     if (run->trace) {
         WriteTraceLine(&run->trace.pending, run->tick, run->keys, world, frame);
         // Whole lines only, so a trace can be followed while the game runs.
@@ -386,6 +388,7 @@ bool TickLoop(void* context) {
     if (RunTick(gameWorld, run->keys, tickFrame, run->handoff) == TickResult::Quit) return false;
     TellTouchControlsCtrlQuits(gameWorld.screen == Screen::Title);
     if (run->options.verify) NoteTickEnd(&run->games, gameWorld);
+    NoteKeptRunTickEnd(run->tick, run->keys, gameWorld);
     if (!run->options.headless && run->tick == 1) OpenSound();
     if (StopRequested() || (run->options.frames != 0 && run->tick >= run->options.frames) ||
         (run->options.verify && VerifiedToItsEnd())) {
@@ -447,7 +450,10 @@ int StartAndPlay(Run* r) {
     }
     SettleKeptSettings(&r->settings);
     r->seed = ChooseSeed(*r);
-    return Play(r);
+    StartKeptRuns(KeptRunsPlace(o), r->seed);
+    const int played = Play(r);
+    EndKeptRuns();
+    return played;
 }
 
 // --verify's report: a line per game on standard output, and each claim that does not hold on

@@ -36,11 +36,14 @@ bool FindName(const std::string& word, const char* const* names, int count, int*
     return false;
 }
 
-// "normal won score 12340", as a claim and a played game both read.
+}  // namespace
+
 std::string Outcome(int16_t difficulty, GameResult result, int32_t score) {
     return std::string(kDifficultyNames[difficulty]) + " " + ResultName(result) + " score " +
            std::to_string(score);
 }
+
+namespace {
 
 std::string ClaimText(const Claim& claim) {
     return "claim game " + std::to_string(claim.game) + ": " +

@@ -43,6 +43,8 @@ void EndGameLog(GameLog* log);
 // game then in progress to end.
 constexpr int64_t kVerifyTicksAfterTheKeys = 5400;
 
+// "normal won score 12340", as a claim and a played game both read.
+std::string Outcome(int16_t difficulty, GameResult result, int32_t score);
 // "game 1: normal won score 12340 ticks 41-1455", with a line feed.
 std::string PlayedGameLine(size_t number, const PlayedGame& game);
 

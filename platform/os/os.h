@@ -63,6 +63,9 @@ bool RenameToNewName(const std::string& from, const std::string& to, bool* taken
 
 // The player's settings file on the desktop ("" where there is no folder for it).
 std::string SettingsFileOfTheUser();
+// The folder of the game's own state on the desktop, where it keeps the games played ("" where
+// there is none): $XDG_STATE_HOME/nuinui or ~/.local/state/nuinui, %LOCALAPPDATA%\nuinui.
+std::string StateFolderOfTheUser();
 // The player's pictures folders where F12 may save, in the order they are tried (on Linux
 // XDG_PICTURES_DIR, then user-dirs.dirs, then ~/Pictures): only those that are there.
 std::vector<std::string> PicturesFolders();

@@ -74,6 +74,7 @@ protected:
         fs::create_directories(dir_ + "/screen");
         fs::create_directories(dir_ + "/pictures");
         setenv("XDG_PICTURES_DIR", (dir_ + "/pictures").c_str(), 1);
+        setenv("XDG_STATE_HOME", (dir_ + "/state").c_str(), 1);
         // Xvfb picks a free display and writes its number on the descriptor it is given. It does
         // not reset when its last client leaves, which would refuse the next game's connection.
         int ends[2];

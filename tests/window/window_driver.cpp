@@ -49,6 +49,7 @@ void PressKey(const std::string& key, std::chrono::milliseconds held) {
 GameWindow::GameWindow(std::string dir) : dir_(std::move(dir)), trace_(dir_ + "/trace.jsonl") {
     fs::create_directories(dir_ + "/pictures");
     fs::create_directories(dir_ + "/config");
+    fs::create_directories(dir_ + "/state");
 }
 
 GameWindow::~GameWindow() {
@@ -63,11 +64,13 @@ bool GameWindow::Start(const std::vector<std::string>& args, bool asAPerson) {
     all.insert(all.end(), args.begin(), args.end());
     const std::string pictures = dir_ + "/pictures";
     const std::string config = dir_ + "/config";
+    const std::string state = dir_ + "/state";
     const std::string err = dir_ + "/err.txt";
     pid_ = fork();
     if (pid_ == 0) {
         setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
         setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        setenv("XDG_STATE_HOME", state.c_str(), 1);
         if (asAPerson) unsetenv("CI");
         if (!std::freopen(err.c_str(), "w", stderr)) _exit(126);
         std::vector<char*> argv;
@@ -174,6 +177,11 @@ int GameWindow::WaitForExit() {
         std::this_thread::sleep_for(50ms);
     }
     return -1;
+}
+
+int GameWindow::Kill() {
+    if (pid_ > 0) kill(pid_, SIGKILL);
+    return WaitForExit();
 }
 
 int GameWindow::Stop() {

@@ -16,7 +16,8 @@ void PressKey(const std::string& key, std::chrono::milliseconds held = std::chro
 
 class GameWindow {
 public:
-    // dir holds pictures/ (F12), config/ (XDG_CONFIG_HOME) and trace.jsonl.
+    // dir holds pictures/ (F12), config/ (XDG_CONFIG_HOME), state/ (XDG_STATE_HOME) and
+    // trace.jsonl.
     explicit GameWindow(std::string dir);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
@@ -29,6 +30,8 @@ public:
     const std::string& Id() const { return window_; }
     pid_t Pid() const { return pid_; }
     std::string ConfigFile() const { return dir_ + "/config/nuinui/settings.ini"; }
+    std::string RunsFolder() const { return dir_ + "/state/nuinui/runs"; }
+    const std::string& TraceFile() const { return trace_; }
 
     // The trace's whole lines so far, and the screen of the newest (-1 before the first).
     size_t TracedTicks() const;
@@ -44,6 +47,8 @@ public:
     int WaitForExit();
     // Ends the program (SIGTERM) and waits for it.
     int Stop();
+    // Kills the program (SIGKILL), as a crash would end it, and waits for it.
+    int Kill();
 
 private:
     size_t PictureCount() const;

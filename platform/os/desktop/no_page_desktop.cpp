@@ -5,12 +5,18 @@
 
 #include "platform/controls.h"
 #include "platform/os/os.h"
+#include "platform/run_store.h"
 #include "platform/settings_store.h"
 #include "platform/window.h"
 
 SettingsPlace DefaultSettingsPlace() {
     const std::string path = SettingsFileOfTheUser();
     return path.empty() ? SettingsPlace{} : SettingsPlace{SettingsPlace::Kind::File, path};
+}
+
+std::string KeptRunsFolder() {
+    const std::string state = StateFolderOfTheUser();
+    return state.empty() ? "" : state + "/runs";
 }
 
 PageRead ReadPageSettings(std::string* /*text*/, std::string* /*reason*/) { return PageRead::Missing; }

@@ -1,5 +1,6 @@
 // The player's folders on a POSIX desktop, as the XDG rules name them: the settings under
-// $XDG_CONFIG_HOME (else ~/.config), the pictures in XDG_PICTURES_DIR (else ~/Pictures).
+// $XDG_CONFIG_HOME (else ~/.config), the game's state under $XDG_STATE_HOME (else
+// ~/.local/state), the pictures in XDG_PICTURES_DIR (else ~/Pictures).
 
 #include <cstdlib>
 #include <filesystem>
@@ -61,16 +62,25 @@ std::string PicturesDirFromUserDirs() {
 
 }  // namespace
 
-// $XDG_CONFIG_HOME/nuinui/settings.ini (an absolute XDG_CONFIG_HOME, as the XDG rules ask; else
-// ~/.config).
+// The folder an XDG variable names when it is absolute, as the XDG rules ask; else the folder
+// under the home; "" with neither.
+std::string XdgFolder(const char* variable, const char* underHome) {
+    const std::string named = AbsoluteEnvironmentFolder(variable);
+    if (!named.empty()) return named;
+    const std::string home = AbsoluteEnvironmentFolder("HOME");
+    return home.empty() ? "" : home + underHome;
+}
+
+// $XDG_CONFIG_HOME/nuinui/settings.ini (else ~/.config).
 std::string SettingsFileOfTheUser() {
-    std::string config = AbsoluteEnvironmentFolder("XDG_CONFIG_HOME");
-    if (config.empty()) {
-        const std::string home = AbsoluteEnvironmentFolder("HOME");
-        if (home.empty()) return "";
-        config = home + "/.config";
-    }
-    return config + "/nuinui/settings.ini";
+    const std::string config = XdgFolder("XDG_CONFIG_HOME", "/.config");
+    return config.empty() ? "" : config + "/nuinui/settings.ini";
+}
+
+// $XDG_STATE_HOME/nuinui (else ~/.local/state).
+std::string StateFolderOfTheUser() {
+    const std::string state = XdgFolder("XDG_STATE_HOME", "/.local/state");
+    return state.empty() ? "" : state + "/nuinui";
 }
 
 std::vector<std::string> PicturesFolders() {

@@ -8,6 +8,7 @@
 
 #include "platform/controls.h"
 #include "platform/os/os.h"
+#include "platform/run_store.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/settings_store.h"
 #include "platform/window.h"
@@ -100,6 +101,9 @@ bool KeepBrokenPageSettings(std::string* reason) {
 SettingsPlace DefaultSettingsPlace() {
     return OnAPage() ? SettingsPlace{SettingsPlace::Kind::PageStorage, ""} : SettingsPlace{};
 }
+
+// The page keeps no runs yet: its place for them would be its own storage, not a folder.
+std::string KeptRunsFolder() { return ""; }
 
 bool NoPageToDrawOn() { return !OnAPage(); }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/pacer.h"
+#include "platform/run_store.h"
 #include "platform/system.h"
 
 namespace {
@@ -31,3 +32,10 @@ std::string ExecutableDir() {
 
 // The browser's frames set the pace.
 void PacerAskForPunctualWakeUps() {}
+
+// A page starts no programs; nothing asks it to, as it keeps no runs.
+bool RunThisProgram(const std::vector<std::string>& /*arguments*/, std::string* /*output*/, int* /*status*/,
+                    std::string* reason) {
+    *reason = "the web build starts no programs";
+    return false;
+}

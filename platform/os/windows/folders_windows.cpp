@@ -1,5 +1,5 @@
 // The player's folders on Windows, as the system knows them: the settings in %APPDATA%, the
-// pictures in the Pictures folder.
+// game's state in %LOCALAPPDATA%, the pictures in the Pictures folder.
 
 #include <windows.h>
 #include <knownfolders.h>
@@ -21,6 +21,17 @@ std::string SettingsFileOfTheUser() {
         path = Utf8Path(std::wstring(roaming) + L"\\nuinui\\settings.ini");
     }
     CoTaskMemFree(roaming);
+    return path;
+}
+
+// %LOCALAPPDATA%\nuinui: what the game keeps of its own stays on this machine.
+std::string StateFolderOfTheUser() {
+    wchar_t* local = nullptr;
+    std::string path;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &local))) {
+        path = Utf8Path(std::wstring(local) + L"\\nuinui");
+    }
+    CoTaskMemFree(local);
     return path;
 }
 

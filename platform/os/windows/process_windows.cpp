@@ -14,6 +14,7 @@
 
 #include "platform/os/os.h"
 #include "platform/os/windows/wide_path.h"
+#include "platform/run_store.h"
 #include "platform/window.h"
 
 uint64_t ProcessNumber() { return GetCurrentProcessId(); }
@@ -102,3 +103,78 @@ QuietStandardError::~QuietStandardError() {}
 
 // Windows has one display.
 std::vector<DisplayVariable> WindowDisplayVariables() { return {}; }
+
+namespace {
+
+// One argument as the C runtime's parser reads it back: quoted, with the backslashes before a
+// quote (and before the closing quote) doubled.
+std::wstring QuotedArgument(const std::wstring& argument) {
+    std::wstring quoted = L"\"";
+    size_t backslashes = 0;
+    for (wchar_t c : argument) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(backslashes * 2, L'\\');
+    return quoted + L"\"";
+}
+
+std::string LastErrorText() { return "system error " + std::to_string(GetLastError()); }
+
+}  // namespace
+
+// The child reads nothing and says nothing on standard error: its one output is the pipe.
+bool RunThisProgram(const std::vector<std::string>& arguments, std::string* output, int* status,
+                    std::string* reason) {
+    std::wstring exe(MAX_PATH, L'\0');
+    DWORD length = 0;
+    while ((length = GetModuleFileNameW(nullptr, exe.data(), static_cast<DWORD>(exe.size()))) ==
+           exe.size()) {
+        exe.resize(exe.size() * 2);
+    }
+    if (length == 0) {
+        *reason = LastErrorText();
+        return false;
+    }
+    exe.resize(length);
+    std::wstring commandLine = QuotedArgument(exe);
+    for (const std::string& argument : arguments) commandLine += L" " + QuotedArgument(WidePath(argument));
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherited, 0)) {
+        *reason = LastErrorText();
+        return false;
+    }
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    HANDLE nothing = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 &inherited, OPEN_EXISTING, 0, nullptr);
+    STARTUPINFOW start{};
+    start.cb = sizeof start;
+    start.dwFlags = STARTF_USESTDHANDLES;
+    start.hStdInput = nothing;
+    start.hStdOutput = writeEnd;
+    start.hStdError = nothing;
+    PROCESS_INFORMATION child{};
+    const BOOL started = CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                                        CREATE_NO_WINDOW, nullptr, nullptr, &start, &child);
+    if (!started) *reason = LastErrorText();
+    CloseHandle(writeEnd);
+    if (nothing != INVALID_HANDLE_VALUE) CloseHandle(nothing);
+    if (started) {
+        char block[4096];
+        DWORD got = 0;
+        while (ReadFile(readEnd, block, sizeof block, &got, nullptr) && got > 0) output->append(block, got);
+        WaitForSingleObject(child.hProcess, INFINITE);
+        DWORD code = 0;
+        *status = GetExitCodeProcess(child.hProcess, &code) ? static_cast<int>(code) : -1;
+        CloseHandle(child.hThread);
+        CloseHandle(child.hProcess);
+    }
+    CloseHandle(readEnd);
+    return started != FALSE;
+}

@@ -1,0 +1,72 @@
+#pragma once
+// Every game played in a window, kept as a run in the player's runs folder: one file a game,
+// "2027-01-04T11-20-05-normal-won-216.run", a record of the program from its first tick to the
+// game's last, with the claim that names the game ("# claim game 3: normal won score 216"), so
+// that --verify plays it again and finds what the player saw.
+//
+// While the program runs, its keys go on disk as they are played, into a record of the whole
+// session (session-PID.record, made new in the folder): a line for each tick on which a key is
+// held or the keys change, so that a killed program leaves a record exact to its last whole
+// tick. A game's run is written whole (through the one writer) when the game ends, and the
+// session record notes it was kept; at the next start, a session record whose program is gone
+// (its lock is free) is played by --verify and each game it holds that was not kept becomes a
+// run, the last one as --verify finds it; then the record is taken away. The same is done at the
+// end of the program for a game still being played when the window was closed.
+//
+// The folder keeps the newest kKeptRuns runs and the best of each difficulty (the highest score
+// of a won game, else of any); older ones are taken away. A folder that cannot be written (full,
+// read-only) gives one warning on standard error and a note for the options screen: the game
+// plays on as if nothing were kept.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/options.h"
+#include "host/verify.h"
+
+struct World;
+
+// How many of the newest runs are kept, the best of each difficulty besides.
+constexpr size_t kKeptRuns = 100;
+
+// The folder where the runs of this program are kept; "" when none are (runs that a person may
+// not be watching, as for the settings: --headless, --input, --autopilot, --verify or CI set;
+// and the web build).
+std::string KeptRunsPlace(const Options& options);
+
+// Once the run can start: turns left-over session records into runs, then opens this program's
+// session record and writes its head. Nothing is kept for an empty folder name.
+void StartKeptRuns(const std::string& folder, uint64_t seed);
+// After each tick's frame is shown: the game log's view of the tick.
+void NoteKeptRunDrawnTick(int64_t tick, const World& drawn);
+// After each whole tick, with its keys: the session record's line; a game that ended is kept.
+void NoteKeptRunTickEnd(int64_t tick, uint8_t keys, const World& after);
+// At the end of the program: a game still being played is kept as --verify finds it, and the
+// session record taken away.
+void EndKeptRuns();
+
+// "" while the runs are kept, else why they are not ("cannot write the runs folder ...: ...").
+const std::string& KeptRunsNote();
+
+// --- The pieces, for tests ---
+
+// What a run's name says: "2027-01-04T11-20-05-normal-won-216.run" (a second run of the same
+// name takes "-2", "-3" ... before ".run").
+struct RunName {
+    std::string when;  // "2027-01-04T11-20-05"
+    int16_t difficulty = 0;
+    GameResult result = GameResult::Unfinished;
+    int32_t score = 0;
+};
+std::string RunFileName(const RunName& run, int copy);
+// False for a name the game did not give (which the folder's bound leaves alone).
+bool ParseRunFileName(const std::string& fileName, RunName* run);
+// Of the run names in a folder, those to take away: all but the kept newest and the best of
+// each difficulty, oldest first.
+std::vector<std::string> RunsBeyondTheBound(const std::vector<std::string>& fileNames, size_t kept);
+// Takes away the runs beyond the bound from the folder.
+void BoundKeptRuns(const std::string& folder, size_t kept);
+// Turns a left-over session record into runs (in its folder) and takes it away; nothing when its
+// program still runs. False with the reason when a run could not be written (the record stays).
+bool RecoverSessionRecord(const std::string& path, std::string* reason);

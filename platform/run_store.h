@@ -1,0 +1,27 @@
+#pragma once
+// The folder where the games played in a window are kept as runs, and what keeping them needs of
+// the system: the folder made, its files listed and removed, the local time for their names, and
+// the program itself started again (--verify) to find what a left-over record holds.
+
+#include <string>
+#include <vector>
+
+// $XDG_STATE_HOME/nuinui/runs (an absolute XDG_STATE_HOME, else ~/.local/state) on Linux,
+// %LOCALAPPDATA%\nuinui\runs on Windows; "" where runs are not kept (the web build).
+std::string KeptRunsFolder();
+
+// Makes the folder and those above it; false with the reason.
+bool MakeFolders(const std::string& folder, std::string* reason);
+// The names of the regular files in the folder (no links, no folders), in no order.
+std::vector<std::string> FileNamesIn(const std::string& folder);
+// This program's number, for the name of its session record.
+std::string ProcessNumberText();
+// Whether an output could not be opened because another running program holds it.
+bool HeldByAnotherProgram(const std::string& openFailure);
+// The local date and time as a file name can hold it: "2027-01-04T11-20-05".
+std::string LocalTimeForNames();
+
+// Starts this program again with the arguments (no window: they are --verify's) and waits for
+// it: its standard output and exit status. False with the reason when it could not be started.
+bool RunThisProgram(const std::vector<std::string>& arguments, std::string* output, int* status,
+                    std::string* reason);

@@ -1,0 +1,203 @@
+// The kept runs: where they are kept and for which runs, their names, and the folder's bound
+// (the newest runs and the best of each difficulty), shown on folders of small fake runs.
+
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/kept_runs.h"
+#include "host/options.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fake run: its name, and the claim line a run of that name holds.
+void WriteFakeRun(const std::string& folder, const RunName& run) {
+    const std::string name = RunFileName(run, 1);
+    std::string claim = name.substr(20, name.size() - 20 - 4);
+    WriteFile(folder + "/" + name, "# nuinui 0\n# claim game 1: " + claim + "\nseed 1\n1 -\n");
+}
+
+std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The nth moment of a day of play, a minute apart.
+std::string Moment(int n) {
+    char text[32];
+    std::snprintf(text, sizeof text, "2027-01-%02dT%02d-%02d-00", 1 + n / 1440, n / 60 % 24, n % 60);
+    return text;
+}
+
+bool Has(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+TEST(KeptRuns, NamesSayWhenTheDifficultyTheResultAndTheScore) {
+    const RunName won{"2027-01-04T11-20-05", 1, GameResult::Won, 216};
+    EXPECT_EQ(RunFileName(won, 1), "2027-01-04T11-20-05-normal-won-216.run");
+    EXPECT_EQ(RunFileName(won, 2), "2027-01-04T11-20-05-normal-won-216-2.run");
+    const struct {
+        const char* name;
+        bool reads;
+        int16_t difficulty;
+        GameResult result;
+        int32_t score;
+    } cases[] = {
+        {"2027-01-04T11-20-05-normal-won-216.run", true, 1, GameResult::Won, 216},
+        {"2027-01-04T11-20-05-hard-unfinished-0-3.run", true, 2, GameResult::Unfinished, 0},
+        {"2027-01-04T11-20-05-easy-quit-12.run", true, 0, GameResult::Quit, 12},
+        {"2027-01-04T11-20-05-normal-won.run", false, 0, GameResult::Won, 0},
+        {"2027-01-04T11-20-05-extreme-won-3.run", false, 0, GameResult::Won, 0},
+        {"2027-01-04T11-20-05-normal-won-216-1.run", false, 0, GameResult::Won, 0},
+        {"2027-01-04T11-20-05-normal-won-216.txt", false, 0, GameResult::Won, 0},
+        {"2027-01-04 11-20-05-normal-won-216.run", false, 0, GameResult::Won, 0},
+        {"my-best-normal-won-216.run", false, 0, GameResult::Won, 0},
+        {"session-123.record", false, 0, GameResult::Won, 0},
+    };
+    for (const auto& c : cases) {
+        RunName run;
+        ASSERT_EQ(ParseRunFileName(c.name, &run), c.reads) << c.name;
+        if (!c.reads) continue;
+        EXPECT_EQ(run.when, "2027-01-04T11-20-05") << c.name;
+        EXPECT_EQ(run.difficulty, c.difficulty) << c.name;
+        EXPECT_EQ(run.result, c.result) << c.name;
+        EXPECT_EQ(run.score, c.score) << c.name;
+    }
+}
+
+// The bound as games go on: each new run written, then the folder bounded, as the game does at
+// the end of each game.
+TEST(KeptRuns, TheBestRunOfEachDifficultySurvives150MoreGamesAndTheOldestOrdinaryOnesGo) {
+    const std::string folder = TempPath("kept-runs-bound");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    // The bests, among the first games: hard won 900 (a higher lost score does not beat it),
+    // normal won 500, and easy's highest score, as no easy game is won.
+    const std::vector<RunName> first = {
+        {Moment(0), 2, GameResult::Won, 900}, {Moment(1), 2, GameResult::Lost, 5000},
+        {Moment(2), 1, GameResult::Won, 500}, {Moment(3), 0, GameResult::Lost, 70},
+        {Moment(4), 0, GameResult::Quit, 20},
+    };
+    for (const RunName& run : first) WriteFakeRun(folder, run);
+    WriteFile(folder + "/notes.txt", "the player's own\n");
+    for (int game = 0; game < 150; ++game) {
+        const int16_t difficulty = static_cast<int16_t>(game % 3);
+        WriteFakeRun(folder, {Moment(10 + game), difficulty, difficulty == 0 ? GameResult::Lost : GameResult::Won,
+                              difficulty == 0 ? 60 : 100 + game});
+        BoundKeptRuns(folder, kKeptRuns);
+    }
+    const std::vector<std::string> names = Names(folder);
+    EXPECT_EQ(names.size(), kKeptRuns + 3 + 1) << "the newest, three bests and the player's file";
+    EXPECT_TRUE(Has(names, RunFileName(first[0], 1))) << "hard's best";
+    EXPECT_TRUE(Has(names, RunFileName(first[2], 1))) << "normal's best";
+    EXPECT_TRUE(Has(names, RunFileName(first[3], 1))) << "easy's best, no easy game won";
+    EXPECT_FALSE(Has(names, RunFileName(first[1], 1))) << "a lost game is never the best of won ones";
+    EXPECT_FALSE(Has(names, RunFileName(first[4], 1)));
+    EXPECT_TRUE(Has(names, "notes.txt")) << "what the game did not name is left alone";
+    for (int game = 0; game < 150; ++game) {
+        const int16_t difficulty = static_cast<int16_t>(game % 3);
+        const RunName run{Moment(10 + game), difficulty, difficulty == 0 ? GameResult::Lost : GameResult::Won,
+                          difficulty == 0 ? 60 : 100 + game};
+        EXPECT_EQ(Has(names, RunFileName(run, 1)), game >= 50) << "only the newest 100: game " << game;
+    }
+}
+
+TEST(KeptRuns, OfTwoEqualBestsTheFirstStaysBesideTheNewest) {
+    const std::vector<std::string> names = {
+        "2027-01-01T00-00-00-normal-won-300.run", "2027-01-01T00-01-00-normal-won-300.run",
+        "2027-01-01T00-02-00-normal-lost-10.run", "2027-01-01T00-03-00-normal-won-200.run",
+    };
+    EXPECT_EQ(RunsBeyondTheBound(names, 1),
+              (std::vector<std::string>{"2027-01-01T00-01-00-normal-won-300.run", "2027-01-01T00-02-00-normal-lost-10.run"}))
+        << "the first of two equal bests stays, with the newest";
+    EXPECT_TRUE(RunsBeyondTheBound(names, 4).empty());
+}
+
+// The note the options screen shows: nothing while the runs are kept, else why they are not.
+TEST(KeptRuns, AFolderThatCannotBeWrittenLeavesANoteAndNoRecord) {
+    const std::string writable = TempPath("kept-runs-note");
+    fs::remove_all(writable);
+    StartKeptRuns(writable + "/runs", 5);
+    EXPECT_EQ(KeptRunsNote(), "");
+    EXPECT_EQ(Names(writable + "/runs").size(), 1u) << "the session record";
+    EndKeptRuns();
+    EXPECT_TRUE(Names(writable + "/runs").empty()) << "taken away at the end, no game being played";
+
+    const std::string readOnly = TempPath("kept-runs-read-only");
+    fs::create_directories(readOnly);
+    if (mount("tmpfs", readOnly.c_str(), "tmpfs", MS_RDONLY, "size=4k") != 0) GTEST_SKIP() << "cannot mount a small tmpfs here";
+    StartKeptRuns(readOnly, 5);
+    EXPECT_EQ(KeptRunsNote().rfind("cannot make \"" + readOnly + "/session-", 0), 0u) << KeptRunsNote();
+    EXPECT_NE(KeptRunsNote().find("Read-only file system"), std::string::npos) << KeptRunsNote();
+    EndKeptRuns();
+    umount(readOnly.c_str());
+    StartKeptRuns("", 5);
+    EXPECT_EQ(KeptRunsNote(), "") << "a new start, nothing kept and nothing wrong";
+}
+
+// Keeps the environment's variables as they were.
+struct SavedVariables {
+    std::vector<std::pair<std::string, std::string>> saved;
+    explicit SavedVariables(std::vector<std::string> names) {
+        for (const std::string& name : names) {
+            const char* value = std::getenv(name.c_str());
+            saved.push_back({name, value ? value : std::string(1, '\0')});
+        }
+    }
+    ~SavedVariables() {
+        for (const auto& [name, value] : saved) {
+            if (value == std::string(1, '\0')) {
+                unsetenv(name.c_str());
+            } else {
+                setenv(name.c_str(), value.c_str(), 1);
+            }
+        }
+    }
+};
+
+TEST(KeptRuns, KeptOnlyForARunAPersonPlaysUnderTheStateFolder) {
+    SavedVariables saved({"CI", "XDG_STATE_HOME", "HOME"});
+    const struct {
+        std::vector<const char*> args;
+        const char* ci;
+        const char* state;  // XDG_STATE_HOME, or null for unset
+        const char* place;
+    } cases[] = {
+        {{}, nullptr, "/s", "/s/nuinui/runs"},
+        {{"--record", "r.txt", "--seed", "3"}, nullptr, "/s", "/s/nuinui/runs"},
+        {{}, nullptr, nullptr, "/h/.local/state/nuinui/runs"},
+        {{}, nullptr, "relative/state", "/h/.local/state/nuinui/runs"},
+        {{"--headless", "--frames", "3"}, nullptr, "/s", ""},
+        {{"--input", "keys.txt"}, nullptr, "/s", ""},
+        {{"--autopilot"}, nullptr, "/s", ""},
+        {{"--verify", "a.run"}, nullptr, "/s", ""},
+        {{}, "1", "/s", ""},
+        {{}, "", "/s", "/s/nuinui/runs"},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv = {"nuinui"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        Options options;
+        std::string error;
+        ASSERT_TRUE(ParseOptions(static_cast<int>(argv.size()), argv.data(), &options, &error)) << error;
+        c.ci ? setenv("CI", c.ci, 1) : unsetenv("CI");
+        c.state ? setenv("XDG_STATE_HOME", c.state, 1) : unsetenv("XDG_STATE_HOME");
+        setenv("HOME", "/h", 1);
+        EXPECT_EQ(KeptRunsPlace(options), c.place) << (c.args.empty() ? "" : c.args[0]) << " CI=" << (c.ci ? c.ci : "-");
+    }
+}
+
+}  // namespace
