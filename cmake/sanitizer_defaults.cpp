@@ -1,6 +1,6 @@
 // Default options of the sanitizer runtimes, linked into every program of a sanitizer or fuzz
 // build, so that any run of any of them (a test, the game, the picture generator) behaves the
-// same without environment variables. Options given in ASAN_OPTIONS or UBSAN_OPTIONS still win.
+// same without environment variables. CommandLine given in ASAN_OPTIONS or UBSAN_OPTIONS still win.
 
 #define NUI_SANITIZER_HOOK extern "C" __attribute__((used, visibility("default"))) const char*
 

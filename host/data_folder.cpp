@@ -38,7 +38,7 @@ constexpr const char* kInstalledDataDir = NUI_INSTALL_DATA_DIR;
 // assets folder next to the program (a build tree, the Windows zip), the data folder next to it
 // (the web build's), the data folder of an installation wherever it was installed (share/nuinui
 // beside the program's bin/), the data folder it was built for, and the current folder.
-std::vector<std::string> DataFolderCandidates(const Options& o) {
+std::vector<std::string> DataFolderCandidates(const CommandLine& o) {
     if (!o.dataDir.empty()) return {AbsolutePath(o.dataDir)};
     std::vector<std::string> candidates;
     const std::string programDir = ExecutableDir();
@@ -90,7 +90,7 @@ std::string Shown(const std::string& text) { return Printable(text, text.size())
 
 }  // namespace
 
-bool ChooseDataFolder(const Options& o, std::string* error) {
+bool ChooseDataFolder(const CommandLine& o, std::string* error) {
     if (!o.dataDir.empty() && !IsFolder(o.dataDir)) {
         *error = "--data: " + QuotedPath(o.dataDir) + " is not a folder";
         return false;

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "host/options.h"
+#include "host/command_line.h"
 
 #include <vector>
 
@@ -14,7 +14,7 @@
 // sets it for the loaders (platform/files.h). A --data that is no folder is a bad command line
 // (false, with the reason in error). When no folder holds every file, the program ends with
 // status 1 before anything opens, naming each file that is missing and every folder searched.
-bool ChooseDataFolder(const Options& o, std::string* error);
+bool ChooseDataFolder(const CommandLine& o, std::string* error);
 // Reads and decodes every picture and sound of the data folder and keeps them for the run, so
 // that nothing of the folder is read again while the game runs. When any is broken, the
 // program ends with status 1 before anything opens, naming each broken file and why.

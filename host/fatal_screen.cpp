@@ -38,12 +38,12 @@ void CloseOnly(const std::string&) { WindowClose(); }
 
 }  // namespace
 
-bool PersonMayAnswer(const Options& o) {
+bool PersonMayAnswer(const CommandLine& o) {
     const char* ci = std::getenv("CI");
     return !o.headless && o.inputPath.empty() && !o.autopilot && (ci == nullptr || *ci == '\0');
 }
 
-void InstallFatalScreen(const Options& o) {
+void InstallFatalScreen(const CommandLine& o) {
     language = o.language == Language::kEnglish ? ErrorLanguage::English : ErrorLanguage::Japanese;
     SetFatalMessageHook(PersonMayAnswer(o) ? ShowAndClose : CloseOnly);
 }

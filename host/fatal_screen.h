@@ -4,9 +4,9 @@
 // arrives). Runs that nobody watches (--headless, --input, --autopilot, or CI set in the
 // environment) end at once.
 
-#include "host/options.h"
+#include "host/command_line.h"
 
 // True when the run may have a person at the window.
-bool PersonMayAnswer(const Options& o);
+bool PersonMayAnswer(const CommandLine& o);
 // Sets the platform's fatal-message hook for this run.
-void InstallFatalScreen(const Options& o);
+void InstallFatalScreen(const CommandLine& o);

@@ -1,6 +1,6 @@
 #include "host/input_script.h"
 
-#include "host/options.h"
+#include "host/command_line.h"
 #include "host/printable.h"
 #include "platform/controls.h"
 #include "platform/files.h"

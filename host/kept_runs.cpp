@@ -287,7 +287,7 @@ bool OpenSessionRecord(const std::string& folder) {
 
 }  // namespace
 
-std::string KeptRunsPlace(const Options& options) { return PersonMayAnswer(options) ? KeptRunsFolder() : ""; }
+std::string KeptRunsPlace(const CommandLine& options) { return PersonMayAnswer(options) ? KeptRunsFolder() : ""; }
 
 void StartKeptRuns(const std::string& folder, uint64_t seed) {
     session = Session{};

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "host/options.h"
+#include "host/command_line.h"
 #include "host/verify.h"
 
 struct World;
@@ -33,7 +33,7 @@ constexpr size_t kKeptRuns = 100;
 // The folder where the runs of this program are kept; "" when none are (runs that a person may
 // not be watching, as for the settings: --headless, --input, --autopilot, --verify or CI set;
 // and the web build).
-std::string KeptRunsPlace(const Options& options);
+std::string KeptRunsPlace(const CommandLine& options);
 
 // Once the run can start: turns left-over session records into runs, then opens this program's
 // session record and writes its head. Nothing is kept for an empty folder name.

@@ -55,7 +55,7 @@ int32_t ChangedValue(const OptionsMenu& menu, const PlayerOptionRow& option, int
     return value;
 }
 
-MenuResult ChangeOption(const OptionsMenu& menu, const PlayerOptionRow& option, PlayerSettings* s, int step,
+MenuResult ChangeOption(const OptionsMenu& menu, const PlayerOptionRow& option, PlayerOptions* s, int step,
                         bool chosen) {
     const int32_t before = option.get(*s);
     const int32_t after = ChangedValue(menu, option, before, step, chosen);
@@ -64,7 +64,7 @@ MenuResult ChangeOption(const OptionsMenu& menu, const PlayerOptionRow& option, 
 }
 
 // Left, Right or Choose on a row of the first page (step -1 for Left, 1 otherwise).
-MenuResult ChangeFirstRow(OptionsMenu* menu, PlayerSettings* s, int step, bool chosen) {
+MenuResult ChangeFirstRow(OptionsMenu* menu, PlayerOptions* s, int step, bool chosen) {
     const FirstRow row = FirstPageRow(*menu, menu->row);
     if (IsOptionRow(row)) return ChangeOption(*menu, OptionRow(OptionOfRow(row)), s, step, chosen);
     switch (row) {
@@ -76,7 +76,7 @@ MenuResult ChangeFirstRow(OptionsMenu* menu, PlayerSettings* s, int step, bool c
             return Nothing();
         case FirstRow::kDefaults:
             if (!chosen) return Nothing();
-            *s = PlayerSettings{};
+            *s = PlayerOptions{};
             return Changed();
         case FirstRow::kClose: return chosen ? MenuResult{false, false, true} : Nothing();
         default: return Nothing();
@@ -89,7 +89,7 @@ void BackToFirstPage(OptionsMenu* menu) {
     menu->row = FirstPagePlace(*menu, from);
 }
 
-MenuResult ChangeBindingRow(OptionsMenu* menu, PlayerSettings* s, bool chosen) {
+MenuResult ChangeBindingRow(OptionsMenu* menu, PlayerOptions* s, bool chosen) {
     if (IsSwapRow(*menu, menu->row)) {
         s->bindings.swapConfirmBack = !s->bindings.swapConfirmBack;
         return Changed();
@@ -163,7 +163,7 @@ bool IsSwapRow(const OptionsMenu& menu, int row) {
     return menu.page == MenuPage::kPad && row == kActionCount;
 }
 
-MenuResult StepMenu(OptionsMenu* menu, PlayerSettings* settings, MenuInput input) {
+MenuResult StepMenu(OptionsMenu* menu, PlayerOptions* settings, MenuInput input) {
     if (menu->capturing) {
         if (input == MenuInput::kBack || input == MenuInput::kClose) menu->capturing = false;
         return Nothing();
@@ -187,14 +187,14 @@ MenuResult StepMenu(OptionsMenu* menu, PlayerSettings* settings, MenuInput input
     return Nothing();
 }
 
-MenuResult TakeKey(OptionsMenu* menu, PlayerSettings* settings, int32_t scancode) {
+MenuResult TakeKey(OptionsMenu* menu, PlayerOptions* settings, int32_t scancode) {
     const int action = ActionAtRow(*menu, menu->row);
     if (!menu->capturing || menu->page != MenuPage::kKeys || action < 0) return Nothing();
     if (!BindKey(&settings->bindings, static_cast<Action>(action), scancode)) return Nothing();
     return Captured(menu);
 }
 
-MenuResult TakeButton(OptionsMenu* menu, PlayerSettings* settings, int32_t button) {
+MenuResult TakeButton(OptionsMenu* menu, PlayerOptions* settings, int32_t button) {
     const int action = ActionAtRow(*menu, menu->row);
     if (!menu->capturing || menu->page != MenuPage::kPad || action < 0) return Nothing();
     BindButton(&settings->bindings, static_cast<Action>(action), button);

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "host/player_settings.h"
+#include "host/settings_text.h"
 
 enum class MenuPage : uint8_t { kFirst, kKeys, kPad };
 
@@ -56,8 +56,8 @@ bool IsSwapRow(const OptionsMenu& menu, int row);
 
 // One step of the menu. While it waits for a key or button, kBack and kClose stop waiting and
 // nothing else does anything.
-MenuResult StepMenu(OptionsMenu* menu, PlayerSettings* settings, MenuInput input);
+MenuResult StepMenu(OptionsMenu* menu, PlayerOptions* settings, MenuInput input);
 // The key or (bound) button the player pressed while the menu waited for one: bound to the
 // action at the row, in exchange for the action's old one where another action had it.
-MenuResult TakeKey(OptionsMenu* menu, PlayerSettings* settings, int32_t scancode);
-MenuResult TakeButton(OptionsMenu* menu, PlayerSettings* settings, int32_t button);
+MenuResult TakeKey(OptionsMenu* menu, PlayerOptions* settings, int32_t scancode);
+MenuResult TakeButton(OptionsMenu* menu, PlayerOptions* settings, int32_t button);

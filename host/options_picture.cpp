@@ -137,7 +137,7 @@ OptionsText BelowOptionsText(FirstRow row) {
     }
 }
 
-Row FirstPageRowText(const OptionsMenu& menu, const PlayerSettings& s, int row) {
+Row FirstPageRowText(const OptionsMenu& menu, const PlayerOptions& s, int row) {
     const Language l = s.language;
     const FirstRow what = FirstPageRow(menu, row);
     if (!IsOptionRow(what)) return {Line(BelowOptionsText(what), l), ""};
@@ -145,7 +145,7 @@ Row FirstPageRowText(const OptionsMenu& menu, const PlayerSettings& s, int row) 
     return {l == Language::kEnglish ? option.en : option.ja, OptionValue(option, option.get(s), l)};
 }
 
-Row BindingRowText(const OptionsMenu& menu, const PlayerSettings& s, int row) {
+Row BindingRowText(const OptionsMenu& menu, const PlayerOptions& s, int row) {
     const Language l = s.language;
     const int action = ActionAtRow(menu, row);
     if (action >= 0) {
@@ -169,7 +169,7 @@ OptionsText TitleOf(MenuPage page) {
 
 const RowLayout& LayoutOf(MenuPage page) { return page == MenuPage::kFirst ? kFirstRows : kBindingRows; }
 
-void DrawRows(const OptionsMenu& menu, const PlayerSettings& s, uint16_t* picture) {
+void DrawRows(const OptionsMenu& menu, const PlayerOptions& s, uint16_t* picture) {
     const bool first = menu.page == MenuPage::kFirst;
     const RowLayout& layout = LayoutOf(menu.page);
     const RowPlaces places = PlaceRows(menu.page, RowCount(menu));
@@ -186,7 +186,7 @@ void DrawRows(const OptionsMenu& menu, const PlayerSettings& s, uint16_t* pictur
 
 // What the player can do, at the foot of the sheet: the keys, and the pad's own buttons under
 // the swap in use.
-void DrawHelp(const OptionsMenu& menu, const PlayerSettings& s, uint16_t* picture) {
+void DrawHelp(const OptionsMenu& menu, const PlayerOptions& s, uint16_t* picture) {
     const Language l = s.language;
     if (menu.capturing) {
         const OptionsText prompt = menu.page == MenuPage::kKeys ? OptionsText::kPressKey : OptionsText::kPressButton;
@@ -216,7 +216,7 @@ RowPlaces PlaceRows(MenuPage page, int rows) {
     }
 }
 
-void DrawOptionsPicture(const OptionsMenu& menu, const PlayerSettings& settings,
+void DrawOptionsPicture(const OptionsMenu& menu, const PlayerOptions& settings,
                         const uint16_t* gameFrame, bool cannotSave, uint16_t* picture) {
     DimGameFrame(gameFrame, picture);
     DrawSheet(picture);

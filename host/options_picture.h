@@ -18,5 +18,5 @@ int32_t RowsBottom(MenuPage page);
 
 // Draws the picture, kFrameWidth x kFrameHeight RGB565, over the frame (black when there is
 // none). With cannotSave, a note at the foot says that the settings cannot be saved.
-void DrawOptionsPicture(const OptionsMenu& menu, const PlayerSettings& settings,
+void DrawOptionsPicture(const OptionsMenu& menu, const PlayerOptions& settings,
                         const uint16_t* gameFrame, bool cannotSave, uint16_t* picture);

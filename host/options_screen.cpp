@@ -17,8 +17,8 @@ constexpr char kPadMappingsFile[] = "gamecontrollerdb.txt";
 constexpr const char* kSampleSound = kDataSounds[1];
 
 struct Screen {
-    KeptSettings* kept = nullptr;
-    PlayerSettings inEffect;
+    SettingsFile* kept = nullptr;
+    PlayerOptions inEffect;
     OptionsMenu menu;
     const uint16_t* gameFrame = nullptr;
     uint16_t picture[kFrameWidth * kFrameHeight] = {};
@@ -37,23 +37,23 @@ void NoEffect(T) {}
 
 // What carries out a change of each option, from its row, and whether it runs at start-up too.
 struct Effect {
-    void (*apply)(const PlayerSettings&);
+    void (*apply)(const PlayerOptions&);
     OptionEffect when;
 };
 constexpr Effect kEffects[] = {
 #define NUI_OPTION_EFFECT(Name, field, type, initial, section, form, range, place, ja, en, effect, when, \
                           comment)                                                                   \
-    {[](const PlayerSettings& s) { effect(s.field); }, OptionEffect::k##when},
+    {[](const PlayerOptions& s) { effect(s.field); }, OptionEffect::k##when},
     NUI_PLAYER_OPTION_LIST(NUI_OPTION_EFFECT)
 #undef NUI_OPTION_EFFECT
 };
 
-bool OptionChanged(const PlayerOptionRow& option, const PlayerSettings& before, const PlayerSettings& after) {
+bool OptionChanged(const PlayerOptionRow& option, const PlayerOptions& before, const PlayerOptions& after) {
     return option.get(after) != option.get(before);
 }
 
 // What changed between two settings goes to the platform and the texts...
-void ApplyChanges(const PlayerSettings& before, const PlayerSettings& after) {
+void ApplyChanges(const PlayerOptions& before, const PlayerOptions& after) {
     for (const PlayerOptionRow& option : kPlayerOptions) {
         if (OptionChanged(option, before, after)) kEffects[static_cast<int>(option.option)].apply(after);
     }
@@ -62,18 +62,18 @@ void ApplyChanges(const PlayerSettings& before, const PlayerSettings& after) {
 
 // ...and into the kept settings; what the command line set for this run and the player left
 // alone stays as the file has it.
-void KeepChanges(const PlayerSettings& before, const PlayerSettings& after, PlayerSettings* kept) {
+void KeepChanges(const PlayerOptions& before, const PlayerOptions& after, PlayerOptions* kept) {
     for (const PlayerOptionRow& option : kPlayerOptions) {
         if (OptionChanged(option, before, after)) option.set(kept, option.get(after));
     }
     if (!(after.bindings == before.bindings)) kept->bindings = after.bindings;
 }
 
-void Finish(const MenuResult& result, const PlayerSettings& before) {
+void Finish(const MenuResult& result, const PlayerOptions& before) {
     if (result.settingsChanged) {
         ApplyChanges(before, screen.inEffect);
         KeepChanges(before, screen.inEffect, &screen.kept->kept);
-        SaveKeptSettings(screen.kept);
+        SaveSettingsFile(screen.kept);
     }
     if (result.playSample) SoundPlay(kSampleSound);
     if (result.closed) {
@@ -84,7 +84,7 @@ void Finish(const MenuResult& result, const PlayerSettings& before) {
 }
 
 void Step(MenuInput input) {
-    const PlayerSettings before = screen.inEffect;
+    const PlayerOptions before = screen.inEffect;
     Finish(StepMenu(&screen.menu, &screen.inEffect, input), before);
 }
 
@@ -107,7 +107,7 @@ void CaptureKey(const OverlayPress& press) {
     if (press.repeat) return;
     if (press.escape) return Step(MenuInput::kBack);
     if (screen.menu.page != MenuPage::kKeys) return;
-    const PlayerSettings before = screen.inEffect;
+    const PlayerOptions before = screen.inEffect;
     Finish(TakeKey(&screen.menu, &screen.inEffect, press.code), before);
 }
 
@@ -121,7 +121,7 @@ void CaptureButton(const OverlayPress& press) {
     }
     const int action = ActionAtRow(screen.menu, screen.menu.row);
     if (action >= 0 && screen.inEffect.bindings.buttons[action] == press.code) return Step(MenuInput::kBack);
-    const PlayerSettings before = screen.inEffect;
+    const PlayerOptions before = screen.inEffect;
     Finish(TakeButton(&screen.menu, &screen.inEffect, press.code), before);
 }
 
@@ -145,13 +145,13 @@ void FullscreenChanged(bool on) {
     if (screen.inEffect.fullscreen == on) return;  // the screen's own change, kept already
     screen.inEffect.fullscreen = on;
     screen.kept->kept.fullscreen = on;
-    SaveKeptSettings(screen.kept);
+    SaveSettingsFile(screen.kept);
     if (OverlayIsOpen()) Redraw();
 }
 
 }  // namespace
 
-void ApplyPlayerSettings(const PlayerSettings& inEffect, const SettingsPlace& place) {
+void ApplyPlayerOptions(const PlayerOptions& inEffect, const SettingsPlace& place) {
     for (const Effect& effect : kEffects) {
         if (effect.when == OptionEffect::kFromStart) effect.apply(inEffect);
     }
@@ -160,7 +160,7 @@ void ApplyPlayerSettings(const PlayerSettings& inEffect, const SettingsPlace& pl
     if (!folder.empty()) UseGamePadMappings(folder + "/" + kPadMappingsFile);
 }
 
-void InstallOptionsScreen(KeptSettings* kept, const PlayerSettings& inEffect) {
+void InstallOptionsScreen(SettingsFile* kept, const PlayerOptions& inEffect) {
     screen.kept = kept;
     screen.inEffect = inEffect;
     WindowOnFullscreenChange(FullscreenChanged);

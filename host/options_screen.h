@@ -6,13 +6,13 @@
 
 #include <cstdint>
 
-#include "host/kept_settings.h"
+#include "host/settings_file.h"
 #include "host/options_menu.h"
 
 // Applies the settings the run plays with to the key poll, the pads, the sound and the texts
 // (the window takes its size and fullscreen when it opens).
-void ApplyPlayerSettings(const PlayerSettings& inEffect, const SettingsPlace& place);
+void ApplyPlayerOptions(const PlayerOptions& inEffect, const SettingsPlace& place);
 
 // Makes the options screen ready to open in the window; changes are kept in `kept`, which must
 // outlive the window.
-void InstallOptionsScreen(KeptSettings* kept, const PlayerSettings& inEffect);
+void InstallOptionsScreen(SettingsFile* kept, const PlayerOptions& inEffect);

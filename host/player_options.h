@@ -57,7 +57,7 @@ enum class OptionEffect : uint8_t { kFromStart, kOnChange };
 // within each section):
 //   X(Name, field, type, default, section, form, range, place, Japanese label, English label,
 //     effect, when, comment)
-// The field of PlayerSettings is also the option's name in the settings file. The effect is the
+// The field of PlayerOptions is also the option's name in the settings file. The effect is the
 // function that carries a change out, called with the field's value (named here, bound in
 // host/options_screen.cpp; NoEffect for an option read where it is needed). The comment is the
 // settings file's, a "# " put before each of its lines.

@@ -16,8 +16,8 @@
 #include "game/frame.h"
 #include "host/input_script.h"
 #include "host/kept_runs.h"
-#include "host/kept_settings.h"
-#include "host/options.h"
+#include "host/settings_file.h"
+#include "host/command_line.h"
 #include "host/options_screen.h"
 #include "host/outputs.h"
 #include "host/printable.h"
@@ -50,7 +50,7 @@ constexpr size_t kLargestScript = size_t{64} << 20;
 
 // Everything the tick loop and the after-flip step need.
 struct Run {
-    Options options;
+    CommandLine options;
     InputScript script;
     bool hasScript = false;
     uint64_t seed = 0;
@@ -60,8 +60,8 @@ struct Run {
     int64_t tick = 0;
     uint8_t keys = 0;
     uint8_t recordedKeys = 0;
-    KeptSettings settings;     // the player's, as kept
-    PlayerSettings inEffect;   // ...with the command line's over them
+    SettingsFile settings;     // the player's, as kept
+    PlayerOptions inEffect;   // ...with the command line's over them
     std::vector<Claim> claims;  // --verify: the claims of the file
     GameLog games;              // --verify: the games played
     FrameHandoff handoff;       // the window's presenter (none when headless), then AfterFlip
@@ -149,7 +149,7 @@ int ReadScript(Run* r) {
 
 // Every file the run writes, and every file it reads that an output could destroy: the input
 // script, the pictures and sounds, the font.
-std::vector<NamedFile> FilesOfTheRun(const Options& o) {
+std::vector<NamedFile> FilesOfTheRun(const CommandLine& o) {
     std::vector<NamedFile> files;
     if (!o.inputPath.empty()) files.push_back({o.verify ? "--verify" : "--input", o.inputPath, false});
     if (!o.tracePath.empty()) files.push_back({"--trace", o.tracePath, true});
@@ -167,7 +167,7 @@ std::vector<NamedFile> FilesOfTheRun(const Options& o) {
 
 // The data folder, each of its pictures and sounds decoded, and the font: a failure ends the
 // program (status 1) before anything is opened.
-int LoadData(const Options& o) {
+int LoadData(const CommandLine& o) {
     std::string error;
     if (!ChooseDataFolder(o, &error)) return BadInput(error);
     LoadDataFiles();
@@ -180,7 +180,7 @@ int LoadData(const Options& o) {
 }
 
 // No output may destroy a file of the run, and each must have a place it can be made in.
-int CheckOutputs(const Options& o) {
+int CheckOutputs(const CommandLine& o) {
     const std::vector<NamedFile> files = FilesOfTheRun(o);
     const std::string shared = FindSharedOutput(files);
     if (!shared.empty()) return BadInput(shared);
@@ -193,7 +193,7 @@ int CheckOutputs(const Options& o) {
 // an output that cannot be opened leaves the others as they were, and takes away what was made.
 // Relative paths mean the folder the program was started in.
 int OpenOutputs(Run* r) {
-    const Options& o = r->options;
+    const CommandLine& o = r->options;
     const struct {
         const char* option;
         const std::string& path;
@@ -332,7 +332,7 @@ void NoteLoweredScale() {
 // Opens the window, or the headless platform; the frames go to the window's presenter. False
 // after printing why nothing can start. The sound is opened after the first frame is shown:
 // finding the sound device can take a tenth of a second, and nothing is heard before the stage.
-bool OpenPlatform(const Options& o) {
+bool OpenPlatform(const CommandLine& o) {
     if (o.headless) return true;
     WindowSettings settings;
     settings.scale = run->inEffect.scale;
@@ -408,10 +408,10 @@ void WriteRecordHead() {
 // The player's settings: read from where they are kept (nowhere for a run nobody may be
 // watching), the command line's over them, applied before the window opens. Reading writes
 // nothing: what the reading found is said, and a broken file mended, only once the run starts.
-void TakePlayerSettings(Run* r) {
-    r->settings = ReadKeptSettings(PlaceOfSettings(r->options), !r->options.configPath.empty());
+void TakePlayerOptions(Run* r) {
+    r->settings = ReadSettingsFile(PlaceOfSettings(r->options), !r->options.configPath.empty());
     r->inEffect = SettingsInEffect(r->settings.kept, r->options);
-    ApplyPlayerSettings(r->inEffect, r->settings.place);
+    ApplyPlayerOptions(r->inEffect, r->settings.place);
 }
 
 // The game's ticks, from the first to the end of the run.
@@ -434,7 +434,7 @@ int Play(Run* r) {
 // the display; then the trace and the record; then the settings file's warnings and mend. A run
 // that ends before its first tick leaves every file as it was.
 int StartAndPlay(Run* r) {
-    const Options& o = r->options;
+    const CommandLine& o = r->options;
     if (o.headless) UseHeadlessDevices();
     // Set before any window opens, the error screen's included.
     WindowOnScreenshotKey(SaveScreenshotOnKey);
@@ -448,7 +448,7 @@ int StartAndPlay(Run* r) {
         ClosePlatform();
         return status;
     }
-    SettleKeptSettings(&r->settings);
+    SettleSettingsFile(&r->settings);
     r->seed = ChooseSeed(*r);
     StartKeptRuns(KeptRunsPlace(o), r->seed);
     const int played = Play(r);
@@ -482,14 +482,14 @@ int RunProgram(int argc, const char* const* argv) {
     Run r;
     run = &r;
     std::string error;
-    if (!ParseOptions(argc, argv, &r.options, &error)) return BadInput(error);
+    if (!ParseCommandLine(argc, argv, &r.options, &error)) return BadInput(error);
     if (r.options.help) return PrintAndEnd(HelpText());
     if (r.options.version) {
         return PrintAndEnd("nuinui " NUI_VERSION "\n" + WindowDescribe() + "\n");
     }
     // The error screen's words follow the language, the kept one or --lang, from the first
     // message on.
-    TakePlayerSettings(&r);
+    TakePlayerOptions(&r);
     InstallFatalScreen(r.options);
     SetAutopilotDifficulty(static_cast<int16_t>(r.options.autopilotDifficulty));
     int status = StartAndPlay(&r);

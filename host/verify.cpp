@@ -1,7 +1,7 @@
 #include "host/verify.h"
 
 #include "core/world.h"
-#include "host/options.h"
+#include "host/command_line.h"
 #include "host/printable.h"
 
 namespace {

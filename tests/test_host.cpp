@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/options.h"
+#include "host/command_line.h"
 #include "host/printable.h"
 #include "platform/bindings.h"
 #include "support/game_fixture.h"
@@ -375,7 +375,7 @@ TEST(Host, TheManualPageAndTheReadmeNameTheKeysThatCannotBeBound) {
 // The options of a command line, or the message that refuses it.
 struct Parsed {
     bool ok;
-    Options options;
+    CommandLine options;
     std::string error;
 };
 
@@ -384,7 +384,7 @@ Parsed Parse(std::vector<std::string> args) {
     std::vector<const char*> argv;
     for (const std::string& a : args) argv.push_back(a.c_str());
     Parsed p;
-    p.ok = ParseOptions(static_cast<int>(argv.size()), argv.data(), &p.options, &p.error);
+    p.ok = ParseCommandLine(static_cast<int>(argv.size()), argv.data(), &p.options, &p.error);
     return p;
 }
 

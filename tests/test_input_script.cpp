@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/input_script.h"
-#include "host/options.h"
+#include "host/command_line.h"
 #include "platform/controls.h"
 
 namespace {
@@ -169,10 +169,10 @@ TEST(InputScript, BadValuesAreShownShortAndEscapedInScriptsAndOnTheCommandLine) 
         if (c.value.find('\0') != std::string::npos) continue;  // no NUL in an argument
         // Every option that names its bad value.
         for (const char* option : {"--fps", "--lang", "--screenshot", "--autopilot"}) {
-            Options o;
+            CommandLine o;
             const std::string inlined = std::string(option) + "=" + c.value;
             std::vector<const char*> args = {"nuinui", inlined.c_str()};
-            EXPECT_FALSE(ParseOptions(static_cast<int>(args.size()), args.data(), &o, &error));
+            EXPECT_FALSE(ParseCommandLine(static_cast<int>(args.size()), args.data(), &o, &error));
             EXPECT_EQ(error.rfind(std::string(option) + ": \"" + c.shown + "\" is not", 0), 0u)
                 << "got: " << error;
         }
@@ -190,13 +190,13 @@ TEST(InputScript, KeysRoundTripThroughTheirText) {
     EXPECT_EQ(KeysToScriptText(kKeyCtrl | kKeyUp | kKeyShift), "up,shift,ctrl");
 }
 
-bool Parse(std::vector<const char*> args, Options* options, std::string* error) {
+bool Parse(std::vector<const char*> args, CommandLine* options, std::string* error) {
     args.insert(args.begin(), "nuinui");
-    return ParseOptions(static_cast<int>(args.size()), args.data(), options, error);
+    return ParseCommandLine(static_cast<int>(args.size()), args.data(), options, error);
 }
 
 TEST(CommandLine, GoodOptions) {
-    Options o;
+    CommandLine o;
     std::string error;
     ASSERT_TRUE(Parse({"--data", "d", "--fps=60", "--scale", "2", "--fullscreen", "--seed",
                        "18446744073709551615", "--headless", "--frames", "100", "--input", "i",
@@ -219,7 +219,7 @@ TEST(CommandLine, GoodOptions) {
 }
 
 TEST(CommandLine, DefaultsWithNoOptions) {
-    Options o;
+    CommandLine o;
     std::string error;
     ASSERT_TRUE(Parse({}, &o, &error));
     EXPECT_EQ(o.fps, 30);
@@ -256,7 +256,7 @@ TEST(CommandLine, BadOptionsNameTheOption) {
         {{"--bo\x1bgus"}, "--bo\\x1bgus: unknown option"},
     };
     for (const auto& c : cases) {
-        Options o;
+        CommandLine o;
         std::string error;
         EXPECT_FALSE(Parse(c.args, &o, &error)) << c.message;
         EXPECT_EQ(error.rfind(c.message, 0), 0u) << "got: " << error;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "host/kept_runs.h"
-#include "host/options.h"
+#include "host/command_line.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -190,9 +190,9 @@ TEST(KeptRuns, KeptOnlyForARunAPersonPlaysUnderTheStateFolder) {
     for (const auto& c : cases) {
         std::vector<const char*> argv = {"nuinui"};
         argv.insert(argv.end(), c.args.begin(), c.args.end());
-        Options options;
+        CommandLine options;
         std::string error;
-        ASSERT_TRUE(ParseOptions(static_cast<int>(argv.size()), argv.data(), &options, &error)) << error;
+        ASSERT_TRUE(ParseCommandLine(static_cast<int>(argv.size()), argv.data(), &options, &error)) << error;
         c.ci ? setenv("CI", c.ci, 1) : unsetenv("CI");
         c.state ? setenv("XDG_STATE_HOME", c.state, 1) : unsetenv("XDG_STATE_HOME");
         setenv("HOME", "/h", 1);

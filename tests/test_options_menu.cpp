@@ -16,7 +16,7 @@ int Index(Action a) { return static_cast<int>(a); }
 
 struct Walk {
     OptionsMenu menu = OpenedMenu(true, 3);
-    PlayerSettings settings;
+    PlayerOptions settings;
     MenuResult last;
 
     void Do(std::initializer_list<MenuInput> inputs) {
@@ -34,7 +34,7 @@ TEST(OptionsMenu, EachRowOfTheFirstPageChangesItsSetting) {
     const struct {
         FirstRow row;
         std::initializer_list<MenuInput> inputs;
-        PlayerSettings expected;
+        PlayerOptions expected;
         bool sample;
     } cases[] = {
         {FirstRow::kScale, {In::kRight}, {.scale = 1}, false},
@@ -116,7 +116,7 @@ TEST(OptionsMenu, CloseBackAndDefaults) {
     EXPECT_FALSE(defaults.last.settingsChanged) << "only choosing it goes back to the defaults";
     defaults.Do({In::kChoose});
     EXPECT_TRUE(defaults.last.settingsChanged);
-    EXPECT_EQ(defaults.settings, PlayerSettings{});
+    EXPECT_EQ(defaults.settings, PlayerOptions{});
 }
 
 TEST(OptionsMenu, AKeyIsReboundByChoosingTheActionAndPressingIt) {
@@ -137,7 +137,7 @@ TEST(OptionsMenu, AKeyIsReboundByChoosingTheActionAndPressingIt) {
         << "fire had Shift: it takes back's old Ctrl in exchange";
     // Esc as the new key: refused, still waiting; back (Esc's meaning) stops waiting, unchanged.
     w.Do({In::kChoose});
-    const PlayerSettings before = w.settings;
+    const PlayerOptions before = w.settings;
     EXPECT_FALSE(TakeKey(&w.menu, &w.settings, SDL_SCANCODE_ESCAPE).settingsChanged);
     EXPECT_TRUE(w.menu.capturing);
     w.Do({In::kBack});

@@ -21,7 +21,7 @@ constexpr uint16_t kHeart = 0xFA71;  // (255, 79, 139)
 
 using Picture = std::vector<uint16_t>;
 
-Picture Draw(const OptionsMenu& menu, const PlayerSettings& settings, bool cannotSave = false) {
+Picture Draw(const OptionsMenu& menu, const PlayerOptions& settings, bool cannotSave = false) {
     Picture picture(kPixels, 0x1234);
     DrawOptionsPicture(menu, settings, BackBuffer(), cannotSave, picture.data());
     return picture;
@@ -46,7 +46,7 @@ TEST_F(OptionsPicture, DrawingItLeavesTheGameExactlyAsItWas) {
     const std::vector<uint16_t> screen(BackBuffer(), BackBuffer() + kPixels);
     const std::vector<uint16_t> canvas(CanvasPixels(), CanvasPixels() + kCanvasWidth * kCanvasHeight);
     OptionsMenu menu = OpenedMenu(true, 2);
-    PlayerSettings settings;
+    PlayerOptions settings;
     for (MenuPage page : {MenuPage::kFirst, MenuPage::kKeys, MenuPage::kPad}) {
         for (Language language : {Language::kJapanese, Language::kEnglish}) {
             menu.page = page;
@@ -65,7 +65,7 @@ TEST_F(OptionsPicture, TheCursorTheLanguageAndTheNote) {
     StartUp(5);
     Ticks(3);
     OptionsMenu menu = OpenedMenu(true, 2);
-    PlayerSettings settings;
+    PlayerOptions settings;
     const Picture top = Draw(menu, settings);
     EXPECT_GT(Count(top, kHeart, 60, 90, 96, 120), 50) << "the heart beside the first row";
     EXPECT_EQ(Count(top, kHeart, 60, 130, 96, 400), 0);

@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/player_settings.h"
+#include "host/settings_text.h"
 #include "platform/text_canvas.h"
 #include "platform/devices.h"
 #include "support/game_fixture.h"
@@ -334,7 +334,7 @@ TEST(Outputs, ARunThatCannotStartLeavesEveryFileAsItWas) {
     WriteFile(dir + "/fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" +
                                        TempPath("font-cache") + "</cachedir></fontconfig>\n");
     WriteFile(dir + "/bad-script.txt", "1 jump\n");
-    const std::string settingsHead = SettingsText(PlayerSettings{});
+    const std::string settingsHead = SettingsText(PlayerOptions{});
     const std::string brokenSettings = settingsHead.substr(0, settingsHead.find('\n') + 1) +
                                        "[sound]\nvolume = 5\nbad\n";
     const std::string noFonts = "FONTCONFIG_FILE=" + ShellQuoted(dir + "/fonts.conf");

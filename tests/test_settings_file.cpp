@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "host/kept_settings.h"
+#include "host/settings_file.h"
 #include "platform/output_file.h"
 #include "support/game_fixture.h"
 
@@ -34,7 +34,7 @@ std::string Folder(const std::string& name) {
 
 // The first line the game writes at the top of its settings file: what makes a file its own.
 std::string GamesMark() {
-    const std::string text = SettingsText(PlayerSettings{});
+    const std::string text = SettingsText(PlayerOptions{});
     return text.substr(0, text.find('\n') + 1);
 }
 
@@ -42,13 +42,13 @@ std::string GamesMark() {
 std::string Marked(const std::string& lines) { return GamesMark() + lines; }
 
 struct Loaded {
-    KeptSettings settings;
+    SettingsFile settings;
     std::string warnings;
 };
 
 Loaded Load(const std::string& path, bool named = false) {
     testing::internal::CaptureStderr();
-    Loaded loaded{LoadKeptSettings(FileAt(path), named), ""};
+    Loaded loaded{LoadSettingsFile(FileAt(path), named), ""};
     loaded.warnings = testing::internal::GetCapturedStderr();
     return loaded;
 }
@@ -99,10 +99,10 @@ TEST(SettingsFile, ALinkOrAnOversizedFileIsLeftAsItIsAndTheDefaultsPlay) {
         Loaded loaded = Load(path);
         EXPECT_NE(loaded.warnings.find("\"" + path + "\""), std::string::npos) << loaded.warnings;
         EXPECT_NE(loaded.warnings.find(c.warning), std::string::npos) << loaded.warnings;
-        EXPECT_EQ(loaded.settings.kept, PlayerSettings{});
+        EXPECT_EQ(loaded.settings.kept, PlayerOptions{});
         loaded.settings.kept.volume = 10;
         testing::internal::CaptureStderr();
-        SaveKeptSettings(&loaded.settings);
+        SaveSettingsFile(&loaded.settings);
         testing::internal::GetCapturedStderr();
         EXPECT_EQ(Contents(dir), before) << "the link, what it points at and the folder stay";
     }
@@ -166,7 +166,7 @@ TEST(SettingsFile, TwoGamesSavingAtOnceLeaveOneWholeFileAndNeitherFails) {
     constexpr int kSaves = 300;
     std::set<std::string> texts;
     for (int g = 0; g < kGames; ++g) {
-        PlayerSettings settings;
+        PlayerOptions settings;
         settings.volume = 10 + g;
         texts.insert(SettingsText(settings));
         const pid_t game = fork();
@@ -205,7 +205,7 @@ TEST(SettingsFile, WhatLiesBesideTheFileIsNeitherWrittenThroughNorRemoved) {
     WriteFile(dir + "/victim", "the player's own file\n");
     fs::create_symlink("victim", path + ".new");
     fs::create_directories(dir + "/settings.ini.tmp");
-    PlayerSettings settings;
+    PlayerOptions settings;
     settings.volume = 40;
     std::string reason;
     ASSERT_TRUE(WriteSettingsText(FileAt(path), SettingsText(settings), &reason)) << reason;
@@ -282,7 +282,7 @@ TEST(SettingsFileRuns, EveryBrokenStartKeepsItsOwnCopy) {
         if (start < 5) {
             const std::string copy = dir + "/c.ini.bad" + (start == 0 ? "" : "." + std::to_string(start));
             EXPECT_NE(run.err.find("is kept as \"" + copy + "\" and written anew"), std::string::npos) << run.err;
-            EXPECT_EQ(ReadAll(dir + "/c.ini"), SettingsText(PlayerSettings{}));
+            EXPECT_EQ(ReadAll(dir + "/c.ini"), SettingsText(PlayerOptions{}));
         } else {
             EXPECT_NE(run.err.find("left as it is"), std::string::npos) << run.err;
             EXPECT_EQ(ReadAll(dir + "/c.ini"), broken.back()) << "no room for a copy: it is not mended";
@@ -316,18 +316,18 @@ TEST(SettingsFileRuns, AnotherProgramsFileIsReadButNeverWritten) {
         EXPECT_NE(run.err.find("was not written by the game"), std::string::npos) << run.err;
         EXPECT_EQ(Contents(dir), before);
         testing::internal::CaptureStderr();
-        KeptSettings kept = LoadKeptSettings(FileAt(dir + "/other.ini"), true);
+        SettingsFile kept = LoadSettingsFile(FileAt(dir + "/other.ini"), true);
         EXPECT_EQ(kept.kept.volume, c.volume);
         kept.kept.volume = 3;
-        SaveKeptSettings(&kept);
+        SaveSettingsFile(&kept);
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_NE(said.find("not saved"), std::string::npos) << said;
         EXPECT_EQ(Contents(dir), before) << "a change on the options screen is not written over it either";
     }
     fs::remove(dir + "/other.ini");
-    KeptSettings fresh = LoadKeptSettings(FileAt(dir + "/new.ini"), true);
+    SettingsFile fresh = LoadSettingsFile(FileAt(dir + "/new.ini"), true);
     fresh.kept.volume = 3;
-    EXPECT_TRUE(SaveKeptSettings(&fresh));
+    EXPECT_TRUE(SaveSettingsFile(&fresh));
     EXPECT_EQ(ReadAll(dir + "/new.ini").rfind(GamesMark(), 0), 0u);
 }
 

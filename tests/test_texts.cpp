@@ -14,7 +14,7 @@
 
 #include "core/kinds.h"
 #include "core/world.h"
-#include "host/options.h"
+#include "host/command_line.h"
 #include "platform/text_canvas.h"
 #include "presentation/message.h"
 #include "presentation/sprites.h"
@@ -183,10 +183,10 @@ TEST(Texts, LangOptionTakesJaOrEnAndNamesItselfWhenWrong) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());
-        Options options;
+        CommandLine options;
         std::string error;
         const bool ok =
-            ParseOptions(static_cast<int>(c.args.size()), c.args.data(), &options, &error);
+            ParseCommandLine(static_cast<int>(c.args.size()), c.args.data(), &options, &error);
         EXPECT_EQ(ok, c.ok);
         if (ok) {
             EXPECT_EQ(options.language, c.language);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "fuzz/message_check.h"
-#include "host/options.h"
+#include "host/command_line.h"
 #include "support/fuzz_entries.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -21,9 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::vector<const char*> argv;
     for (const std::string& p : pieces) argv.push_back(p.c_str());
-    Options options;
+    CommandLine options;
     std::string error;
-    if (!ParseOptions(static_cast<int>(argv.size()), argv.data(), &options, &error)) {
+    if (!ParseCommandLine(static_cast<int>(argv.size()), argv.data(), &options, &error)) {
         CheckSafeToPrint(error);
     }
     return 0;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "fuzz/message_check.h"
-#include "host/player_settings.h"
+#include "host/settings_text.h"
 #include "support/fuzz_entries.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "host/input_script.h"
-#include "host/options.h"
-#include "host/player_settings.h"
+#include "host/command_line.h"
+#include "host/settings_text.h"
 #include "platform/bitmap.h"
 #include "render/display.h"
 
@@ -56,7 +56,7 @@ std::string CheckNoneDoubled(const std::array<int32_t, kActionCount>& bound, int
     return "";
 }
 
-std::string CheckSettings(const PlayerSettings& s) {
+std::string CheckSettings(const PlayerOptions& s) {
     for (const PlayerOptionRow& option : kPlayerOptions) {
         const int32_t value = option.get(s);
         const bool isAuto = option.form == OptionForm::kScale && value == kAutoScale;
@@ -98,7 +98,7 @@ std::string CheckDecimal(const std::string& text) {
     return "";
 }
 
-std::string CheckOptions(const Options& o) {
+std::string CheckOptions(const CommandLine& o) {
     if (o.fps < 1 || o.fps > 240) return "fps out of range: " + std::to_string(o.fps);
     if (o.scale < 0 || o.scale > 8) return "scale out of range: " + std::to_string(o.scale);
     if (o.frames < 0 || o.frames > INT32_MAX) return "frames out of range";
@@ -315,7 +315,7 @@ std::string FuzzInputScript(const uint8_t* data, size_t size) {
 std::string FuzzSettings(const uint8_t* data, size_t size) {
     const std::string text = Text(data, size);
     std::vector<SettingsProblem> problems;
-    const PlayerSettings settings = ParseSettingsText(text, &problems);
+    const PlayerOptions settings = ParseSettingsText(text, &problems);
     const std::string wrong = CheckSettings(settings);
     if (!wrong.empty()) return wrong;
     const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
@@ -348,9 +348,9 @@ std::string FuzzOptions(const uint8_t* data, size_t size) {
     }
     std::vector<const char*> argv = {"nuinui"};
     for (const std::string& p : pieces) argv.push_back(p.c_str());
-    Options options;
+    CommandLine options;
     std::string error;
-    if (!ParseOptions(static_cast<int>(argv.size()), argv.data(), &options, &error)) {
+    if (!ParseCommandLine(static_cast<int>(argv.size()), argv.data(), &options, &error)) {
         return error.empty() ? "refused without a message" : "";
     }
     return CheckOptions(options);

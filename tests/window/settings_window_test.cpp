@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/kept_settings.h"
+#include "host/settings_file.h"
 #include "host/options_menu.h"
 #include "host/options_screen.h"
 #include "platform/bindings.h"
@@ -187,11 +187,11 @@ protected:
 
     static inline bool windowOpen_ = false;
     uint16_t frame_[640 * 480];
-    KeptSettings kept_;  // kept nowhere
+    SettingsFile kept_;  // kept nowhere
 };
 
 TEST_F(PadOptions, StartOpensItAndAPadAloneMovesThroughItAndClosesIt) {
-    InstallOptionsScreen(&kept_, PlayerSettings{});
+    InstallOptionsScreen(&kept_, PlayerOptions{});
     const WindowEvents opened = Press(PadControl::Start);
     ASSERT_TRUE(OverlayIsOpen()) << "Start opens the options screen";
     EXPECT_TRUE(opened.paused);
@@ -211,7 +211,7 @@ TEST_F(PadOptions, StartOpensItAndAPadAloneMovesThroughItAndClosesIt) {
 }
 
 TEST_F(PadOptions, UnderTheSwapBChoosesAndTheButtonThatClosedItWaitsForItsRelease) {
-    PlayerSettings swapped;
+    PlayerOptions swapped;
     swapped.bindings.swapConfirmBack = true;
     UseBindings(swapped.bindings);
     InstallOptionsScreen(&kept_, swapped);

@@ -16,22 +16,22 @@
 #include "presentation/texts.h"
 
 // A field for each row of NUI_PLAYER_OPTION_LIST, with its default, then the bindings.
-struct PlayerSettings {
+struct PlayerOptions {
 #define NUI_OPTION_FIELD(Name, field, type, initial, ...) type field = initial;
     NUI_PLAYER_OPTION_LIST(NUI_OPTION_FIELD)
 #undef NUI_OPTION_FIELD
     Bindings bindings = DefaultBindings();
 
-    bool operator==(const PlayerSettings&) const = default;
+    bool operator==(const PlayerOptions&) const = default;
 };
 
 // An option's field read and written as a whole number, whatever its type.
 template <auto field>
-int32_t ReadOptionField(const PlayerSettings& s) {
+int32_t ReadOptionField(const PlayerOptions& s) {
     return static_cast<int32_t>(s.*field);
 }
 template <auto field>
-void WriteOptionField(PlayerSettings* s, int32_t value) {
+void WriteOptionField(PlayerOptions* s, int32_t value) {
     s->*field = static_cast<std::remove_reference_t<decltype(s->*field)>>(value);
 }
 
@@ -46,16 +46,16 @@ struct PlayerOptionRow {
     const char* ja;  // the label on the options screen
     const char* en;
     const char* comment;  // the settings file's, without the "# "
-    int32_t (*get)(const PlayerSettings&);
-    void (*set)(PlayerSettings*, int32_t);
+    int32_t (*get)(const PlayerOptions&);
+    void (*set)(PlayerOptions*, int32_t);
 };
 
 inline constexpr std::array<PlayerOptionRow, kPlayerOptionCount> kPlayerOptions = {{
 #define NUI_OPTION_ROW(Name, field, type, initial, section, form, range, place, ja, en, effect, when, \
                        comment)                                                                   \
     {PlayerOption::k##Name, #field, PlayerSection::k##section, OptionForm::k##form, range,          \
-     OptionPlace::k##place, ja, en, comment, ReadOptionField<&PlayerSettings::field>,              \
-     WriteOptionField<&PlayerSettings::field>},
+     OptionPlace::k##place, ja, en, comment, ReadOptionField<&PlayerOptions::field>,              \
+     WriteOptionField<&PlayerOptions::field>},
     NUI_PLAYER_OPTION_LIST(NUI_OPTION_ROW)
 #undef NUI_OPTION_ROW
 }};
@@ -78,7 +78,7 @@ constexpr const PlayerOptionRow& OptionRow(PlayerOption option) {
 
 // The text of the settings file: a comment at the top saying what it is, then every setting
 // with a comment on what it takes.
-std::string SettingsText(const PlayerSettings& settings);
+std::string SettingsText(const PlayerOptions& settings);
 
 // A line of the text that could not be taken, and why ("[window] scale: ...").
 struct SettingsProblem {
@@ -89,7 +89,7 @@ struct SettingsProblem {
 // Reads a settings text: every setting it gives well, the default for every other. Each line
 // that is not understood, is out of range, repeats a setting or binds a key or button that an
 // earlier line bound already is one problem, in the order of the lines.
-PlayerSettings ParseSettingsText(const std::string& text, std::vector<SettingsProblem>* problems);
+PlayerOptions ParseSettingsText(const std::string& text, std::vector<SettingsProblem>* problems);
 
 // Whether any line of the text is a setting under one of the sections of the settings file:
 // a text with none is some other file.

@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "host/options.h"
-#include "host/player_settings.h"
+#include "host/command_line.h"
+#include "host/settings_text.h"
 #include "platform/settings_store.h"
 
-struct KeptSettings {
+struct SettingsFile {
     SettingsPlace place;        // none: nothing is read or written
-    PlayerSettings kept;        // what the place holds, or will once written
+    PlayerOptions kept;        // what the place holds, or will once written
     bool writable = true;       // false where writing would destroy what is there
     bool named = false;         // the place was named on the command line
     bool saveFailed = false;    // a save has failed or was refused this run (said once)
-    // Said and done once the run can start (SettleKeptSettings), never by a run refused before:
+    // Said and done once the run can start (SettleSettingsFile), never by a run refused before:
     std::vector<std::string> warnings;  // the messages of the reading, in order
     bool mend = false;                  // the text is the game's own and broken: kept aside, written anew
     std::string brokenText;             // ...the text to keep aside
@@ -32,26 +32,26 @@ struct KeptSettings {
 // Where the options say the settings are: --no-config, none; --config FILE, that file; none for
 // runs that a person may not be watching (--headless, --input, --autopilot or CI set);
 // otherwise the player's settings folder.
-SettingsPlace PlaceOfSettings(const Options& options);
+SettingsPlace PlaceOfSettings(const CommandLine& options);
 
 // Reads the settings from the place; writes nothing and says nothing yet: the warnings and the
-// mend wait for SettleKeptSettings. A symbolic link, a file too large or unreadable, and a file
+// mend wait for SettleSettingsFile. A symbolic link, a file too large or unreadable, and a file
 // the game did not write are left as they are and never written.
-KeptSettings ReadKeptSettings(const SettingsPlace& place, bool namedOnCommandLine);
+SettingsFile ReadSettingsFile(const SettingsPlace& place, bool namedOnCommandLine);
 // Once the run can start: says the warnings and mends a broken file of the game's own.
-void SettleKeptSettings(KeptSettings* settings);
+void SettleSettingsFile(SettingsFile* settings);
 // Both at once (for what needs no start-up order).
-KeptSettings LoadKeptSettings(const SettingsPlace& place, bool namedOnCommandLine);
+SettingsFile LoadSettingsFile(const SettingsPlace& place, bool namedOnCommandLine);
 
 // Writes the kept settings to their place, when there is one and it may be written. False when
 // that failed or is refused; the first such of the run is said on standard error.
-bool SaveKeptSettings(KeptSettings* settings);
+bool SaveSettingsFile(SettingsFile* settings);
 
 // The settings a run plays with: the kept ones, with the command line's over them.
-PlayerSettings SettingsInEffect(const PlayerSettings& kept, const Options& options);
+PlayerOptions SettingsInEffect(const PlayerOptions& kept, const CommandLine& options);
 
 // How messages name the place: the file's name in quotes, or the page's local storage.
 std::string DescribePlace(const SettingsPlace& place);
 // What set the window's scale of the run, as a message begins: "--scale 8", or the settings
 // file's line ("/home/p/.config/nuinui/settings.ini:4: [window] scale = 8").
-std::string DescribeScaleSource(const KeptSettings& settings, const Options& options);
+std::string DescribeScaleSource(const SettingsFile& settings, const CommandLine& options);

@@ -13,7 +13,7 @@ struct ScreenshotRequest {
     std::string path;
 };
 
-struct Options {
+struct CommandLine {
     std::string dataDir;        // --data; empty = look for the pictures
     int32_t fps = 30;           // --fps, 1 to 240
     int32_t scale = 0;          // --scale, 1 to 8; 0 = the largest of 1 and 2 that fits
@@ -38,7 +38,7 @@ struct Options {
 
 // Parses argv[1..]. On a bad command line returns false with a one-line message naming the
 // option in error.
-bool ParseOptions(int argc, const char* const* argv, Options* options, std::string* error);
+bool ParseCommandLine(int argc, const char* const* argv, CommandLine* options, std::string* error);
 
 // The text of --help.
 const char* HelpText();

@@ -1,4 +1,4 @@
-#include "host/kept_settings.h"
+#include "host/settings_file.h"
 
 #include <cstdio>
 #include <vector>
@@ -29,7 +29,7 @@ std::string CopyName(const SettingsPlace& place, const std::string& keptAs) {
 
 // The first line the game writes at the top of its settings file, which marks a file its own.
 std::string GamesMark() {
-    const std::string text = SettingsText(PlayerSettings{});
+    const std::string text = SettingsText(PlayerOptions{});
     return text.substr(0, text.find('\n'));
 }
 
@@ -44,7 +44,7 @@ bool IsGamesOwnText(const std::string& text) {
 }
 
 // Never written this run; the reason is said at once, or at the first save.
-void LeaveAlone(KeptSettings* s, const std::string& why, bool sayNow) {
+void LeaveAlone(SettingsFile* s, const std::string& why, bool sayNow) {
     s->writable = false;
     s->mend = false;
     const std::string message = DescribePlace(s->place) + " " + why + "; " + kNotSaved;
@@ -64,7 +64,7 @@ int ScaleLine(const std::string& text, int32_t scale) {
     return line;
 }
 
-void TakeText(KeptSettings* s, const std::string& text) {
+void TakeText(SettingsFile* s, const std::string& text) {
     std::vector<SettingsProblem> problems;
     s->kept = ParseSettingsText(text, &problems);
     s->scaleLine = ScaleLine(text, s->kept.scale);
@@ -83,7 +83,7 @@ void TakeText(KeptSettings* s, const std::string& text) {
 
 // The broken text is kept aside first; the file is replaced only by a whole mended one, and
 // stays as it was when either cannot be written.
-void Mend(KeptSettings* s) {
+void Mend(SettingsFile* s) {
     std::string keptAs, reason;
     if (!KeepBrokenSettings(s->place, s->brokenText, &keptAs, &reason)) {
         Warn("cannot keep " + DescribePlace(s->place) + " as " + CopyName(s->place, keptAs) + ": " + reason +
@@ -102,7 +102,7 @@ void Mend(KeptSettings* s) {
 
 }  // namespace
 
-SettingsPlace PlaceOfSettings(const Options& o) {
+SettingsPlace PlaceOfSettings(const CommandLine& o) {
     if (o.noConfig) return SettingsPlace{};
     if (!o.configPath.empty()) {
         // Relative to the folder the program was started in, which is the current one.
@@ -111,8 +111,8 @@ SettingsPlace PlaceOfSettings(const Options& o) {
     return PersonMayAnswer(o) ? DefaultSettingsPlace() : SettingsPlace{};
 }
 
-KeptSettings ReadKeptSettings(const SettingsPlace& place, bool namedOnCommandLine) {
-    KeptSettings s;
+SettingsFile ReadSettingsFile(const SettingsPlace& place, bool namedOnCommandLine) {
+    SettingsFile s;
     s.place = place;
     s.named = namedOnCommandLine;
     std::string text, reason;
@@ -131,7 +131,7 @@ KeptSettings ReadKeptSettings(const SettingsPlace& place, bool namedOnCommandLin
     return s;
 }
 
-void SettleKeptSettings(KeptSettings* s) {
+void SettleSettingsFile(SettingsFile* s) {
     for (const std::string& w : s->warnings) Warn(w);
     s->warnings.clear();
     if (s->mend) Mend(s);
@@ -139,13 +139,13 @@ void SettleKeptSettings(KeptSettings* s) {
     s->brokenText.clear();
 }
 
-KeptSettings LoadKeptSettings(const SettingsPlace& place, bool namedOnCommandLine) {
-    KeptSettings s = ReadKeptSettings(place, namedOnCommandLine);
-    SettleKeptSettings(&s);
+SettingsFile LoadSettingsFile(const SettingsPlace& place, bool namedOnCommandLine) {
+    SettingsFile s = ReadSettingsFile(place, namedOnCommandLine);
+    SettleSettingsFile(&s);
     return s;
 }
 
-bool SaveKeptSettings(KeptSettings* s) {
+bool SaveSettingsFile(SettingsFile* s) {
     if (s->place.kind == SettingsPlace::Kind::None) return true;
     if (!s->writable) {
         if (!s->refusal.empty()) Warn(s->refusal);
@@ -163,8 +163,8 @@ bool SaveKeptSettings(KeptSettings* s) {
     return false;
 }
 
-PlayerSettings SettingsInEffect(const PlayerSettings& kept, const Options& o) {
-    PlayerSettings s = kept;
+PlayerOptions SettingsInEffect(const PlayerOptions& kept, const CommandLine& o) {
+    PlayerOptions s = kept;
     if (o.scale != 0) s.scale = o.scale;
     if (o.fullscreen) s.fullscreen = true;
     if (o.languageGiven) s.language = o.language;
@@ -179,7 +179,7 @@ std::string DescribePlace(const SettingsPlace& place) {
     }
 }
 
-std::string DescribeScaleSource(const KeptSettings& s, const Options& o) {
+std::string DescribeScaleSource(const SettingsFile& s, const CommandLine& o) {
     const int32_t scale = o.scale != 0 ? o.scale : s.kept.scale;
     if (o.scale != 0) return "--scale " + std::to_string(scale);
     if (s.scaleLine == 0) return "the kept scale " + std::to_string(scale);

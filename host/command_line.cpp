@@ -1,4 +1,4 @@
-#include "host/options.h"
+#include "host/command_line.h"
 
 #include <cstring>
 #include <map>
@@ -25,7 +25,7 @@ struct Parser {
     int argc;
     const char* const* argv;
     int index;
-    Options* options;
+    CommandLine* options;
     std::string* error;
     // The options that take a value, with the value each was given: each may be given once.
     std::map<std::string, std::string> given;
@@ -251,7 +251,7 @@ bool ParseDecimal(const std::string& text, uint64_t max, uint64_t* value) {
     return true;
 }
 
-bool ParseOptions(int argc, const char* const* argv, Options* options, std::string* error) {
+bool ParseCommandLine(int argc, const char* const* argv, CommandLine* options, std::string* error) {
     Parser parser{argc, argv, 0, options, error, {}};
     return parser.Run();
 }

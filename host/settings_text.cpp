@@ -1,11 +1,11 @@
-#include "host/player_settings.h"
+#include "host/settings_text.h"
 
 #include <algorithm>
 #include <array>
 #include <map>
 
 #include "host/ini_text.h"
-#include "host/options.h"
+#include "host/command_line.h"
 #include "host/printable.h"
 
 namespace {
@@ -61,7 +61,7 @@ std::string CommentLines(const char* comment) {
     return text + "\n";
 }
 
-std::string OptionsSection(const PlayerSectionRow& section, const PlayerSettings& s) {
+std::string OptionsSection(const PlayerSectionRow& section, const PlayerOptions& s) {
     std::string text = "\n[" + std::string(section.name) + "]\n";
     for (const PlayerOptionRow& o : kPlayerOptions) {
         if (o.section != section.section) continue;
@@ -175,7 +175,7 @@ std::string Takes(const PlayerOptionRow& o) {
 
 // Reads the entries one by one into the settings, noting each problem.
 struct SettingsReader {
-    PlayerSettings settings;
+    PlayerOptions settings;
     std::vector<SettingsProblem>* problems;
     std::map<std::string, int> takenLine;           // "section name" -> the last line taken for it
     std::array<int, kActionCount> keyLines{};       // the line that bound each action's key
@@ -319,7 +319,7 @@ struct SettingsReader {
 
 }  // namespace
 
-std::string SettingsText(const PlayerSettings& s) {
+std::string SettingsText(const PlayerOptions& s) {
     std::string text = kHead;
     for (const PlayerSectionRow& section : kPlayerSections) text += OptionsSection(section, s);
     text += KeysSection(s.bindings);
@@ -327,11 +327,11 @@ std::string SettingsText(const PlayerSettings& s) {
     return text;
 }
 
-PlayerSettings ParseSettingsText(const std::string& text, std::vector<SettingsProblem>* problems) {
+PlayerOptions ParseSettingsText(const std::string& text, std::vector<SettingsProblem>* problems) {
     const IniText ini = ParseIniText(text);
     problems->clear();
     for (const IniProblem& p : ini.problems) problems->push_back({p.line, p.what + "; the line is ignored"});
-    SettingsReader reader{PlayerSettings{}, problems, {}, {}, {}};
+    SettingsReader reader{PlayerOptions{}, problems, {}, {}, {}};
     for (const IniEntry& e : ini.entries) reader.Entry(e);
     std::stable_sort(problems->begin(), problems->end(),
                      [](const SettingsProblem& a, const SettingsProblem& b) { return a.line < b.line; });

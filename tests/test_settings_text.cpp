@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/ini_text.h"
-#include "host/player_settings.h"
+#include "host/settings_text.h"
 
 namespace {
 
@@ -59,8 +59,8 @@ TEST(IniText, SectionsEntriesAndCommentsLineByLine) {
     EXPECT_EQ(ParseIniText(std::string("a = 1\nb \0= 2\n", 13)).problems.at(0).line, 2);
 }
 
-PlayerSettings Changed() {
-    PlayerSettings s;
+PlayerOptions Changed() {
+    PlayerOptions s;
     s.scale = 3;
     s.fullscreen = true;
     s.language = Language::kEnglish;
@@ -75,8 +75,8 @@ PlayerSettings Changed() {
     return s;
 }
 
-TEST(PlayerSettingsText, WhatIsWrittenReadsBackTheSame) {
-    for (const PlayerSettings& s : {PlayerSettings{}, Changed()}) {
+TEST(SettingsFileText, WhatIsWrittenReadsBackTheSame) {
+    for (const PlayerOptions& s : {PlayerOptions{}, Changed()}) {
         const std::string text = SettingsText(s);
         std::vector<SettingsProblem> problems;
         EXPECT_EQ(ParseSettingsText(text, &problems), s) << text;
@@ -84,7 +84,7 @@ TEST(PlayerSettingsText, WhatIsWrittenReadsBackTheSame) {
         EXPECT_EQ(text.rfind("# ヌイヌイルミポ", 0), 0u) << "a comment at the top says what it is";
     }
     std::vector<SettingsProblem> problems;
-    EXPECT_EQ(ParseSettingsText("", &problems), PlayerSettings{});
+    EXPECT_EQ(ParseSettingsText("", &problems), PlayerOptions{});
     EXPECT_TRUE(problems.empty());
 }
 
@@ -116,11 +116,11 @@ std::vector<std::string> Lines(const std::string& text) {
 
 // A file written before reads as it did, and the same settings are written with the same lines
 // in the same order (a new option only adds lines of its own).
-TEST(PlayerSettingsText, AFileWrittenBeforeReadsTheSameAndIsWrittenWithTheSameLines) {
+TEST(SettingsFileText, AFileWrittenBeforeReadsTheSameAndIsWrittenWithTheSameLines) {
     std::vector<SettingsProblem> problems;
-    const PlayerSettings read = ParseSettingsText(kWrittenBefore, &problems);
+    const PlayerOptions read = ParseSettingsText(kWrittenBefore, &problems);
     EXPECT_TRUE(problems.empty());
-    const PlayerSettings expected{.scale = 3, .fullscreen = true, .language = Language::kEnglish, .volume = 40};
+    const PlayerOptions expected{.scale = 3, .fullscreen = true, .language = Language::kEnglish, .volume = 40};
     EXPECT_EQ(read, expected);
     const std::vector<std::string> written = Lines(SettingsText(read));
     size_t at = 0;
@@ -133,7 +133,7 @@ TEST(PlayerSettingsText, AFileWrittenBeforeReadsTheSameAndIsWrittenWithTheSameLi
 
 // Every value of every option of the table is written as a line under its section and reads
 // back the same; the values beyond its range are named and leave the default.
-TEST(PlayerSettingsText, EveryValueOfEveryOptionReadsBackAndThoseBeyondItsRangeAreNamed) {
+TEST(SettingsFileText, EveryValueOfEveryOptionReadsBackAndThoseBeyondItsRangeAreNamed) {
     for (const PlayerOptionRow& option : kPlayerOptions) {
         const PlayerSectionRow& section = kPlayerSections[static_cast<size_t>(option.section)];
         const std::string heading = "[" + std::string(section.name) + "]";
@@ -141,7 +141,7 @@ TEST(PlayerSettingsText, EveryValueOfEveryOptionReadsBackAndThoseBeyondItsRangeA
         if (option.form == OptionForm::kScale) values.push_back(kAutoScale);
         for (int32_t v = option.range.least; v <= option.range.most; v += option.range.step) values.push_back(v);
         for (int32_t value : values) {
-            PlayerSettings s;
+            PlayerOptions s;
             option.set(&s, value);
             const std::string text = SettingsText(s);
             std::vector<SettingsProblem> problems;
@@ -155,7 +155,7 @@ TEST(PlayerSettingsText, EveryValueOfEveryOptionReadsBackAndThoseBeyondItsRangeA
             if (beyond < 0 || (option.form == OptionForm::kScale && beyond == kAutoScale)) continue;
             const std::string line = std::string(option.name) + " = " + std::to_string(beyond);
             std::vector<SettingsProblem> problems;
-            EXPECT_EQ(ParseSettingsText(heading + "\n" + line + "\n", &problems), PlayerSettings{}) << line;
+            EXPECT_EQ(ParseSettingsText(heading + "\n" + line + "\n", &problems), PlayerOptions{}) << line;
             ASSERT_EQ(problems.size(), 1u) << line;
             const std::string named = heading + " " + option.name + ": \"" + std::to_string(beyond) + "\" is not ";
             EXPECT_EQ(problems[0].what.rfind(named, 0), 0u) << problems[0].what;
@@ -164,7 +164,7 @@ TEST(PlayerSettingsText, EveryValueOfEveryOptionReadsBackAndThoseBeyondItsRangeA
 }
 
 // A name its section does not have is told every name the section has, in the table's order.
-TEST(PlayerSettingsText, ANameASectionDoesNotHaveIsToldTheNamesItHas) {
+TEST(SettingsFileText, ANameASectionDoesNotHaveIsToldTheNamesItHas) {
     for (const PlayerSectionRow& section : kPlayerSections) {
         const std::string heading = "[" + std::string(section.name) + "]";
         std::vector<SettingsProblem> problems;
@@ -184,7 +184,7 @@ TEST(PlayerSettingsText, ANameASectionDoesNotHaveIsToldTheNamesItHas) {
     }
 }
 
-TEST(PlayerSettingsText, EachBadLineIsNamedAndGetsItsDefault) {
+TEST(SettingsFileText, EachBadLineIsNamedAndGetsItsDefault) {
     const struct {
         const char* text;
         int line;
@@ -223,11 +223,11 @@ TEST(PlayerSettingsText, EachBadLineIsNamedAndGetsItsDefault) {
     };
     for (const auto& c : cases) {
         std::vector<SettingsProblem> problems;
-        const PlayerSettings s = ParseSettingsText(c.text, &problems);
+        const PlayerOptions s = ParseSettingsText(c.text, &problems);
         ASSERT_EQ(problems.size(), 1u) << c.text;
         EXPECT_EQ(problems[0].line, c.line) << c.text;
         EXPECT_EQ(problems[0].what, c.what) << c.text;
-        PlayerSettings expected;
+        PlayerOptions expected;
         if (std::string(c.text).find("fire = Z\n") != std::string::npos) {
             BindKey(&expected.bindings, Action::kFire, SDL_SCANCODE_Z);
         }
@@ -243,9 +243,9 @@ TEST(PlayerSettingsText, EachBadLineIsNamedAndGetsItsDefault) {
 
 // A line may take a key that another action has only by default: that action gets the old key
 // of the one that took it, as when the player rebinds on the options screen.
-TEST(PlayerSettingsText, AKeyTakenFromADefaultIsExchanged) {
+TEST(SettingsFileText, AKeyTakenFromADefaultIsExchanged) {
     std::vector<SettingsProblem> problems;
-    const PlayerSettings s = ParseSettingsText(
+    const PlayerOptions s = ParseSettingsText(
         "[keys]\nfire = Left Ctrl\npause = Right Shift\n[pad]\nback = a\nfire = none\n", &problems);
     EXPECT_TRUE(problems.empty());
     EXPECT_EQ(s.bindings.keys[Index(Action::kFire)], SDL_SCANCODE_LCTRL);
@@ -255,7 +255,7 @@ TEST(PlayerSettingsText, AKeyTakenFromADefaultIsExchanged) {
     EXPECT_EQ(s.bindings.buttons[Index(Action::kFire)], kNoButton);
 }
 
-TEST(PlayerSettingsText, ProblemsComeInTheOrderOfTheirLines) {
+TEST(SettingsFileText, ProblemsComeInTheOrderOfTheirLines) {
     std::vector<SettingsProblem> problems;
     ParseSettingsText("[window]\nscale = 0\nnonsense\n[sound]\nvolume = x\n", &problems);
     ASSERT_EQ(problems.size(), 3u);

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "host/kept_settings.h"
+#include "host/settings_file.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -30,31 +30,31 @@ std::string Folder(const std::string& name) {
 }
 
 struct Loaded {
-    KeptSettings settings;
+    SettingsFile settings;
     std::string warnings;
 };
 
 // A text as the game writes it: its first line is the game's mark.
 std::string Marked(const std::string& lines) {
-    const std::string text = SettingsText(PlayerSettings{});
+    const std::string text = SettingsText(PlayerOptions{});
     return text.substr(0, text.find('\n') + 1) + lines;
 }
 
 Loaded Load(const SettingsPlace& place, bool named = false) {
     testing::internal::CaptureStderr();
-    Loaded loaded{LoadKeptSettings(place, named), ""};
+    Loaded loaded{LoadSettingsFile(place, named), ""};
     loaded.warnings = testing::internal::GetCapturedStderr();
     return loaded;
 }
 
-TEST(KeptSettings, AMissingFileGivesTheDefaultsAndIsWrittenOnlyOnAChange) {
+TEST(SettingsFile, AMissingFileGivesTheDefaultsAndIsWrittenOnlyOnAChange) {
     const std::string path = Folder("missing") + "/deeper/settings.ini";
     Loaded loaded = Load(FileAt(path));
     EXPECT_EQ(loaded.warnings, "");
-    EXPECT_EQ(loaded.settings.kept, PlayerSettings{});
+    EXPECT_EQ(loaded.settings.kept, PlayerOptions{});
     EXPECT_FALSE(fs::exists(path));
     loaded.settings.kept.volume = 70;
-    EXPECT_TRUE(SaveKeptSettings(&loaded.settings));
+    EXPECT_TRUE(SaveSettingsFile(&loaded.settings));
     std::vector<SettingsProblem> problems;
     EXPECT_EQ(ParseSettingsText(ReadAll(path), &problems).volume, 70) << "its folder is made too";
     EXPECT_TRUE(problems.empty());
@@ -63,7 +63,7 @@ TEST(KeptSettings, AMissingFileGivesTheDefaultsAndIsWrittenOnlyOnAChange) {
     }
 }
 
-TEST(KeptSettings, ABrokenFileIsNamedKeptAsBadAndWrittenAnew) {
+TEST(SettingsFile, ABrokenFileIsNamedKeptAsBadAndWrittenAnew) {
     const std::string path = Folder("broken") + "/settings.ini";
     const std::string broken = Marked("[window]\nscale = 2\nscale = 3\n[sound]\nvolume = loud\n[keys]\nfire = Z\n");
     WriteFile(path, broken);
@@ -78,7 +78,7 @@ TEST(KeptSettings, ABrokenFileIsNamedKeptAsBadAndWrittenAnew) {
               std::string::npos)
         << loaded.warnings;
     EXPECT_EQ(ReadAll(path + ".bad"), broken) << "never a silent loss";
-    PlayerSettings expected;
+    PlayerOptions expected;
     expected.scale = 3;  // the later line wins
     BindKey(&expected.bindings, Action::kFire, SDL_SCANCODE_Z);
     EXPECT_EQ(loaded.settings.kept, expected) << "what was good stands";
@@ -86,7 +86,7 @@ TEST(KeptSettings, ABrokenFileIsNamedKeptAsBadAndWrittenAnew) {
     EXPECT_EQ(Load(FileAt(path)).warnings, "") << "the new file reads without a word";
 }
 
-TEST(KeptSettings, WhatCannotBeReadAndWhatIsNoFileAreLeftAlone) {
+TEST(SettingsFile, WhatCannotBeReadAndWhatIsNoFileAreLeftAlone) {
     const std::string dir = Folder("unreadable");
     const std::string large = dir + "/large.ini";
     WriteFile(large, std::string(kLargestSettingsText + 1, '#'));
@@ -103,7 +103,7 @@ TEST(KeptSettings, WhatCannotBeReadAndWhatIsNoFileAreLeftAlone) {
     EXPECT_NE(notAFile.warnings.find("\"" + folder + "\" is not a file: the defaults are used"), std::string::npos)
         << notAFile.warnings;
     notAFile.settings.kept.volume = 10;
-    EXPECT_FALSE(SaveKeptSettings(&notAFile.settings)) << "not saved, as was said";
+    EXPECT_FALSE(SaveSettingsFile(&notAFile.settings)) << "not saved, as was said";
     EXPECT_TRUE(notAFile.settings.saveFailed) << "the options screen shows it";
     EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_FALSE(fs::exists(folder + ".bad"));
@@ -111,7 +111,7 @@ TEST(KeptSettings, WhatCannotBeReadAndWhatIsNoFileAreLeftAlone) {
 
 // --config names a file: one the game did not write (a slip of the hand) is never put aside nor
 // written over; a settings file of the game's own with a bad line is mended as usual.
-TEST(KeptSettings, AFileNamedOnTheCommandLineThatIsNoSettingsFileIsLeftAlone) {
+TEST(SettingsFile, AFileNamedOnTheCommandLineThatIsNoSettingsFileIsLeftAlone) {
     const std::string dir = Folder("named");
     const std::string other = dir + "/notes.txt";
     WriteFile(other, "remember the milk\nvolume = 3\n");
@@ -119,7 +119,7 @@ TEST(KeptSettings, AFileNamedOnTheCommandLineThatIsNoSettingsFileIsLeftAlone) {
     EXPECT_NE(loaded.warnings.find("\"" + other + "\" was not written by the game"), std::string::npos)
         << loaded.warnings;
     loaded.settings.kept.volume = 10;
-    EXPECT_FALSE(SaveKeptSettings(&loaded.settings));
+    EXPECT_FALSE(SaveSettingsFile(&loaded.settings));
     EXPECT_EQ(ReadAll(other), "remember the milk\nvolume = 3\n");
     EXPECT_FALSE(fs::exists(other + ".bad"));
 
@@ -132,12 +132,12 @@ TEST(KeptSettings, AFileNamedOnTheCommandLineThatIsNoSettingsFileIsLeftAlone) {
     WriteFile(mine, Marked("[sound]\nvolume = 3000\n"));
     Load(FileAt(mine), true);
     EXPECT_EQ(ReadAll(mine + ".bad"), Marked("[sound]\nvolume = 3000\n"));
-    EXPECT_EQ(ReadAll(mine), SettingsText(PlayerSettings{}));
+    EXPECT_EQ(ReadAll(mine), SettingsText(PlayerOptions{}));
 }
 
 // A link might point at anything of the player's: neither it nor what it points at is read or
 // written, and the settings folder is the link's own.
-TEST(KeptSettings, AFileThatIsALinkIsNeitherFollowedNorReplaced) {
+TEST(SettingsFile, AFileThatIsALinkIsNeitherFollowedNorReplaced) {
     const std::string dir = Folder("linked");
     fs::create_directories(dir + "/elsewhere");
     const std::string target = dir + "/elsewhere/mine.ini";
@@ -148,7 +148,7 @@ TEST(KeptSettings, AFileThatIsALinkIsNeitherFollowedNorReplaced) {
     EXPECT_EQ(loaded.settings.kept.volume, kFullVolume);
     EXPECT_NE(loaded.warnings.find("\"" + link + "\" is a symbolic link"), std::string::npos) << loaded.warnings;
     loaded.settings.kept.volume = 60;
-    EXPECT_FALSE(SaveKeptSettings(&loaded.settings));
+    EXPECT_FALSE(SaveSettingsFile(&loaded.settings));
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(ReadAll(target), Marked("[sound]\nvolume = 30\n"));
     EXPECT_EQ(SettingsFolder(FileAt(link)), dir);
@@ -171,7 +171,7 @@ struct ReadOnlyFolder {
     }
 };
 
-TEST(KeptSettings, AReadOnlyFolderIsWarnedOfOnceAndTheGamePlaysOn) {
+TEST(SettingsFile, AReadOnlyFolderIsWarnedOfOnceAndTheGamePlaysOn) {
     {
         ReadOnlyFolder folder(Marked("[sound]\nvolume = 20\n"));
         if (!folder.mounted) GTEST_SKIP() << "cannot mount a small tmpfs here";
@@ -181,8 +181,8 @@ TEST(KeptSettings, AReadOnlyFolderIsWarnedOfOnceAndTheGamePlaysOn) {
         EXPECT_EQ(loaded.settings.kept.volume, 20);
         loaded.settings.kept.volume = 90;
         testing::internal::CaptureStderr();
-        EXPECT_FALSE(SaveKeptSettings(&loaded.settings));
-        EXPECT_FALSE(SaveKeptSettings(&loaded.settings));
+        EXPECT_FALSE(SaveSettingsFile(&loaded.settings));
+        EXPECT_FALSE(SaveSettingsFile(&loaded.settings));
         const std::string warnings = testing::internal::GetCapturedStderr();
         EXPECT_EQ(warnings, "nuinui: warning: cannot save the settings in \"" + path +
                                 "\": Read-only file system; they last until the program ends\n");
@@ -203,7 +203,7 @@ TEST(KeptSettings, AReadOnlyFolderIsWarnedOfOnceAndTheGamePlaysOn) {
 
 // Where a run looks: the command line first; a run nobody watches reads nothing of the
 // player's machine.
-TEST(KeptSettings, PlaceOfTheSettingsByTheCommandLineAndTheEnvironment) {
+TEST(SettingsFile, PlaceOfTheSettingsByTheCommandLineAndTheEnvironment) {
     const std::string config = Folder("config-home");
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     const char* ci = std::getenv("CI");
@@ -213,9 +213,9 @@ TEST(KeptSettings, PlaceOfTheSettingsByTheCommandLineAndTheEnvironment) {
     const auto placeOf = [](std::vector<std::string> args) {
         std::vector<const char*> argv = {"nuinui"};
         for (const std::string& a : args) argv.push_back(a.c_str());
-        Options options;
+        CommandLine options;
         std::string error;
-        EXPECT_TRUE(ParseOptions(static_cast<int>(argv.size()), argv.data(), &options, &error)) << error;
+        EXPECT_TRUE(ParseCommandLine(static_cast<int>(argv.size()), argv.data(), &options, &error)) << error;
         return PlaceOfSettings(options);
     };
     EXPECT_EQ(placeOf({}).path, config + "/nuinui/settings.ini");
@@ -238,18 +238,18 @@ TEST(KeptSettings, PlaceOfTheSettingsByTheCommandLineAndTheEnvironment) {
     if (!savedCi.empty()) setenv("CI", savedCi.c_str(), 1);
 }
 
-TEST(KeptSettings, TheCommandLineWinsForTheRunOnly) {
-    PlayerSettings kept;
+TEST(SettingsFile, TheCommandLineWinsForTheRunOnly) {
+    PlayerOptions kept;
     kept.scale = 3;
     kept.language = Language::kEnglish;
     kept.volume = 50;
-    Options options;
+    CommandLine options;
     EXPECT_EQ(SettingsInEffect(kept, options), kept);
     options.scale = 1;
     options.fullscreen = true;
     options.language = Language::kJapanese;
     options.languageGiven = true;
-    const PlayerSettings s = SettingsInEffect(kept, options);
+    const PlayerOptions s = SettingsInEffect(kept, options);
     EXPECT_EQ(s.scale, 1);
     EXPECT_TRUE(s.fullscreen);
     EXPECT_EQ(s.language, Language::kJapanese);
@@ -259,7 +259,7 @@ TEST(KeptSettings, TheCommandLineWinsForTheRunOnly) {
 // Bindings map the player's keys to the game's before the key poll, and the language, the
 // window and the volume are no part of the game: a replay plays to the same trace byte for byte
 // whatever the settings file says, and a headless run reads no settings file unless told to.
-TEST(KeptSettingsRuns, TracesAreTheSameWithAndWithoutASettingsFile) {
+TEST(SettingsFileAndRuns, TracesAreTheSameWithAndWithoutASettingsFile) {
     const std::string dir = Folder("runs");
     const std::string config = dir + "/settings.ini";
     WriteFile(config,
@@ -288,7 +288,7 @@ TEST(KeptSettingsRuns, TracesAreTheSameWithAndWithoutASettingsFile) {
     EXPECT_EQ(ReadAll(config), before) << "a run that changes nothing writes nothing";
 }
 
-TEST(KeptSettingsRuns, ABrokenFileGivenOnTheCommandLineWarnsAndThePlayGoesOn) {
+TEST(SettingsFileAndRuns, ABrokenFileGivenOnTheCommandLineWarnsAndThePlayGoesOn) {
     const std::string dir = Folder("broken-run");
     const std::string config = dir + "/mine.ini";
     WriteFile(config, Marked("[sound]\nvolume = 300\n"));
@@ -298,10 +298,10 @@ TEST(KeptSettingsRuns, ABrokenFileGivenOnTheCommandLineWarnsAndThePlayGoesOn) {
               std::string::npos)
         << run.err;
     EXPECT_EQ(ReadAll(config + ".bad"), Marked("[sound]\nvolume = 300\n"));
-    EXPECT_EQ(ReadAll(config), SettingsText(PlayerSettings{}));
+    EXPECT_EQ(ReadAll(config), SettingsText(PlayerOptions{}));
 }
 
-TEST(KeptSettingsRuns, AReadOnlySettingsFolderGivesAWarningAndTheGamePlaysOn) {
+TEST(SettingsFileAndRuns, AReadOnlySettingsFolderGivesAWarningAndTheGamePlaysOn) {
     ReadOnlyFolder folder(Marked("[sound]\nvolume = loud\n"));
     if (!folder.mounted) GTEST_SKIP() << "cannot mount a small tmpfs here";
     const std::string config = folder.dir + "/settings.ini";
@@ -314,7 +314,7 @@ TEST(KeptSettingsRuns, AReadOnlySettingsFolderGivesAWarningAndTheGamePlaysOn) {
     EXPECT_EQ(ReadAll(config), Marked("[sound]\nvolume = loud\n"));
 }
 
-TEST(KeptSettingsRuns, TheSettingsFileIsNoOtherFileOfTheRun) {
+TEST(SettingsFileAndRuns, TheSettingsFileIsNoOtherFileOfTheRun) {
     const std::string dir = Folder("shared-run");
     const std::string config = dir + "/s.ini";
     const struct {
