@@ -55,6 +55,24 @@ int OpenDataFile(const std::string& path, int64_t* size, std::string* reason) {
     return fd;
 }
 
+bool ReadCappedDataFile(const std::string& path, int64_t maxBytes, const char* what,
+                        std::vector<uint8_t>* bytes, std::string* reason) {
+    int64_t size = 0;
+    const int fd = OpenDataFile(path, &size, reason);
+    if (fd < 0) return false;
+    bool ok = size <= maxBytes;
+    if (!ok) {
+        *reason = "too large (" + std::to_string(size) + " bytes; a " + what + " holds at most " +
+                  std::to_string(maxBytes) + ")";
+    } else {
+        bytes->resize(static_cast<size_t>(size));
+        ok = ReadDataBytes(fd, bytes->data(), bytes->size());
+        if (!ok) *reason = "cannot read the file";
+    }
+    CloseDataFile(fd);
+    return ok;
+}
+
 bool ReadDataBytes(int fd, uint8_t* to, size_t count) {
     while (count > 0) {
         const auto got = ReadSome(fd, to, count);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The path made absolute against the current folder, with "." and ".." taken out.
 std::string AbsolutePath(const std::string& path);
@@ -41,6 +42,10 @@ int OpenDataFile(const std::string& path, int64_t* size, std::string* reason);
 // Reads exactly count bytes; false on an error or a file shorter than that.
 bool ReadDataBytes(int fd, uint8_t* to, size_t count);
 void CloseDataFile(int fd);
+// The whole of a data file no larger than maxBytes, opened as OpenDataFile opens it; a larger
+// one is refused unread ("too large (N bytes; a WHAT holds at most M)").
+bool ReadCappedDataFile(const std::string& path, int64_t maxBytes, const char* what,
+                        std::vector<uint8_t>* bytes, std::string* reason);
 
 // A path as the system writes it, for a message: on Windows with backslashes only
 // ("C:\Games\nuinui\assets"), however it was typed or joined; elsewhere as it is. Every path a

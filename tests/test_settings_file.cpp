@@ -25,13 +25,6 @@ namespace fs = std::filesystem;
 
 SettingsPlace FileAt(const std::string& path) { return SettingsPlace{SettingsPlace::Kind::File, path}; }
 
-std::string Folder(const std::string& name) {
-    const std::string dir = TempPath(name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
 // The first line the game writes at the top of its settings file: what makes a file its own.
 std::string GamesMark() {
     const std::string text = SettingsText(PlayerOptions{});
@@ -72,7 +65,7 @@ std::map<std::string, std::string> Contents(const std::string& dir) {
 // A settings file that is a symbolic link, or too large to be one, is neither read nor written:
 // what it points at might be anything of the player's.
 TEST(SettingsFile, ALinkOrAnOversizedFileIsLeftAsItIsAndTheDefaultsPlay) {
-    const std::string dir = Folder("links");
+    const std::string dir = FreshFolder("links");
     WriteFile(dir + "/passwd", "root:x:0:0:root:/root:/bin/sh\n");
     WriteFile(dir + "/sound.wav", "RIFF....WAVEfmt ");
     WriteFile(dir + "/mine.ini", Marked("[sound]\nvolume = 30\nnot a line\n"));
@@ -111,7 +104,7 @@ TEST(SettingsFile, ALinkOrAnOversizedFileIsLeftAsItIsAndTheDefaultsPlay) {
 // The one writer of whole files, by what lies at the name: what is written, what is refused,
 // and that nothing is ever left beside the name or written through a link.
 TEST(WholeFileWriter, WritesBesideAndRenamesAndNeverThroughALink) {
-    const std::string dir = Folder("writer");
+    const std::string dir = FreshFolder("writer");
     WriteFile(dir + "/old", "old\n");
     WriteFile(dir + "/target", "the player's own\n");
     fs::create_symlink("target", dir + "/link");
@@ -160,7 +153,7 @@ TEST(WholeFileWriter, WritesBesideAndRenamesAndNeverThroughALink) {
 
 // Two games saving at once: each save is whole, and the file always holds one of them whole.
 TEST(SettingsFile, TwoGamesSavingAtOnceLeaveOneWholeFileAndNeitherFails) {
-    const std::string dir = Folder("two-games");
+    const std::string dir = FreshFolder("two-games");
     const std::string path = dir + "/settings.ini";
     constexpr int kGames = 2;
     constexpr int kSaves = 300;
@@ -200,7 +193,7 @@ TEST(SettingsFile, TwoGamesSavingAtOnceLeaveOneWholeFileAndNeitherFails) {
 // What lies beside the settings file under a name a writer might take is never written through
 // nor taken away: a planted link to another file, a folder.
 TEST(SettingsFile, WhatLiesBesideTheFileIsNeitherWrittenThroughNorRemoved) {
-    const std::string dir = Folder("beside");
+    const std::string dir = FreshFolder("beside");
     const std::string path = dir + "/settings.ini";
     WriteFile(dir + "/victim", "the player's own file\n");
     fs::create_symlink("victim", path + ".new");
@@ -222,7 +215,7 @@ TEST(SettingsFile, WhatLiesBesideTheFileIsNeitherWrittenThroughNorRemoved) {
 
 // Each line that cannot be taken says what becomes of it, and that is what the game plays with.
 TEST(SettingsFile, EachWarningSaysWhatTheGamePlaysWith) {
-    const std::string dir = Folder("messages");
+    const std::string dir = FreshFolder("messages");
     const struct {
         std::string lines;
         std::string warning;  // after "FILE:", from the line on (the game's mark is line 1)
@@ -272,7 +265,7 @@ ProgramRun RunThere(const std::string& dir, const std::vector<std::string>& extr
 // A broken file of the game's own is kept aside before it is mended, and a second broken start
 // keeps its copy beside the first: never one written over.
 TEST(SettingsFileRuns, EveryBrokenStartKeepsItsOwnCopy) {
-    const std::string dir = Folder("copies");
+    const std::string dir = FreshFolder("copies");
     std::vector<std::string> broken;
     for (int start = 0; start < 7; ++start) {
         broken.push_back(Marked("[sound]\nvolume = " + std::to_string(500 + start) + "\n"));
@@ -296,7 +289,7 @@ TEST(SettingsFileRuns, EveryBrokenStartKeepsItsOwnCopy) {
 // A file the game did not write (another program's, with a section of the same name) is read,
 // with warnings, and never moved nor written over; one that is not there yet is the game's.
 TEST(SettingsFileRuns, AnotherProgramsFileIsReadButNeverWritten) {
-    const std::string dir = Folder("other");
+    const std::string dir = FreshFolder("other");
     const struct {
         const char* name;
         std::string text;

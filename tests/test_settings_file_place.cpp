@@ -21,14 +21,6 @@ namespace fs = std::filesystem;
 
 SettingsPlace FileAt(const std::string& path) { return SettingsPlace{SettingsPlace::Kind::File, path}; }
 
-// A fresh folder of the test's own.
-std::string Folder(const std::string& name) {
-    const std::string dir = TempPath(name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
 struct Loaded {
     SettingsFile settings;
     std::string warnings;
@@ -48,7 +40,7 @@ Loaded Load(const SettingsPlace& place, bool named = false) {
 }
 
 TEST(SettingsFile, AMissingFileGivesTheDefaultsAndIsWrittenOnlyOnAChange) {
-    const std::string path = Folder("missing") + "/deeper/settings.ini";
+    const std::string path = FreshFolder("missing") + "/deeper/settings.ini";
     Loaded loaded = Load(FileAt(path));
     EXPECT_EQ(loaded.warnings, "");
     EXPECT_EQ(loaded.settings.kept, PlayerOptions{});
@@ -64,7 +56,7 @@ TEST(SettingsFile, AMissingFileGivesTheDefaultsAndIsWrittenOnlyOnAChange) {
 }
 
 TEST(SettingsFile, ABrokenFileIsNamedKeptAsBadAndWrittenAnew) {
-    const std::string path = Folder("broken") + "/settings.ini";
+    const std::string path = FreshFolder("broken") + "/settings.ini";
     const std::string broken = Marked("[window]\nscale = 2\nscale = 3\n[sound]\nvolume = loud\n[keys]\nfire = Z\n");
     WriteFile(path, broken);
     const Loaded loaded = Load(FileAt(path));
@@ -87,7 +79,7 @@ TEST(SettingsFile, ABrokenFileIsNamedKeptAsBadAndWrittenAnew) {
 }
 
 TEST(SettingsFile, WhatCannotBeReadAndWhatIsNoFileAreLeftAlone) {
-    const std::string dir = Folder("unreadable");
+    const std::string dir = FreshFolder("unreadable");
     const std::string large = dir + "/large.ini";
     WriteFile(large, std::string(kLargestSettingsText + 1, '#'));
     const Loaded tooLarge = Load(FileAt(large));
@@ -112,7 +104,7 @@ TEST(SettingsFile, WhatCannotBeReadAndWhatIsNoFileAreLeftAlone) {
 // --config names a file: one the game did not write (a slip of the hand) is never put aside nor
 // written over; a settings file of the game's own with a bad line is mended as usual.
 TEST(SettingsFile, AFileNamedOnTheCommandLineThatIsNoSettingsFileIsLeftAlone) {
-    const std::string dir = Folder("named");
+    const std::string dir = FreshFolder("named");
     const std::string other = dir + "/notes.txt";
     WriteFile(other, "remember the milk\nvolume = 3\n");
     Loaded loaded = Load(FileAt(other), true);
@@ -138,7 +130,7 @@ TEST(SettingsFile, AFileNamedOnTheCommandLineThatIsNoSettingsFileIsLeftAlone) {
 // A link might point at anything of the player's: neither it nor what it points at is read or
 // written, and the settings folder is the link's own.
 TEST(SettingsFile, AFileThatIsALinkIsNeitherFollowedNorReplaced) {
-    const std::string dir = Folder("linked");
+    const std::string dir = FreshFolder("linked");
     fs::create_directories(dir + "/elsewhere");
     const std::string target = dir + "/elsewhere/mine.ini";
     const std::string link = dir + "/settings.ini";
@@ -204,7 +196,7 @@ TEST(SettingsFile, AReadOnlyFolderIsWarnedOfOnceAndTheGamePlaysOn) {
 // Where a run looks: the command line first; a run nobody watches reads nothing of the
 // player's machine.
 TEST(SettingsFile, PlaceOfTheSettingsByTheCommandLineAndTheEnvironment) {
-    const std::string config = Folder("config-home");
+    const std::string config = FreshFolder("config-home");
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     const char* ci = std::getenv("CI");
     const std::string savedCi = ci ? ci : "";
@@ -260,7 +252,7 @@ TEST(SettingsFile, TheCommandLineWinsForTheRunOnly) {
 // window and the volume are no part of the game: a replay plays to the same trace byte for byte
 // whatever the settings file says, and a headless run reads no settings file unless told to.
 TEST(SettingsFileAndRuns, TracesAreTheSameWithAndWithoutASettingsFile) {
-    const std::string dir = Folder("runs");
+    const std::string dir = FreshFolder("runs");
     const std::string config = dir + "/settings.ini";
     WriteFile(config,
               "[window]\nscale = 3\nfullscreen = yes\n[texts]\nlanguage = en\n[sound]\nvolume = 0\n"
@@ -289,7 +281,7 @@ TEST(SettingsFileAndRuns, TracesAreTheSameWithAndWithoutASettingsFile) {
 }
 
 TEST(SettingsFileAndRuns, ABrokenFileGivenOnTheCommandLineWarnsAndThePlayGoesOn) {
-    const std::string dir = Folder("broken-run");
+    const std::string dir = FreshFolder("broken-run");
     const std::string config = dir + "/mine.ini";
     WriteFile(config, Marked("[sound]\nvolume = 300\n"));
     const ProgramRun run = RunNuinui({"--headless", "--frames", "20", "--seed", "1", "--config", config});
@@ -315,7 +307,7 @@ TEST(SettingsFileAndRuns, AReadOnlySettingsFolderGivesAWarningAndTheGamePlaysOn)
 }
 
 TEST(SettingsFileAndRuns, TheSettingsFileIsNoOtherFileOfTheRun) {
-    const std::string dir = Folder("shared-run");
+    const std::string dir = FreshFolder("shared-run");
     const std::string config = dir + "/s.ini";
     const struct {
         std::vector<std::string> args;

@@ -59,20 +59,7 @@ constexpr char kFileNotFound[] = "file not found";
 // The mappings file's bytes, when it is a regular file no larger than kMaxPadMappingsBytes: a
 // FIFO or a device is refused rather than waited on, a huge file before it is read.
 bool ReadMappingsFile(std::vector<uint8_t>* bytes, std::string* reason) {
-    int64_t size = 0;
-    const int fd = OpenDataFile(mappingsPath, &size, reason);
-    if (fd < 0) return false;
-    bool ok = size <= kMaxPadMappingsBytes;
-    if (!ok) {
-        *reason = "too large (" + std::to_string(size) + " bytes; a mappings file holds at most " +
-                  std::to_string(kMaxPadMappingsBytes) + ")";
-    } else {
-        bytes->resize(static_cast<size_t>(size));
-        ok = ReadDataBytes(fd, bytes->data(), bytes->size());
-        if (!ok) *reason = "cannot read the file";
-    }
-    CloseDataFile(fd);
-    return ok;
+    return ReadCappedDataFile(mappingsPath, kMaxPadMappingsBytes, "mappings file", bytes, reason);
 }
 
 // Mappings read once the pad subsystem runs, before any pad is opened.

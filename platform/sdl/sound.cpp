@@ -93,20 +93,7 @@ Sound* Find(const char* name) {
 // Reads the whole file when it is a regular file no larger than an effect can be. A FIFO or a
 // device under the sound's name is refused rather than waited on.
 bool ReadSoundFile(const std::string& path, std::vector<uint8_t>* bytes, std::string* reason) {
-    int64_t size = 0;
-    const int fd = OpenDataFile(path, &size, reason);
-    if (fd < 0) return false;
-    bool ok = size <= kMaxSoundFileBytes;
-    if (!ok) {
-        *reason = "too large (" + std::to_string(size) + " bytes; a sound file holds at most " +
-                  std::to_string(kMaxSoundFileBytes) + ")";
-    } else {
-        bytes->resize(static_cast<size_t>(size));
-        ok = ReadDataBytes(fd, bytes->data(), bytes->size());
-        if (!ok) *reason = "cannot read the file";
-    }
-    CloseDataFile(fd);
-    return ok;
+    return ReadCappedDataFile(path, kMaxSoundFileBytes, "sound file", bytes, reason);
 }
 
 int64_t Milliseconds(const SDL_AudioSpec& wavFormat, Uint32 length) {

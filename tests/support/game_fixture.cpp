@@ -181,6 +181,13 @@ std::string TempPath(const std::string& name) {
     return TempFolderPath() + "/" + test + "-" + name;
 }
 
+std::string FreshFolder(const std::string& name) {
+    const std::string dir = TempPath(name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
 void WriteFile(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;

@@ -82,6 +82,8 @@ std::vector<nlohmann::json> ReadTrace(const std::string& path);
 // A temporary file path unique to this test process, in a folder of its own that is removed
 // with everything in it when the process ends.
 std::string TempPath(const std::string& name);
+// TempPath(name) made anew as an empty folder.
+std::string FreshFolder(const std::string& name);
 // Writes text to a file; reads a whole file ("" when there is none).
 void WriteFile(const std::string& path, const std::string& text);
 std::string ReadAll(const std::string& path);

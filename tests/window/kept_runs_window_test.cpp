@@ -25,13 +25,6 @@ using namespace std::chrono_literals;
 
 constexpr int kTitle = 0, kGame = 1;
 
-std::string FreshFolder(const std::string& name) {
-    const std::string dir = TempPath(name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
 // The names of the folder's files that end so.
 std::vector<std::string> FilesEndingIn(const std::string& folder, const std::string& end) {
     std::vector<std::string> names;
