@@ -399,7 +399,6 @@ int StartAndPlay(Run* r) {
 int RunProgram(int argc, const char* const* argv) {
     ReopenClosedStandardStreams();
     SetStartFolder(CurrentDir());
-    InstallStopSignals();
     ResetGameMemory(gameWorld, tickFrame);
     ResetAutopilot();
     Run r;
