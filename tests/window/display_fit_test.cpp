@@ -157,7 +157,8 @@ protected:
         Press(window, "F12");
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
             for (const auto& entry : fs::directory_iterator(dir_ + "/pictures")) {
-                // Written under a hidden name, and renamed so once whole.
+                // Written under a hidden name and renamed over an empty file that holds the
+                // name: looked at again until it reads whole.
                 if (entry.path().filename().string().rfind('.', 0) == 0) continue;
                 std::vector<uint16_t> pixels;
                 int32_t w = 0, h = 0;

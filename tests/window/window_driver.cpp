@@ -27,12 +27,15 @@ using namespace std::chrono_literals;
 constexpr int kAttempts = 300;
 constexpr auto kLongestWait = std::chrono::seconds(15);
 
-// The pictures saved so far: the game writes each under a hidden name and renames it into
-// place once it is whole, so a name that shows is a whole file.
+// The pictures saved so far. The game holds a picture's name with an empty file and replaces
+// it with the whole picture, written under a hidden name and renamed: a name that shows and is
+// not empty is a whole picture.
 std::set<std::string> SavedPictures(const std::string& folder) {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) {
-        if (entry.path().filename().string().rfind('.', 0) != 0) names.insert(entry.path());
+        std::error_code error;
+        const bool hidden = entry.path().filename().string().rfind('.', 0) == 0;
+        if (!hidden && fs::file_size(entry.path(), error) > 0 && !error) names.insert(entry.path());
     }
     return names;
 }
