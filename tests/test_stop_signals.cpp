@@ -157,7 +157,10 @@ bool SameFile(const std::string& a, const std::string& b) {
 // script, waiting for a writer) or in the pause between its looks for a reader (a poll on no
 // descriptors). nullopt when this system does not show the call.
 std::optional<bool> InAWaitOnTheFifo(pid_t pid, const std::string& fifo) {
-    std::istringstream call(ReadText("/proc/" + std::to_string(pid) + "/syscall"));
+    const std::string shown = ReadText("/proc/" + std::to_string(pid) + "/syscall");
+    if (shown.empty()) return std::nullopt;
+    if (shown.rfind("running", 0) == 0) return false;  // woken since it was seen asleep
+    std::istringstream call(shown);
     long number = -1;
     std::string first;
     std::string second;
@@ -181,7 +184,10 @@ std::optional<bool> InAWaitOnTheFifo(pid_t pid, const std::string& fifo) {
 bool WaitUntilItWaitsOnTheFifo(pid_t pid, const std::string& fifo) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline) {
-        if (waitpid(pid, nullptr, WNOHANG) != 0) return false;
+        siginfo_t ended{};
+        // Looked at, not reaped: the caller still ends and waits for it.
+        waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT);
+        if (ended.si_pid == pid) return false;
         if (StateOf(pid) == 'S' && CatchesStopSignals(pid)) {
             if (InAWaitOnTheFifo(pid, fifo).value_or(true)) return true;
         }
