@@ -411,8 +411,11 @@ bool RecoverSessionRecord(const std::string& path, std::string* reason) {
         *reason = "cannot open " + QuotedPath(path) + ": " + Printable(*reason, reason->size());
         return false;
     }
-    std::string text;
-    bool kept = ReadWholeFile(path, kLargestSessionRecord, &text, reason) == FileResult::Done;
+    // Read as a data file, never waited on: the program's own record, read also after a stop
+    // signal has ended the run.
+    std::vector<uint8_t> bytes;
+    bool kept = ReadCappedDataFile(path, kLargestSessionRecord, "session record", &bytes, reason);
+    const std::string text(bytes.begin(), bytes.end());
     if (!kept) *reason = "cannot read " + QuotedPath(path) + ": " + Printable(*reason, reason->size());
     if (kept && !text.empty()) {
         kept = KeepUnkeptGames(path, text, reason);

@@ -8,15 +8,20 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -111,6 +116,86 @@ bool WaitForLines(const std::string& path, size_t lines) {
     return false;
 }
 
+// The three stop signals are caught by the program: its handlers are in.
+bool CatchesStopSignals(pid_t pid) {
+    std::istringstream status(ReadText("/proc/" + std::to_string(pid) + "/status"));
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("SigCgt:", 0) != 0) continue;
+        const uint64_t caught = std::stoull(line.substr(7), nullptr, 16);
+        const auto bit = [](int signal) { return uint64_t{1} << (signal - 1); };
+        const uint64_t stops = bit(SIGINT) | bit(SIGTERM) | bit(SIGHUP);
+        return (caught & stops) == stops;
+    }
+    return false;
+}
+
+// The process's state letter in /proc: 'S' while it sleeps in a wait.
+char StateOf(pid_t pid) {
+    const std::string stat = ReadText("/proc/" + std::to_string(pid) + "/stat");
+    const size_t name = stat.rfind(')');
+    return name == std::string::npos || name + 2 >= stat.size() ? '?' : stat[name + 2];
+}
+
+// The NUL-ended text at an address of the process (a path it passed to the system).
+std::string TextIn(pid_t pid, uint64_t address) {
+    char text[4096] = {};
+    iovec local{text, sizeof text - 1};
+    iovec remote{reinterpret_cast<void*>(address), sizeof text - 1};
+    if (process_vm_readv(pid, &local, 1, &remote, 1, 0) <= 0) return {};
+    return text;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat first {};
+    struct stat second {};
+    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// The system call the process is in, as /proc shows it while it sleeps: its number and first
+// two arguments. A program waiting on a FIFO is either in the open of the FIFO (the input
+// script, waiting for a writer) or in the pause between its looks for a reader (a poll on no
+// descriptors). nullopt when this system does not show the call.
+std::optional<bool> InAWaitOnTheFifo(pid_t pid, const std::string& fifo) {
+    const std::string shown = ReadText("/proc/" + std::to_string(pid) + "/syscall");
+    if (shown.empty()) return std::nullopt;
+    if (shown.rfind("running", 0) == 0) return false;  // woken since it was seen asleep
+    std::istringstream call(shown);
+    long number = -1;
+    std::string first;
+    std::string second;
+    if (!(call >> number >> first >> second)) return std::nullopt;
+    const uint64_t a0 = std::stoull(first, nullptr, 16);
+    const uint64_t a1 = std::stoull(second, nullptr, 16);
+#ifdef SYS_open
+    if (number == SYS_open) return SameFile(TextIn(pid, a0), fifo);
+#endif
+    if (number == SYS_openat) return SameFile(TextIn(pid, a1), fifo);
+#ifdef SYS_poll
+    if (number == SYS_poll) return a0 == 0 && a1 == 0;
+#endif
+    if (number == SYS_ppoll) return a0 == 0 && a1 == 0;
+    return false;
+}
+
+// Waits until the program is asleep waiting on the FIFO with its stop handlers in: what a stop
+// signal is to interrupt. Where /proc does not show the system call, asleep with the handlers
+// in is taken for it. False when the program ended or never waited there.
+bool WaitUntilItWaitsOnTheFifo(pid_t pid, const std::string& fifo) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+        siginfo_t ended{};
+        // Looked at, not reaped: the caller still ends and waits for it.
+        waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT);
+        if (ended.si_pid == pid) return false;
+        if (StateOf(pid) == 'S' && CatchesStopSignals(pid)) {
+            if (InAWaitOnTheFifo(pid, fifo).value_or(true)) return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
 TEST(StopSignals, EndTheRunAsItsLastFrameWouldAndTheRecordReplays) {
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(signal));
@@ -197,8 +282,12 @@ TEST(StopSignals, AWaitForAFifoEndsWithStatusZeroLeavingEveryFileAsItWas) {
             args.insert(args.end(), c.args.begin(), c.args.end());
             const pid_t pid = Start(args);
             ASSERT_GT(pid, 0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "it did not wait";
+            if (!WaitUntilItWaitsOnTheFifo(pid, fifo)) {
+                ADD_FAILURE() << "it did not wait on the FIFO";
+                kill(pid, SIGKILL);
+                Wait(pid);
+                continue;
+            }
             kill(pid, signal);
             EXPECT_EQ(StatusWithin(pid, kPromptly), 0);
             EXPECT_EQ(ReadText(kept), "yesterday's file\n");

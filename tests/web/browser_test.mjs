@@ -21,6 +21,7 @@ import puppeteer from "puppeteer-core";
 import { check, checkPauseKey, checks, collectErrors, firstFrameDetail, kFirstFrameLimitMs,
          launchChromium, lookAtPage, press, root, sleep, startServer as serve, ticks,
          waitForTicks } from "./page_support.mjs";
+import { setViewportAsFarAsItGoes } from "./emulation.mjs";
 import { dimTexts, kLayouts, kLeastContrast, kPhones, kPhoneScale, kPhotoScale, kSeed, layoutChecks,
          measureContrasts, phoneChecks } from "./phone_checks.mjs";
 
@@ -63,6 +64,9 @@ const launch = () => (chromium ? launchChromium(kWidth, kHeight) : launchFirefox
 
 const look = (page) => lookAtPage(page, kWidth, kHeight);
 
+// The viewport, with what this engine cannot emulate skipped (emulation.mjs).
+const setViewport = (page, viewport) => setViewportAsFarAsItGoes(page, viewport, engine);
+
 async function waitFor(page, what, test, timeoutMs = 5000) {
   const end = Date.now() + timeoutMs;
   for (;;) {
@@ -83,7 +87,7 @@ const stageShown = (s) => s.sky > s.total / 5;
 // prepare(page), when given, runs before the navigation (to put scripts ahead of the page's).
 async function openPage(browser, query, errors, prepare = null) {
   const page = await browser.newPage();
-  await page.setViewport({ width: kWidth, height: kHeight, deviceScaleFactor: 1 });
+  await setViewport(page, { width: kWidth, height: kHeight, deviceScaleFactor: 1 });
   if (prepare) await prepare(page);
   // The browser's own start for this page (a process of its own) is not the page's.
   await page.goto(`${base}favicon.png`);
@@ -367,7 +371,7 @@ async function openPhone(browser, orientation, query = `?seed=${kSeed}&trace=1`)
   const errors = [];
   const page = await browser.newPage();
   const scale = orientation.scale || kPhoneScale;
-  await page.setViewport({ width: orientation.width, height: orientation.height,
+  await setViewport(page, { width: orientation.width, height: orientation.height,
                            deviceScaleFactor: scale, isMobile: true, hasTouch: true,
                            isLandscape: orientation.width > orientation.height });
   await page.evaluateOnNewDocument(installTestPad);
@@ -507,7 +511,7 @@ async function checkOffline(browser) {
     copyPage(folder);
     offlineServer = await startServer(folder, offlinePort);
     const page = await context.newPage();
-    await page.setViewport({ width: kWidth, height: kHeight, deviceScaleFactor: 1 });
+    await setViewport(page, { width: kWidth, height: kHeight, deviceScaleFactor: 1 });
     await page.goto(offlineBase, { waitUntil: "load" });
     await waitForTicks(page, 1, 10000);
     const kept = await waitForKeptBuild(page, pageFiles.length - 1);

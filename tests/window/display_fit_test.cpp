@@ -112,12 +112,17 @@ protected:
 
     void StartWindowManager() {
         windowManager_ = Spawn({"openbox"}, "/dev/null");
-        // Ready once it has made the window it names itself by.
+        // Ready once the root window names it and what it supports, fullscreen among that: SDL
+        // asks for fullscreen the way a window manager understands only when it finds one.
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
-            if (!ShellOutput("xdotool search --class openbox 2>/dev/null").empty()) break;
+            const std::string root =
+                ShellOutput("xprop -root _NET_SUPPORTING_WM_CHECK _NET_SUPPORTED 2>/dev/null");
+            if (root.find("window id #") != std::string::npos &&
+                root.find("_NET_WM_STATE_FULLSCREEN") != std::string::npos) {
+                break;
+            }
             std::this_thread::sleep_for(50ms);
         }
-        std::this_thread::sleep_for(300ms);
     }
 
     void StartGame(std::vector<std::string> args, const std::vector<std::string>& environment = {}) {
@@ -153,7 +158,9 @@ protected:
         Press(window, "F12");
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
             for (const auto& entry : fs::directory_iterator(dir_ + "/pictures")) {
-                std::this_thread::sleep_for(100ms);
+                // Written under a hidden name and renamed over an empty file that holds the
+                // name: looked at again until it reads whole.
+                if (entry.path().filename().string().rfind('.', 0) == 0) continue;
                 std::vector<uint16_t> pixels;
                 int32_t w = 0, h = 0;
                 std::string error;
@@ -209,6 +216,63 @@ std::vector<uint16_t> ReadScreen(const std::string& path, int* width, int* heigh
     return pixels;
 }
 
+// Waits until the condition holds; false when it never did.
+template <typename Condition>
+bool WaitFor(Condition holds) {
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (holds()) return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
+const std::string kDesktopSize =
+    std::to_string(kDesktopWidth) + "x" + std::to_string(kDesktopHeight);
+
+// The newest whole line of the trace is a tick of the stage, whose sky fills the frame.
+bool OnTheStage(const std::string& trace) {
+    const std::string text = ReadText(trace);
+    const size_t end = text.rfind('\n');
+    if (end == std::string::npos) return false;
+    const size_t previous = end == 0 ? std::string::npos : text.rfind('\n', end - 1);
+    const size_t begin = previous == std::string::npos ? 0 : previous + 1;
+    const std::string line = text.substr(begin, end - begin);
+    return line.find("\"screen\":1") != std::string::npos;
+}
+
+// The screen against the frame doubled in its middle: the pixels of the picture that differ,
+// and those of the bars around it that are not black.
+struct Shown {
+    bool read = false;
+    int wrongPixels = 0;
+    int litBars = 0;
+};
+
+Shown Compare(const std::string& screenFile, const std::vector<uint16_t>& frame) {
+    int width = 0, height = 0;
+    const std::vector<uint16_t> screen = ReadScreen(screenFile, &width, &height);
+    Shown shown;
+    if (width != kDesktopWidth || height != kDesktopHeight || screen.empty()) return shown;
+    shown.read = true;
+    constexpr int kScale = 2;
+    const int left = (kDesktopWidth - kFrameWidth * kScale) / 2;
+    const int top = (kDesktopHeight - kFrameHeight * kScale) / 2;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint16_t pixel = screen[static_cast<size_t>(y) * width + x];
+            const bool inPicture = x >= left && x < left + kFrameWidth * kScale && y >= top &&
+                                   y < top + kFrameHeight * kScale;
+            if (!inPicture) {
+                shown.litBars += pixel != 0;
+                continue;
+            }
+            const int fx = (x - left) / kScale, fy = (y - top) / kScale;
+            shown.wrongPixels += pixel != frame[static_cast<size_t>(fy) * kFrameWidth + fx];
+        }
+    }
+    return shown;
+}
+
 // The note names what asked for the scale: --scale, or the settings file's line.
 TEST_F(LargeDesktop, AScaleTooLargeForTheDesktopIsLoweredWithANote) {
     const std::string config = dir_ + "/settings.ini";
@@ -255,38 +319,27 @@ TEST_F(LargeDesktop, FullscreenEnlargesByWholePixelsBetweenBlackBars) {
     for (const auto& w : kWays) {
         SCOPED_TRACE(w.way);
         for (const auto& entry : fs::directory_iterator(dir_ + "/pictures")) fs::remove(entry);
-        StartGame({"--fullscreen", "--input", script, "--frames", "100000"}, w.environment);
+        const std::string trace = dir_ + "/trace.jsonl";
+        fs::remove(trace);
+        StartGame({"--fullscreen", "--input", script, "--frames", "100000", "--trace", trace},
+                  w.environment);
         const std::string window = FindWindow();
         ASSERT_FALSE(window.empty()) << ReadText(dir_ + "/err.txt");
-        std::this_thread::sleep_for(1500ms);
+        ASSERT_TRUE(WaitFor([&] { return WindowSize(window) == kDesktopSize; }))
+            << "the window did not go fullscreen: " << WindowSize(window);
+        ASSERT_TRUE(WaitFor([&] { return OnTheStage(trace); })) << "the stage did not begin";
         Press(window, "p");  // paused, the frame on show stays
-        std::this_thread::sleep_for(500ms);
         const std::vector<uint16_t> frame = Photograph(window);
         ASSERT_EQ(frame.size(), static_cast<size_t>(kFrameWidth * kFrameHeight));
-        std::this_thread::sleep_for(300ms);
-        int width = 0, height = 0;
-        const std::vector<uint16_t> screen = ReadScreen(dir_ + "/screen/Xvfb_screen0", &width, &height);
-        ASSERT_EQ(width, kDesktopWidth);
-        ASSERT_EQ(height, kDesktopHeight);
-        constexpr int kScale = 2;
-        const int left = (kDesktopWidth - kFrameWidth * kScale) / 2;
-        const int top = (kDesktopHeight - kFrameHeight * kScale) / 2;
-        int wrongPixels = 0, litBars = 0;
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const uint16_t shown = screen[static_cast<size_t>(y) * width + x];
-                const bool inPicture = x >= left && x < left + kFrameWidth * kScale && y >= top &&
-                                       y < top + kFrameHeight * kScale;
-                if (!inPicture) {
-                    litBars += shown != 0;
-                    continue;
-                }
-                const int fx = (x - left) / kScale, fy = (y - top) / kScale;
-                wrongPixels += shown != frame[static_cast<size_t>(fy) * kFrameWidth + fx];
-            }
-        }
-        EXPECT_EQ(wrongPixels, 0) << "the picture is not the frame doubled in the middle";
-        EXPECT_EQ(litBars, 0) << "the bars are not black";
+        // The X server shows the frame once it has drawn what the game sent last.
+        Shown shown;
+        WaitFor([&] {
+            shown = Compare(dir_ + "/screen/Xvfb_screen0", frame);
+            return shown.read && shown.wrongPixels == 0 && shown.litBars == 0;
+        });
+        ASSERT_TRUE(shown.read) << "the X server's screen could not be read";
+        EXPECT_EQ(shown.wrongPixels, 0) << "the picture is not the frame doubled in the middle";
+        EXPECT_EQ(shown.litBars, 0) << "the bars are not black";
         Stop(&game_);
     }
 }

@@ -64,24 +64,9 @@ std::vector<uint16_t> TitleIn(const std::string& lang, const std::string& dir) {
     return pixels;
 }
 
-bool HasKey(const std::vector<std::string>& keys, const std::string& key) {
-    for (const std::string& k : keys) {
-        if (k == key) return true;
-    }
-    return false;
-}
-
-// Holds a key until a tick with the game's key is traced.
-bool HoldUntilTraced(GameWindow& game, const std::string& key, const std::string& gameKey) {
-    Xdotool("keydown " + key);
-    bool seen = false;
-    for (int attempt = 0; attempt < 40 && !seen; ++attempt) {
-        std::this_thread::sleep_for(50ms);
-        seen = HasKey(game.LastKeys(), gameKey);
-    }
-    Xdotool("keyup " + key);
-    return seen;
-}
+// Ticks enough to tell that a key held down does not reach the game: it reads the keys once a
+// tick.
+constexpr size_t kTicksToTellAKeyIsNotSeen = 30;
 
 // The presses that go down from the top of a page to the row at the place, and choose it.
 std::vector<std::string> DownTo(int place) {
@@ -98,11 +83,10 @@ TEST(WindowSettings, AWindowRunStartsAtTheFilesSizeLanguageAndKeys) {
     ASSERT_TRUE(game.Start({"--seed", "4"}, true)) << "no game window appeared";
     ASSERT_TRUE(game.WaitForScreen(kTitle));
     EXPECT_EQ(game.Size(), (std::pair<int, int>{640, 480})) << "the desktop would fit twice that";
-    std::this_thread::sleep_for(300ms);
     const std::vector<uint16_t> title = game.Photograph();
     EXPECT_GT(MenuLinesAlike(title, TitleIn("en", dir)), 0.99) << "the menu is in English";
     EXPECT_LT(MenuLinesAlike(title, TitleIn("ja", dir)), 0.9);
-    EXPECT_TRUE(HoldUntilTraced(game, "z", "shift")) << "Z is the fire key: the game sees Shift";
+    EXPECT_TRUE(game.HoldUntilTraced("z", "shift")) << "Z is the fire key: the game sees Shift";
     EXPECT_TRUE(game.WaitForScreen(kGame)) << "and Z on the title starts a game";
     EXPECT_EQ(game.Stop(), 0);
     EXPECT_EQ(ReadAll(game.ConfigFile()), written) << "nothing changed, nothing written";
@@ -114,14 +98,15 @@ TEST(WindowSettings, EscOpensTheOptionsAndAKeyReboundThereIsKeptForTheNextStart)
     ASSERT_TRUE(game.Start({"--seed", "4", "--scale", "1"}, true)) << "no game window appeared";
     ASSERT_TRUE(game.WaitForScreen(kTitle));
     PressKey("Escape", 100ms);
-    std::this_thread::sleep_for(300ms);
-    const size_t pausedAt = game.TracedTicks();
-    std::this_thread::sleep_for(500ms);
-    EXPECT_EQ(game.TracedTicks(), pausedAt) << "the game waits under the options screen";
+    // F12 comes after Escape: the picture is taken with the options screen open, and from then
+    // on no tick may pass while it is.
     const std::vector<uint16_t> options = game.Photograph();
     EXPECT_GT(Share(options, kSheetEdge, 60, 20, 580, 22), 0.99) << "the sheet's pink edge";
     EXPECT_GT(Share(options, 0, 300, 60, 600, 80), 0.9) << "the black sheet";
     EXPECT_GT(Share(options, kSheetEdge, 100, 90, 340, 380), 0.01) << "the rows in the menus' pink";
+    const size_t pausedAt = game.TracedTicks();
+    std::this_thread::sleep_for(500ms);  // how long it is watched, not a wait for anything
+    EXPECT_EQ(game.TracedTicks(), pausedAt) << "the game waits under the options screen";
 
     // The keys' page, the fire row, a press of X; then back, and closed.
     std::vector<std::string> keys = DownTo(FirstPagePlace(OpenedMenu(true, 1), FirstRow::kKeys));
@@ -131,19 +116,18 @@ TEST(WindowSettings, EscOpensTheOptionsAndAKeyReboundThereIsKeptForTheNextStart)
         PressKey(key, 60ms);
         std::this_thread::sleep_for(60ms);
     }
-    std::this_thread::sleep_for(300ms);
-    EXPECT_GT(game.TracedTicks(), pausedAt) << "the game goes on where it was";
+    EXPECT_TRUE(game.WaitForTicks(pausedAt + 1)) << "the game goes on where it was";
     EXPECT_EQ(game.LastScreen(), kTitle) << "no key of the options screen reached the game";
     EXPECT_NE(ReadAll(game.ConfigFile()).find("\nfire = X\n"), std::string::npos)
         << ReadAll(game.ConfigFile());
-    EXPECT_FALSE(HoldUntilTraced(game, "shift", "shift")) << "Shift is fire no longer";
-    EXPECT_TRUE(HoldUntilTraced(game, "x", "shift"));
+    EXPECT_FALSE(game.HoldUntilTraced("shift", "shift", kTicksToTellAKeyIsNotSeen)) << "Shift is fire no longer";
+    EXPECT_TRUE(game.HoldUntilTraced("x", "shift"));
     EXPECT_TRUE(game.WaitForScreen(kGame));
     EXPECT_EQ(game.Stop(), 0);
 
     ASSERT_TRUE(game.Start({"--seed", "4", "--scale", "1"}, true)) << "no game window appeared";
     ASSERT_TRUE(game.WaitForScreen(kTitle));
-    EXPECT_TRUE(HoldUntilTraced(game, "x", "shift")) << "X is still fire at the next start";
+    EXPECT_TRUE(game.HoldUntilTraced("x", "shift")) << "X is still fire at the next start";
     EXPECT_TRUE(game.WaitForScreen(kGame));
     EXPECT_EQ(game.Stop(), 0);
 }

@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -23,6 +25,20 @@ using namespace std::chrono_literals;
 
 // Each wait ends at once when what it waits for comes; long for a busy test machine.
 constexpr int kAttempts = 300;
+constexpr auto kLongestWait = std::chrono::seconds(15);
+
+// The pictures saved so far. The game holds a picture's name with an empty file and replaces
+// it with the whole picture, written under a hidden name and renamed: a name that shows and is
+// not empty is a whole picture.
+std::set<std::string> SavedPictures(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        std::error_code error;
+        const bool hidden = entry.path().filename().string().rfind('.', 0) == 0;
+        if (!hidden && fs::file_size(entry.path(), error) > 0 && !error) names.insert(entry.path());
+    }
+    return names;
+}
 
 // The newest whole line of the trace, parsed; null before the first.
 nlohmann::json LastLine(const std::string& trace) {
@@ -119,35 +135,81 @@ bool GameWindow::WaitForScreen(int screen) const {
     return false;
 }
 
-namespace {
+bool GameWindow::WaitForScreenAtRest(int screen) const {
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const nlohmann::json last = LastLine(trace_);
+        if (!last.is_null() && last["screen"] == screen && last["keys"].empty()) return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
 
-// A picture being written is a hidden file beside its name until it is whole: not counted.
-bool IsPicture(const fs::directory_entry& entry) { return entry.path().filename().string()[0] != '.'; }
+// The newest traced tick holds all the keys.
+bool GameWindow::Holds(const std::vector<std::string>& keys) const {
+    const std::vector<std::string> held = LastKeys();
+    return std::all_of(keys.begin(), keys.end(), [&](const std::string& key) {
+        return std::find(held.begin(), held.end(), key) != held.end();
+    });
+}
 
-}  // namespace
+bool GameWindow::WaitForKeys(const std::vector<std::string>& keys) const {
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (Holds(keys)) return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
 
-size_t GameWindow::PictureCount() const {
-    size_t n = 0;
-    for (const auto& entry : fs::directory_iterator(dir_ + "/pictures")) n += IsPicture(entry);
-    return n;
+bool GameWindow::WaitForTicks(size_t ticks) const {
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (TracedTicks() >= ticks) return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
+bool GameWindow::Ended() {
+    int status = 0;
+    if (pid_ <= 0 || waitpid(pid_, &status, WNOHANG) != pid_) return false;
+    pid_ = -1;
+    return true;
+}
+
+bool GameWindow::HoldUntilTraced(const std::string& key, const std::string& gameKey, size_t ticks) {
+    Xdotool("keydown " + key);
+    const size_t from = TracedTicks();
+    const auto deadline = std::chrono::steady_clock::now() + kLongestWait;
+    bool seen = false;
+    while (!seen && std::chrono::steady_clock::now() < deadline) {
+        seen = Holds({gameKey});
+        if (seen || TracedTicks() >= from + ticks || Ended()) break;
+        std::this_thread::sleep_for(20ms);
+    }
+    Xdotool("keyup " + key);
+    return seen;
+}
+
+int GameWindow::HoldUntilItEnds(const std::string& key) {
+    Xdotool("keydown " + key);
+    const int status = WaitForExit();
+    Xdotool("keyup " + key);
+    return status;
 }
 
 std::vector<uint16_t> GameWindow::Photograph() {
-    const size_t before = PictureCount();
+    const std::set<std::string> before = SavedPictures(dir_ + "/pictures");
     PressKey("F12", 100ms);
-    for (int attempt = 0; attempt < kAttempts && PictureCount() == before; ++attempt) {
-        std::this_thread::sleep_for(50ms);
+    std::string added;
+    for (int attempt = 0; attempt < kAttempts && added.empty(); ++attempt) {
+        for (const std::string& name : SavedPictures(dir_ + "/pictures")) {
+            if (before.count(name) == 0) added = name;
+        }
+        if (added.empty()) std::this_thread::sleep_for(50ms);
     }
-    std::string newest;
-    for (const auto& entry : fs::directory_iterator(dir_ + "/pictures")) {
-        if (!IsPicture(entry)) continue;
-        if (newest.empty() || fs::last_write_time(entry) > fs::last_write_time(newest)) newest = entry.path();
-    }
-    std::this_thread::sleep_for(100ms);  // let the file be written out
     std::vector<uint16_t> pixels;
     int32_t w = 0, h = 0;
     std::string error;
-    EXPECT_TRUE(LoadPng(newest.c_str(), &pixels, &w, &h, &error)) << error;
+    EXPECT_TRUE(LoadPng(added.c_str(), &pixels, &w, &h, &error)) << "no picture saved: " << error;
     EXPECT_EQ(w, 640);
     EXPECT_EQ(h, 480);
     return pixels;

@@ -39,6 +39,20 @@ public:
     // The keys of the newest whole trace line.
     std::vector<std::string> LastKeys() const;
     bool WaitForScreen(int screen) const;
+    // Waits until the newest traced tick is on the screen with no key held: the game has seen
+    // every key let go, so the next press is a fresh one (Ctrl on the title ends the program
+    // only when it was up the tick before).
+    bool WaitForScreenAtRest(int screen) const;
+    // Waits until the newest traced tick holds all these keys (the trace's names).
+    bool WaitForKeys(const std::vector<std::string>& keys) const;
+    // Waits until at least this many ticks are traced.
+    bool WaitForTicks(size_t ticks) const;
+    // Holds the key down until a traced tick holds the game's key (the game reads the keys
+    // held once a tick, so a press shorter than a tick could pass unseen), then lets it go.
+    // False when the game traced `ticks` ticks with the key down and none held it, or ended.
+    bool HoldUntilTraced(const std::string& key, const std::string& gameKey, size_t ticks = 3000);
+    // Holds the key down until the program ends; its exit status, or -1.
+    int HoldUntilItEnds(const std::string& key);
     // Presses F12 and reads the picture the game saves (640 x 480 RGB565).
     std::vector<uint16_t> Photograph();
     // The window's size on the screen.
@@ -51,7 +65,8 @@ public:
     int Kill();
 
 private:
-    size_t PictureCount() const;
+    bool Ended();
+    bool Holds(const std::vector<std::string>& keys) const;
 
     std::string dir_;
     std::string trace_;

@@ -4,11 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/game_fixture.h"
@@ -17,12 +15,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 
 constexpr uint16_t kSkyBlue = 0x075F;
 constexpr uint16_t kWhite = 0xFFFF;
-
-void Press(const std::string& key, std::chrono::milliseconds held = 250ms) { PressKey(key, held); }
 
 class WindowGame : public ::testing::Test {
 protected:
@@ -40,37 +35,38 @@ protected:
     bool started_ = false;
 };
 
+// Each press is held until the trace shows the game saw it, and each wait is for a state the
+// trace or a picture shows, so a busy machine that runs the game slowly only makes it longer.
 TEST_F(WindowGame, PlayedAsAPersonWould) {
     ASSERT_TRUE(started_) << "no game window appeared";
     ASSERT_TRUE(WaitForScreen(0));
-    std::this_thread::sleep_for(500ms);
 
     const std::vector<uint16_t> title = Photograph();
     ASSERT_EQ(title.size(), 640u * 480u);
     EXPECT_GT(Share(title, 0, 0, 440, 640, 480), 0.9) << "the title is drawn on black";
     EXPECT_LT(Share(title, 0, 80, 30, 560, 260), 0.9) << "the title picture stands at the top";
 
-    Press("shift");
+    ASSERT_TRUE(game_->HoldUntilTraced("shift", "shift")) << "the game did not see Shift";
     ASSERT_TRUE(WaitForScreen(1)) << "Shift did not start a game";
-    std::this_thread::sleep_for(700ms);  // the opening text stands for 80 frames
+    // The opening text stands for the stage's first 80 ticks: photographed at once.
     const std::vector<uint16_t> opening = Photograph();
     EXPECT_GT(Share(opening, kSkyBlue, 0, 0, 640, 480), 0.4) << "the stage is sky blue";
     EXPECT_GT(Share(opening, kWhite, 60, 200, 589, 290), 0.01) << "the opening text is shown";
 
+    // Right and fire together for 20 ticks, then up.
     Xdotool("keydown Right keydown shift");
-    std::this_thread::sleep_for(800ms);
+    EXPECT_TRUE(game_->WaitForKeys({"right", "shift"})) << "the game did not see Right and Shift";
+    EXPECT_TRUE(game_->WaitForTicks(game_->TracedTicks() + 20));
     Xdotool("keyup Right keyup shift");
-    Press("Up", 300ms);
+    EXPECT_TRUE(game_->HoldUntilTraced("Up", "up"));
 
-    Press("ctrl");
-    ASSERT_TRUE(WaitForScreen(0)) << "Ctrl did not return to the title";
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(game_->HoldUntilTraced("ctrl", "ctrl")) << "the game did not see Ctrl";
+    ASSERT_TRUE(game_->WaitForScreenAtRest(0)) << "Ctrl did not return to the title";
     const std::vector<uint16_t> back = Photograph();
     EXPECT_GT(Share(back, 0, 0, 440, 640, 480), 0.9) << "back on the black title";
     EXPECT_EQ(Share(back, kSkyBlue, 0, 0, 640, 480), 0.0);
 
-    Press("ctrl");
-    EXPECT_EQ(game_->WaitForExit(), 0) << "Ctrl on the title did not end the program";
+    EXPECT_EQ(game_->HoldUntilItEnds("ctrl"), 0) << "Ctrl on the title did not end the program";
 }
 
 }  // namespace

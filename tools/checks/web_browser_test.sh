@@ -6,6 +6,8 @@
 #   WebKit    (Debian's webkit2gtk-driver, WebDriver over HTTP, in Xvfb): the desktop checks and
 #             the page offline (its driver cannot touch).
 # Installs the browsers, Xvfb and npm when they are missing, and the test's own packages (npm ci).
+# First the page scripts' own units (node --test): what an engine that lacks an emulation command
+# gets, a note naming it and the other checks (tests/web/emulation.mjs).
 # Saves Chromium's pictures of a battle and of the phones (browser-battle.png, phone-*.png) in a
 # temporary folder, or in NUI_PICTURE_DIR: NUI_PICTURE_DIR=docs/screenshots renews the README's.
 #   sh tools/checks/web_browser_test.sh [FOLDER] [ENGINE...]
@@ -40,7 +42,9 @@ done
 # shellcheck disable=SC2086  # one argument per package
 install_page_test_packages $packages
 cd tests/web
+# The page scripts' own units first: what an engine that lacks a command gets.
 status=0
+node --test emulation_test.mjs || status=1
 for engine in $engines; do
     case "$engine" in
         webkit) node webkit_test.mjs "$page" || status=1 ;;

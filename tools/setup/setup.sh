@@ -3,7 +3,7 @@
 #   sh tools/setup/setup.sh play    building and playing: the compiler, CMake, SDL2, fontconfig and the
 #                             Japanese font, and Cairo and Pango for the picture generator
 #   sh tools/setup/setup.sh test    all that, and the tests' libraries, Google Benchmark, clang with
-#                             its sanitizer and fuzzer runtimes, Xvfb, xdotool and openbox
+#                             its sanitizer and fuzzer runtimes, Xvfb, xdotool, openbox and xprop
 #   sh tools/setup/setup.sh deb     what building the game needs, and the Debian packaging tools,
 #                             lintian, the desktop-entry and metainfo validators and debootstrap
 #   sh tools/setup/setup.sh arm64   the cross compilers for 64-bit ARM, qemu, and the arm64 package's

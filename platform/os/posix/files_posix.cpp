@@ -102,14 +102,15 @@ std::optional<FileIdentity> IdentifyStandardOutput() {
 // interrupts the wait (the handlers do not restart calls).
 FileResult ReadWholeFile(const std::string& path, size_t maxBytes, std::string* text,
                          std::string* reason) {
+    // A stop signal that came before the open would not interrupt it: look first.
     int fd = -1;
-    while ((fd = open(path.c_str(), O_RDONLY | O_CLOEXEC)) < 0) {
+    while (!StopRequested() && (fd = open(path.c_str(), O_RDONLY | O_CLOEXEC)) < 0) {
         if (errno != EINTR) {
             *reason = std::strerror(errno);
             return FileResult::Failed;
         }
-        if (StopRequested()) return FileResult::Stopped;
     }
+    if (fd < 0) return FileResult::Stopped;
     char block[kReadBlock];
     FileResult result = FileResult::Done;
     for (;;) {
