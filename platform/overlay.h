@@ -33,6 +33,8 @@ struct OverlayHandlers {
     // A press of a key or button while the screen is open (those meaning kWindow go to the
     // window instead).
     void (*pressed)(const OverlayPress& press) = nullptr;
+    // A key or button let go while the screen is open (`code` and `from` as in its press).
+    void (*released)(const OverlayPress& release) = nullptr;
 };
 
 // Until handlers are installed, nothing opens.

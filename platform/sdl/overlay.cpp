@@ -120,6 +120,14 @@ bool TakeKey(const SDL_KeyboardEvent& key) {
     return Press(press);
 }
 
+void Release(OverlayPress::From from, int32_t code) {
+    if (overlay.handlers.released == nullptr) return;
+    OverlayPress release;
+    release.from = from;
+    release.code = code;
+    overlay.handlers.released(release);
+}
+
 bool TakeButton(const SDL_ControllerButtonEvent& button) {
     OverlayPress press;
     press.from = OverlayPress::From::Button;
@@ -160,8 +168,10 @@ bool OverlayTakesEvent(const SDL_Event& event) {
         case SDL_KEYDOWN: return TakeKey(event.key);
         case SDL_CONTROLLERBUTTONDOWN: return TakeButton(event.cbutton);
         case SDL_CONTROLLERAXISMOTION: TakeStickMotion(event.caxis); return true;
-        case SDL_KEYUP:
-        case SDL_CONTROLLERBUTTONUP: return true;
+        case SDL_KEYUP: Release(OverlayPress::From::Key, event.key.keysym.scancode); return true;
+        case SDL_CONTROLLERBUTTONUP:
+            Release(OverlayPress::From::Button, PhysicalButton(event.cbutton.button));
+            return true;
         default: return false;
     }
 }
