@@ -207,18 +207,19 @@ MenuResult TakeKey(OptionsMenu* menu, PlayerSettings* settings, int32_t scancode
 }
 
 MenuResult PressKey(OptionsMenu* menu, PlayerSettings* settings, const MenuKeyPress& press) {
-    if (press.scancode == menu->heldKey) return Nothing();
+    // Either key of a pair of modifiers is the one held: both are the same binding.
+    if (BoundFormOfKey(press.scancode) == menu->heldKey) return Nothing();
     if (!menu->capturing) return press.input ? StepMenu(menu, settings, *press.input) : Nothing();
     if (press.repeat) return Nothing();
     const bool optionsRow = ActionAtRow(*menu, menu->row) == static_cast<int>(Action::kOptions);
     const bool keysPage = menu->page == MenuPage::kKeys;
     if (press.escape && !(keysPage && optionsRow)) {
-        menu->heldKey = press.scancode;
+        menu->heldKey = BoundFormOfKey(press.scancode);
         return StepMenu(menu, settings, MenuInput::kBack);
     }
     if (!keysPage) return Nothing();
     const MenuResult taken = TakeKey(menu, settings, press.scancode);
-    if (!menu->capturing) menu->heldKey = press.scancode;
+    if (!menu->capturing) menu->heldKey = BoundFormOfKey(press.scancode);
     return taken;
 }
 
@@ -242,7 +243,7 @@ MenuResult PressButton(OptionsMenu* menu, PlayerSettings* settings, int32_t butt
 }
 
 void ReleaseKey(OptionsMenu* menu, int32_t scancode) {
-    if (menu->heldKey == scancode) menu->heldKey = kNoKey;
+    if (menu->heldKey == BoundFormOfKey(scancode)) menu->heldKey = kNoKey;
 }
 
 void ReleaseButton(OptionsMenu* menu, int32_t button) {

@@ -29,6 +29,7 @@ struct OptionsMenu {
     bool confirmingDefaults = false;  // back to defaults chosen once: choosing it again resets
     // The key or button that was just taken for a binding, or that stopped the wait: it does
     // nothing more until it is released (a held key repeats; a bound key means something now).
+    // A modifier is held as its pair: the other Shift pressed meanwhile is the same binding.
     int32_t heldKey = kNoKey;
     int32_t heldButton = kNoButton;
     // What the window allows: a window size to choose (none in a page), up to this scale.

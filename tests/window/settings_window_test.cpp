@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include "host/kept_settings.h"
 #include "host/options_menu.h"
 #include "host/options_screen.h"
+#include "host/player_settings.h"
 #include "platform/bindings.h"
 #include "platform/files.h"
 #include "platform/controls.h"
@@ -51,17 +54,44 @@ double MenuLinesAlike(const std::vector<uint16_t>& a, const std::vector<uint16_t
     return static_cast<double>(same) / all;
 }
 
-// The title as a headless run draws it, in a language.
-std::vector<uint16_t> TitleIn(const std::string& lang, const std::string& dir) {
-    const std::string png = dir + "/title-" + lang + ".png";
-    const ProgramRun run = RunNuinui({"--headless", "--frames", "40", "--seed", "4", "--lang", lang,
-                                      "--screenshot", "36:" + png});
+// The title as a headless run draws it at a tick, in a language, with the settings file's keys.
+std::vector<uint16_t> TitleIn(const std::string& lang, const std::string& dir, int tick = 36,
+                              const std::string& config = "") {
+    const std::string png = dir + "/title-" + lang + "-" + std::to_string(tick) + (config.empty() ? "" : "-keys") + ".png";
+    std::vector<std::string> args = {"--headless", "--frames", "40", "--seed", "4", "--lang", lang,
+                                      "--screenshot", std::to_string(tick) + ":" + png};
+    if (!config.empty()) args.insert(args.end(), {"--config", config});
+    const ProgramRun run = RunNuinui(args);
     EXPECT_EQ(run.status, 0) << run.err;
     std::vector<uint16_t> pixels;
     int32_t w = 0, h = 0;
     std::string error;
     EXPECT_TRUE(LoadPng(png.c_str(), &pixels, &w, &h, &error)) << error;
     return pixels;
+}
+
+// The title's blinking prompt, where its two lines show one at a time.
+double PromptsAlike(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b) {
+    int same = 0, all = 0;
+    for (int y = 400; y < 440; ++y) {
+        for (int x = 130; x < 640; ++x, ++all) same += a[y * 640 + x] == b[y * 640 + x];
+    }
+    return static_cast<double>(same) / all;
+}
+
+bool PromptShown(const std::vector<uint16_t>& picture) {
+    return Share(picture, 0, 130, 400, 640, 440) < 0.995;
+}
+
+// Photographs the window until its prompt shows one of the lines (the title's two lines, as a
+// headless run draws them); false when it never does in a dozen pictures.
+bool PromptShowsOneOf(GameWindow& game, const std::vector<uint16_t>& first, const std::vector<uint16_t>& second) {
+    for (int attempt = 0; attempt < 12; ++attempt) {
+        const std::vector<uint16_t> picture = game.Photograph();
+        if (!PromptShown(picture)) continue;
+        if (PromptsAlike(picture, first) > 0.99 || PromptsAlike(picture, second) > 0.99) return true;
+    }
+    return false;
 }
 
 bool HasKey(const std::vector<std::string>& keys, const std::string& key) {
@@ -146,6 +176,100 @@ TEST(WindowSettings, EscOpensTheOptionsAndAKeyReboundThereIsKeptForTheNextStart)
     EXPECT_TRUE(HoldUntilTraced(game, "x", "shift")) << "X is still fire at the next start";
     EXPECT_TRUE(game.WaitForScreen(kGame));
     EXPECT_EQ(game.Stop(), 0);
+}
+
+// The prompt's lines at ticks 3 and 36 of the headless title.
+constexpr int kFirstLineTick = 3, kSecondLineTick = 36;
+
+// With fire on Z and back on X the title's prompt names them; English chosen on the options
+// screen over the title shows at once when the screen closes, the prompt still naming Z and X.
+TEST(WindowSettings, TheTitleNamesTheReboundKeysAndFollowsTheLanguageAtOnce) {
+    const std::string dir = FreshFolder("settings-hints");
+    GameWindow game(dir);
+    WriteFile(game.ConfigFile(), "[window]\nscale = 1\n[keys]\nfire = Z\nback = X\n");
+    const std::string keys = dir + "/keys.ini";
+    WriteFile(keys, "[keys]\nfire = Z\nback = X\n");
+    ASSERT_TRUE(PromptShown(TitleIn("ja", dir, kFirstLineTick, keys)));
+    ASSERT_TRUE(PromptShown(TitleIn("ja", dir, kSecondLineTick, keys)));
+    EXPECT_LT(PromptsAlike(TitleIn("ja", dir, kFirstLineTick, keys), TitleIn("ja", dir, kFirstLineTick)), 0.99)
+        << "the prompt names Z, not Shift";
+    ASSERT_TRUE(game.Start({"--seed", "4"}, true)) << "no game window appeared";
+    ASSERT_TRUE(game.WaitForScreen(kTitle));
+    EXPECT_TRUE(PromptShowsOneOf(game, TitleIn("ja", dir, kFirstLineTick, keys),
+                                 TitleIn("ja", dir, kSecondLineTick, keys)));
+
+    PressKey("Escape", 100ms);
+    std::vector<std::string> presses(FirstPagePlace(OpenedMenu(true, 1), FirstRow::kLanguage), "Down");
+    presses.insert(presses.end(), {"Right", "Escape"});
+    for (const std::string& key : presses) {
+        PressKey(key, 60ms);
+        std::this_thread::sleep_for(60ms);
+    }
+    std::this_thread::sleep_for(300ms);
+    const std::vector<uint16_t> english = game.Photograph();
+    EXPECT_GT(MenuLinesAlike(english, TitleIn("en", dir)), 0.99) << "the menu is in English at once";
+    EXPECT_TRUE(PromptShowsOneOf(game, TitleIn("en", dir, kFirstLineTick, keys),
+                                 TitleIn("en", dir, kSecondLineTick, keys)))
+        << "and so is the prompt, naming Z and X";
+    EXPECT_EQ(game.LastScreen(), kTitle);
+    EXPECT_EQ(game.Stop(), 0);
+}
+
+constexpr uint16_t kGold = 0xFEC9;  // the options screen's gold, (255, 216, 74)
+
+// Whether the options screen waits for a key: its prompt at the foot of the sheet is gold.
+bool WaitsForAKey(const std::vector<uint16_t>& options) { return Share(options, kGold, 60, 405, 580, 430) > 0.005; }
+
+// The title of the page on show, in gold at the top of the sheet.
+double TitlesAlike(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b) {
+    int same = 0, all = 0;
+    for (int y = 30; y < 60; ++y) {
+        for (int x = 60; x < 580; ++x, ++all) same += a[y * 640 + x] == b[y * 640 + x];
+    }
+    return static_cast<double>(same) / all;
+}
+
+// Right Shift taken as fire's new key does not choose the row again; right Ctrl taken as back's
+// does not leave the page of keys. (xdotool presses the left one of the pair first, then the
+// right one: the two together are what a hand may do too.)
+TEST(WindowSettings, AKeyTakenForABindingDoesNothingMoreUntilReleased) {
+    const std::string dir = FreshFolder("settings-held");
+    GameWindow game(dir);
+    PlayerSettings rebound;
+    BindKey(&rebound.bindings, Action::kFire, SDL_SCANCODE_Z);
+    BindKey(&rebound.bindings, Action::kBack, SDL_SCANCODE_X);
+    WriteFile(game.ConfigFile(), SettingsText(rebound));  // as the game writes it, to be kept
+    ASSERT_TRUE(game.Start({"--seed", "4", "--scale", "1"}, true)) << "no game window appeared";
+    ASSERT_TRUE(game.WaitForScreen(kTitle));
+    PressKey("Escape", 100ms);
+    std::vector<std::string> presses = DownTo(FirstPagePlace(OpenedMenu(true, 1), FirstRow::kKeys));
+    for (const std::string& key : DownTo(static_cast<int>(Action::kFire))) presses.push_back(key);
+    for (const std::string& key : presses) {
+        PressKey(key, 60ms);
+        std::this_thread::sleep_for(60ms);
+    }
+    std::this_thread::sleep_for(200ms);
+    const std::vector<uint16_t> waiting = game.Photograph();
+    EXPECT_TRUE(WaitsForAKey(waiting));
+    PressKey("Shift_R", 700ms);
+    std::this_thread::sleep_for(300ms);
+    const std::vector<uint16_t> taken = game.Photograph();
+    EXPECT_FALSE(WaitsForAKey(taken)) << "right Shift was taken, and not as a choice as well";
+
+    PressKey("Down", 60ms);  // the back row
+    PressKey("Return", 60ms);
+    PressKey("Control_R", 700ms);
+    std::this_thread::sleep_for(300ms);
+    const std::vector<uint16_t> back = game.Photograph();
+    EXPECT_FALSE(WaitsForAKey(back));
+    EXPECT_GT(TitlesAlike(back, waiting), 0.999) << "still on the page of keys";
+    PressKey("Escape", 60ms);
+    PressKey("Escape", 60ms);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(game.Stop(), 0);
+    const std::string kept = ReadAll(game.ConfigFile());
+    EXPECT_NE(kept.find("\nfire = Left Shift\n"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("\nback = Left Ctrl\n"), std::string::npos) << kept;
 }
 
 // In this process: a window, opened once for all the tests (SDL's video is not started twice in
