@@ -105,7 +105,10 @@ std::optional<MenuInput> InputOf(PressMeaning meaning) {
 }
 
 // Keys and buttons go to the menu, which also knows which of them it waits to see released.
-void Pressed(const OverlayPress& press) {
+// The window's own keys and buttons (fullscreen, screenshot) stay the window's, except as the
+// new key or button of an action.
+bool Pressed(const OverlayPress& press) {
+    if (press.meaning == PressMeaning::kWindow && !screen.menu.capturing) return false;
     const PlayerSettings before = screen.inEffect;
     const std::optional<MenuInput> input = InputOf(press.meaning);
     switch (press.from) {
@@ -119,6 +122,7 @@ void Pressed(const OverlayPress& press) {
             if (!screen.menu.capturing && input) Step(*input);
             break;
     }
+    return true;
 }
 
 void Released(const OverlayPress& release) {

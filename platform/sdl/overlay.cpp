@@ -84,11 +84,11 @@ PressMeaning MeaningOfLean(int32_t keyBit) {
     }
 }
 
-// True when the screen takes the press; the window keeps the presses that are its own.
+// True when the screen takes the press; the window keeps the presses that are its own unless
+// the screen takes them.
 bool Press(const OverlayPress& press) {
-    if (press.meaning == PressMeaning::kWindow) return false;
-    if (overlay.handlers.pressed != nullptr) overlay.handlers.pressed(press);
-    return true;
+    const bool taken = overlay.handlers.pressed != nullptr && overlay.handlers.pressed(press);
+    return taken || press.meaning != PressMeaning::kWindow;
 }
 
 // A stick that leans a new way is a press that way; coming back to the middle is none.

@@ -230,7 +230,7 @@ double TitlesAlike(const std::vector<uint16_t>& a, const std::vector<uint16_t>& 
 }
 
 // Right Shift taken as fire's new key does not choose the row again; right Ctrl taken as back's
-// does not leave the page of keys. (xdotool presses the left one of the pair first, then the
+// does not leave the page of keys; the window's F12 can be taken as a new key. (xdotool presses the left one of the pair first, then the
 // right one: the two together are what a hand may do too.)
 TEST(WindowSettings, AKeyTakenForABindingDoesNothingMoreUntilReleased) {
     const std::string dir = FreshFolder("settings-held");
@@ -242,15 +242,18 @@ TEST(WindowSettings, AKeyTakenForABindingDoesNothingMoreUntilReleased) {
     ASSERT_TRUE(game.Start({"--seed", "4", "--scale", "1"}, true)) << "no game window appeared";
     ASSERT_TRUE(game.WaitForScreen(kTitle));
     PressKey("Escape", 100ms);
-    std::vector<std::string> presses = DownTo(FirstPagePlace(OpenedMenu(true, 1), FirstRow::kKeys));
-    for (const std::string& key : DownTo(static_cast<int>(Action::kFire))) presses.push_back(key);
-    for (const std::string& key : presses) {
-        PressKey(key, 60ms);
-        std::this_thread::sleep_for(60ms);
-    }
+    const auto press = [](const std::vector<std::string>& keys) {
+        for (const std::string& key : keys) {
+            PressKey(key, 60ms);
+            std::this_thread::sleep_for(60ms);
+        }
+    };
+    press(DownTo(FirstPagePlace(OpenedMenu(true, 1), FirstRow::kKeys)));
     std::this_thread::sleep_for(200ms);
-    const std::vector<uint16_t> waiting = game.Photograph();
-    EXPECT_TRUE(WaitsForAKey(waiting));
+    // Photographed before the wait: while the screen waits, F12 is a key to take too.
+    const std::vector<uint16_t> page = game.Photograph();
+    EXPECT_FALSE(WaitsForAKey(page));
+    press(DownTo(static_cast<int>(Action::kFire)));
     PressKey("Shift_R", 700ms);
     std::this_thread::sleep_for(300ms);
     const std::vector<uint16_t> taken = game.Photograph();
@@ -262,7 +265,10 @@ TEST(WindowSettings, AKeyTakenForABindingDoesNothingMoreUntilReleased) {
     std::this_thread::sleep_for(300ms);
     const std::vector<uint16_t> back = game.Photograph();
     EXPECT_FALSE(WaitsForAKey(back));
-    EXPECT_GT(TitlesAlike(back, waiting), 0.999) << "still on the page of keys";
+    EXPECT_GT(TitlesAlike(back, page), 0.999) << "still on the page of keys";
+    // The window's own F12 is fullscreen's new key while the screen waits for one.
+    press(std::vector<std::string>(static_cast<int>(Action::kFullscreen) - static_cast<int>(Action::kBack), "Down"));
+    press({"Return", "F12"});
     PressKey("Escape", 60ms);
     PressKey("Escape", 60ms);
     std::this_thread::sleep_for(300ms);
@@ -270,6 +276,8 @@ TEST(WindowSettings, AKeyTakenForABindingDoesNothingMoreUntilReleased) {
     const std::string kept = ReadAll(game.ConfigFile());
     EXPECT_NE(kept.find("\nfire = Left Shift\n"), std::string::npos) << kept;
     EXPECT_NE(kept.find("\nback = Left Ctrl\n"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("\nfullscreen = F12\n"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("\nscreenshot = F11\n"), std::string::npos) << kept;
 }
 
 // In this process: a window, opened once for all the tests (SDL's video is not started twice in
