@@ -230,7 +230,8 @@ double TitlesAlike(const std::vector<uint16_t>& a, const std::vector<uint16_t>& 
 }
 
 // Right Shift taken as fire's new key does not choose the row again; right Ctrl taken as back's
-// does not leave the page of keys; the window's F12 can be taken as a new key. (xdotool presses the left one of the pair first, then the
+// does not leave the page of keys; the window's F12 can be taken as a new key; the options,
+// bound to O, are bound back to Esc. (xdotool presses the left one of the pair first, then the
 // right one: the two together are what a hand may do too.)
 TEST(WindowSettings, AKeyTakenForABindingDoesNothingMoreUntilReleased) {
     const std::string dir = FreshFolder("settings-held");
@@ -269,15 +270,23 @@ TEST(WindowSettings, AKeyTakenForABindingDoesNothingMoreUntilReleased) {
     // The window's own F12 is fullscreen's new key while the screen waits for one.
     press(std::vector<std::string>(static_cast<int>(Action::kFullscreen) - static_cast<int>(Action::kBack), "Down"));
     press({"Return", "F12"});
+    // The options on O, and back on Esc: Esc is the options' new key while their row waits.
+    press(std::vector<std::string>(static_cast<int>(Action::kOptions) - static_cast<int>(Action::kFullscreen), "Down"));
+    press({"Return", "o"});
+    EXPECT_NE(ReadAll(game.ConfigFile()).find("\noptions = O\n"), std::string::npos) << ReadAll(game.ConfigFile());
+    press({"Return", "Escape"});
+    const size_t ticks = game.TracedTicks();
     PressKey("Escape", 60ms);
     PressKey("Escape", 60ms);
     std::this_thread::sleep_for(300ms);
+    EXPECT_GT(game.TracedTicks(), ticks) << "Esc, released and pressed again, went back and closed the screen";
     EXPECT_EQ(game.Stop(), 0);
     const std::string kept = ReadAll(game.ConfigFile());
     EXPECT_NE(kept.find("\nfire = Left Shift\n"), std::string::npos) << kept;
     EXPECT_NE(kept.find("\nback = Left Ctrl\n"), std::string::npos) << kept;
     EXPECT_NE(kept.find("\nfullscreen = F12\n"), std::string::npos) << kept;
     EXPECT_NE(kept.find("\nscreenshot = F11\n"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("\noptions = Escape\n"), std::string::npos) << kept;
 }
 
 // In this process: a window, opened once for all the tests (SDL's video is not started twice in
