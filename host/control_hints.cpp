@@ -97,16 +97,22 @@ Hints HintsFor(const Bindings& bindings, bool padInUse) {
     return hints;
 }
 
-void UseHintsOfBindings(const Bindings& bindings) {
+void UseHints(const Bindings& bindings, bool padInUse) {
     followed.bindings = bindings;
-    SetHints(HintsFor(bindings, followed.padInUse));
+    followed.padInUse = padInUse;
+    SetHints(HintsFor(bindings, padInUse));
+}
+
+void UseHintsOfBindings(const Bindings& bindings) {
+    UseHints(bindings, false);
+    followed.language = CurrentLanguage();
+    followed.hints = HintsInUse();
 }
 
 void FollowPlayersControls() {
     const bool padInUse = GamePadInUse();
     if (!(BindingsInUse() == followed.bindings) || padInUse != followed.padInUse) {
-        followed.padInUse = padInUse;
-        UseHintsOfBindings(BindingsInUse());
+        UseHints(BindingsInUse(), padInUse);
     }
     if (followed.language == CurrentLanguage() && followed.hints == HintsInUse()) return;
     RemakeTextsOnShow();

@@ -10,7 +10,8 @@
 // What the hints name under these bindings, for the keyboard or for a pad.
 Hints HintsFor(const Bindings& bindings, bool padInUse);
 
-// Sets the hints for the bindings, before anything is printed with them (at start-up).
+// Sets the hints for the bindings and the keyboard, before anything is printed (at start-up,
+// the language set).
 void UseHintsOfBindings(const Bindings& bindings);
 
 // Sets the hints for the bindings and the controls in use and, when they or the language
