@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/control_hints.h"
 #include "host/kept_settings.h"
 #include "host/options_menu.h"
 #include "host/options_screen.h"
@@ -349,6 +350,23 @@ TEST_F(PadOptions, StartOpensItAndAPadAloneMovesThroughItAndClosesIt) {
     EXPECT_FALSE(OverlayIsOpen()) << "Start closes it again";
     EXPECT_FALSE(closed.paused);
     EXPECT_EQ(OnShow(), frame_) << "the game's frame is on show again";
+}
+
+// A pad's press read by the key poll makes the pad the controls in use, which the hints then
+// name; unplugged, it is the keyboard again.
+TEST_F(PadOptions, APadPressedIsTheControlsTheHintsName) {
+    SetVirtualGamePad(PadControl::DpadDown, 1);
+    WindowPumpEvents();
+    EXPECT_EQ(ReadPlayerKeys(), kKeyDown);
+    EXPECT_TRUE(GamePadInUse());
+    SetVirtualGamePad(PadControl::DpadDown, 0);
+    WindowPumpEvents();
+    ReadPlayerKeys();
+    EXPECT_TRUE(GamePadInUse()) << "let go, it is still the pad in use";
+    EXPECT_STREQ(HintsFor(DefaultBindings(), GamePadInUse()).fire.name, "A");
+    DetachVirtualGamePad();
+    WindowPumpEvents();
+    EXPECT_FALSE(GamePadInUse());
 }
 
 TEST_F(PadOptions, UnderTheSwapBChoosesAndTheButtonThatClosedItWaitsForItsRelease) {
