@@ -3,6 +3,7 @@
 // line. The game always looks its lines up here; the language chosen at start-up picks the
 // column. The language is no part of the game's state: a game plays the same in either.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
