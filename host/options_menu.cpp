@@ -209,7 +209,13 @@ MenuResult TakeKey(OptionsMenu* menu, PlayerSettings* settings, int32_t scancode
 MenuResult PressKey(OptionsMenu* menu, PlayerSettings* settings, const MenuKeyPress& press) {
     // Either key of a pair of modifiers is the one held: both are the same binding.
     if (BoundFormOfKey(press.scancode) == menu->heldKey) return Nothing();
-    if (!menu->capturing) return press.input ? StepMenu(menu, settings, *press.input) : Nothing();
+    if (!menu->capturing) {
+        if (!press.input) return Nothing();
+        const MenuResult stepped = StepMenu(menu, settings, *press.input);
+        // The key that began the wait is no new key until it has been let go.
+        if (menu->capturing) menu->heldKey = BoundFormOfKey(press.scancode);
+        return stepped;
+    }
     if (press.repeat) return Nothing();
     const bool optionsRow = ActionAtRow(*menu, menu->row) == static_cast<int>(Action::kOptions);
     const bool keysPage = menu->page == MenuPage::kKeys;
@@ -226,7 +232,12 @@ MenuResult PressKey(OptionsMenu* menu, PlayerSettings* settings, const MenuKeyPr
 MenuResult PressButton(OptionsMenu* menu, PlayerSettings* settings, int32_t button,
                        std::optional<MenuInput> input) {
     if (button == menu->heldButton) return Nothing();
-    if (!menu->capturing) return input ? StepMenu(menu, settings, *input) : Nothing();
+    if (!menu->capturing) {
+        if (!input) return Nothing();
+        const MenuResult stepped = StepMenu(menu, settings, *input);
+        if (menu->capturing) menu->heldButton = button;
+        return stepped;
+    }
     if (menu->page != MenuPage::kPad) {
         if (input == MenuInput::kBack) {
             menu->heldButton = button;

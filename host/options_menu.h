@@ -27,8 +27,9 @@ struct OptionsMenu {
     int row = 0;             // of the page, from 0 at the top
     bool capturing = false;  // waiting for the new key or button of the action at the row
     bool confirmingDefaults = false;  // back to defaults chosen once: choosing it again resets
-    // The key or button that was just taken for a binding, or that stopped the wait: it does
-    // nothing more until it is released (a held key repeats; a bound key means something now).
+    // The key or button that began the wait, was just taken for a binding or stopped the wait:
+    // it does nothing more until it is released (a held key repeats; a bound key means
+    // something now).
     // A modifier is held as its pair: the other Shift pressed meanwhile is the same binding.
     int32_t heldKey = kNoKey;
     int32_t heldButton = kNoButton;

@@ -200,14 +200,15 @@ MenuResult Hand(Walk* w, const Key& key) {
     return w->last = PressKey(&w->menu, &w->settings, press);
 }
 
-// On the page of keys, the row of the action, waiting for its new key.
+// On the page of keys, the row of the action, waiting for its new key: chosen with Enter, which
+// is still held.
 Walk WaitingForKeyOf(Action action, const Bindings& bindings) {
     Walk w;
     w.settings.bindings = bindings;
     w.To(FirstRow::kKeys);
     w.Do({In::kChoose});
     for (int n = 0; n < Index(action); ++n) w.Do({In::kDown});
-    w.Do({In::kChoose});
+    Hand(&w, {Key::kDown, SDL_SCANCODE_RETURN, In::kChoose});
     return w;
 }
 
@@ -265,6 +266,11 @@ TEST(OptionsMenu, AKeyTakenForABindingActsOnlyOnceReleased) {
          fireOnZ,
          {{Key::kDown, kEsc, In::kBack}, {Key::kRepeat, kEsc, In::kBack}},
          SDL_SCANCODE_Z, false, MenuPage::kKeys},
+        {"Enter, which began the wait, is no new key before its release", Action::kFire, fireOnZ,
+         {{Key::kDown, SDL_SCANCODE_RETURN, {}}}, SDL_SCANCODE_Z, true, MenuPage::kKeys},
+        {"Enter, which began the wait, let go and pressed again is the new key", Action::kFire, fireOnZ,
+         {{Key::kUp, SDL_SCANCODE_RETURN, {}}, {Key::kDown, SDL_SCANCODE_RETURN, {}}},
+         SDL_SCANCODE_RETURN, false, MenuPage::kKeys},
         {"a repeat while waiting is no new key", Action::kFire, fireOnZ,
          {{Key::kRepeat, SDL_SCANCODE_X, {}}}, SDL_SCANCODE_Z, true, MenuPage::kKeys},
     };
