@@ -74,10 +74,19 @@ MenuResult ChangeFirstRow(OptionsMenu* menu, PlayerOptions* s, int step, bool ch
             menu->page = row == FirstRow::kKeys ? MenuPage::kKeys : MenuPage::kPad;
             menu->row = 0;
             return Nothing();
-        case FirstRow::kDefaults:
+        case FirstRow::kDefaults: {
             if (!chosen) return Nothing();
-            *s = PlayerOptions{};
+            if (!menu->confirmingDefaults) {
+                menu->confirmingDefaults = true;
+                return Nothing();
+            }
+            menu->confirmingDefaults = false;
+            // The player reads the screen in the language chosen: that stays.
+            PlayerOptions defaults;
+            defaults.language = s->language;
+            *s = defaults;
             return Changed();
+        }
         case FirstRow::kClose: return chosen ? MenuResult{false, false, true} : Nothing();
         default: return Nothing();
     }
@@ -168,6 +177,9 @@ MenuResult StepMenu(OptionsMenu* menu, PlayerOptions* settings, MenuInput input)
         if (input == MenuInput::kBack || input == MenuInput::kClose) menu->capturing = false;
         return Nothing();
     }
+    // Anything but a second choice of back to defaults leaves it as it is.
+    const bool confirming = menu->confirmingDefaults && input == MenuInput::kChoose;
+    menu->confirmingDefaults = confirming;
     const int rows = RowCount(*menu);
     const bool first = menu->page == MenuPage::kFirst;
     switch (input) {
@@ -192,6 +204,61 @@ MenuResult TakeKey(OptionsMenu* menu, PlayerOptions* settings, int32_t scancode)
     if (!menu->capturing || menu->page != MenuPage::kKeys || action < 0) return Nothing();
     if (!BindKey(&settings->bindings, static_cast<Action>(action), scancode)) return Nothing();
     return Captured(menu);
+}
+
+MenuResult PressKey(OptionsMenu* menu, PlayerOptions* settings, const MenuKeyPress& press) {
+    // Either key of a pair of modifiers is the one held: both are the same binding.
+    if (BoundFormOfKey(press.scancode) == menu->heldKey) return Nothing();
+    if (!menu->capturing) {
+        if (!press.input) return Nothing();
+        const MenuResult stepped = StepMenu(menu, settings, *press.input);
+        // The key that began the wait is no new key until it has been let go.
+        if (menu->capturing) menu->heldKey = BoundFormOfKey(press.scancode);
+        return stepped;
+    }
+    if (press.repeat) return Nothing();
+    const bool optionsRow = ActionAtRow(*menu, menu->row) == static_cast<int>(Action::kOptions);
+    const bool keysPage = menu->page == MenuPage::kKeys;
+    if (press.escape && !(keysPage && optionsRow)) {
+        menu->heldKey = BoundFormOfKey(press.scancode);
+        return StepMenu(menu, settings, MenuInput::kBack);
+    }
+    if (!keysPage) return Nothing();
+    const MenuResult taken = TakeKey(menu, settings, press.scancode);
+    if (!menu->capturing) menu->heldKey = BoundFormOfKey(press.scancode);
+    return taken;
+}
+
+MenuResult PressButton(OptionsMenu* menu, PlayerOptions* settings, int32_t button,
+                       std::optional<MenuInput> input) {
+    if (button == menu->heldButton) return Nothing();
+    if (!menu->capturing) {
+        if (!input) return Nothing();
+        const MenuResult stepped = StepMenu(menu, settings, *input);
+        if (menu->capturing) menu->heldButton = button;
+        return stepped;
+    }
+    if (menu->page != MenuPage::kPad) {
+        if (input == MenuInput::kBack) {
+            menu->heldButton = button;
+            return StepMenu(menu, settings, MenuInput::kBack);
+        }
+        return Nothing();
+    }
+    const int action = ActionAtRow(*menu, menu->row);
+    menu->heldButton = button;
+    if (action >= 0 && settings->bindings.buttons[action] == button) {
+        return StepMenu(menu, settings, MenuInput::kBack);
+    }
+    return TakeButton(menu, settings, button);
+}
+
+void ReleaseKey(OptionsMenu* menu, int32_t scancode) {
+    if (menu->heldKey == BoundFormOfKey(scancode)) menu->heldKey = kNoKey;
+}
+
+void ReleaseButton(OptionsMenu* menu, int32_t button) {
+    if (menu->heldButton == button) menu->heldButton = kNoButton;
 }
 
 MenuResult TakeButton(OptionsMenu* menu, PlayerOptions* settings, int32_t button) {

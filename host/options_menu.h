@@ -6,6 +6,7 @@
 // the screen around them draws the menu and applies what changed.
 
 #include <cstdint>
+#include <optional>
 
 #include "host/settings_text.h"
 
@@ -25,6 +26,13 @@ struct OptionsMenu {
     MenuPage page = MenuPage::kFirst;
     int row = 0;             // of the page, from 0 at the top
     bool capturing = false;  // waiting for the new key or button of the action at the row
+    bool confirmingDefaults = false;  // back to defaults chosen once: choosing it again resets
+    // The key or button that began the wait, was just taken for a binding or stopped the wait:
+    // it does nothing more until it is released (a held key repeats; a bound key means
+    // something now).
+    // A modifier is held as its pair: the other Shift pressed meanwhile is the same binding.
+    int32_t heldKey = kNoKey;
+    int32_t heldButton = kNoButton;
     // What the window allows: a window size to choose (none in a page), up to this scale.
     bool windowCanBeSized = true;
     int32_t largestScale = 2;
@@ -55,8 +63,28 @@ int ActionAtRow(const OptionsMenu& menu, int row);
 bool IsSwapRow(const OptionsMenu& menu, int row);
 
 // One step of the menu. While it waits for a key or button, kBack and kClose stop waiting and
-// nothing else does anything.
+// nothing else does anything. Choosing back to defaults asks first: only a second choice, right
+// after, puts every setting but the language back to its default.
 MenuResult StepMenu(OptionsMenu* menu, PlayerOptions* settings, MenuInput input);
+
+// A key pressed while the screen is open: its scancode, what it means on the screen (none for
+// a key that means nothing there), whether it is Esc and whether it is a held key repeating.
+struct MenuKeyPress {
+    int32_t scancode = kNoKey;
+    std::optional<MenuInput> input;
+    bool escape = false;
+    bool repeat = false;
+};
+// While the menu waits on the page of keys, the key is the new one; Esc stops the wait, except
+// for the options' own key, which Esc is then. Otherwise the key's meaning steps the menu.
+MenuResult PressKey(OptionsMenu* menu, PlayerOptions* settings, const MenuKeyPress& press);
+// While the menu waits on the page of buttons, the button is the new one, and the action's
+// present one stops the wait; on the page of keys a button that means back stops it. Otherwise
+// the button's meaning steps the menu.
+MenuResult PressButton(OptionsMenu* menu, PlayerOptions* settings, int32_t button,
+                       std::optional<MenuInput> input);
+void ReleaseKey(OptionsMenu* menu, int32_t scancode);
+void ReleaseButton(OptionsMenu* menu, int32_t button);
 // The key or (bound) button the player pressed while the menu waited for one: bound to the
 // action at the row, in exchange for the action's old one where another action had it.
 MenuResult TakeKey(OptionsMenu* menu, PlayerOptions* settings, int32_t scancode);

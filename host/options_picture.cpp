@@ -140,6 +140,9 @@ OptionsText BelowOptionsText(FirstRow row) {
 Row FirstPageRowText(const OptionsMenu& menu, const PlayerOptions& s, int row) {
     const Language l = s.language;
     const FirstRow what = FirstPageRow(menu, row);
+    if (what == FirstRow::kDefaults && menu.confirmingDefaults) {
+        return {Line(OptionsText::kDefaults, l), Line(OptionsText::kDefaultsSure, l)};
+    }
     if (!IsOptionRow(what)) return {Line(BelowOptionsText(what), l), ""};
     const PlayerOptionRow& option = OptionRow(OptionOfRow(what));
     return {l == Language::kEnglish ? option.en : option.ja, OptionValue(option, option.get(s), l)};
@@ -184,13 +187,21 @@ void DrawRows(const OptionsMenu& menu, const PlayerOptions& s, uint16_t* picture
     }
 }
 
+// What the screen waits for: a new key (Esc among them for the options' own), a new button, or
+// the second choice of back to defaults.
+OptionsText PromptOf(const OptionsMenu& menu) {
+    if (!menu.capturing) return OptionsText::kHelpDefaults;
+    if (menu.page != MenuPage::kKeys) return OptionsText::kPressButton;
+    const bool optionsRow = ActionAtRow(menu, menu.row) == static_cast<int>(Action::kOptions);
+    return optionsRow ? OptionsText::kPressOptionsKey : OptionsText::kPressKey;
+}
+
 // What the player can do, at the foot of the sheet: the keys, and the pad's own buttons under
 // the swap in use.
 void DrawHelp(const OptionsMenu& menu, const PlayerOptions& s, uint16_t* picture) {
     const Language l = s.language;
-    if (menu.capturing) {
-        const OptionsText prompt = menu.page == MenuPage::kKeys ? OptionsText::kPressKey : OptionsText::kPressButton;
-        PrintCentred(picture, kHelpY, kHelpPoints, kGold, Line(prompt, l));
+    if (menu.capturing || menu.confirmingDefaults) {
+        PrintCentred(picture, kHelpY, kHelpPoints, kGold, Line(PromptOf(menu), l));
         return;
     }
     const OptionsText help = menu.page == MenuPage::kFirst ? OptionsText::kHelpFirstPage : OptionsText::kHelpBindings;

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "host/control_hints.h"
 #include "host/data_files.h"
 #include "host/options_picture.h"
 #include "platform/frame_size.h"
@@ -74,6 +75,8 @@ void Finish(const MenuResult& result, const PlayerOptions& before) {
         ApplyChanges(before, screen.inEffect);
         KeepChanges(before, screen.inEffect, &screen.kept->kept);
         SaveSettingsFile(screen.kept);
+        // The title's and the sheet's texts behind the screen follow the language and the keys.
+        FollowPlayersControls();
     }
     if (result.playSample) SoundPlay(kSampleSound);
     if (result.closed) {
@@ -101,37 +104,30 @@ std::optional<MenuInput> InputOf(PressMeaning meaning) {
     }
 }
 
-// While the screen waits for a key: Esc stops waiting; on the page of keys any other key is the
-// new one.
-void CaptureKey(const OverlayPress& press) {
-    if (press.repeat) return;
-    if (press.escape) return Step(MenuInput::kBack);
-    if (screen.menu.page != MenuPage::kKeys) return;
+// Keys and buttons go to the menu, which also knows which of them it waits to see released.
+// The window's own keys and buttons (fullscreen, screenshot) stay the window's, except as the
+// new key or button of an action.
+bool Pressed(const OverlayPress& press) {
+    if (press.meaning == PressMeaning::kWindow && !screen.menu.capturing) return false;
     const PlayerOptions before = screen.inEffect;
-    Finish(TakeKey(&screen.menu, &screen.inEffect, press.code), before);
+    const std::optional<MenuInput> input = InputOf(press.meaning);
+    switch (press.from) {
+        case OverlayPress::From::Key:
+            Finish(PressKey(&screen.menu, &screen.inEffect, {press.code, input, press.escape, press.repeat}), before);
+            break;
+        case OverlayPress::From::Button:
+            Finish(PressButton(&screen.menu, &screen.inEffect, press.code, input), before);
+            break;
+        case OverlayPress::From::Stick:
+            if (!screen.menu.capturing && input) Step(*input);
+            break;
+    }
+    return true;
 }
 
-// While it waits for a button: on the page of buttons any button is the new one, but the
-// action's present one leaves it as it is; on the page of keys a button that means back stops
-// waiting.
-void CaptureButton(const OverlayPress& press) {
-    if (screen.menu.page != MenuPage::kPad) {
-        if (press.meaning == PressMeaning::kBack) Step(MenuInput::kBack);
-        return;
-    }
-    const int action = ActionAtRow(screen.menu, screen.menu.row);
-    if (action >= 0 && screen.inEffect.bindings.buttons[action] == press.code) return Step(MenuInput::kBack);
-    const PlayerOptions before = screen.inEffect;
-    Finish(TakeButton(&screen.menu, &screen.inEffect, press.code), before);
-}
-
-void Pressed(const OverlayPress& press) {
-    if (screen.menu.capturing) {
-        if (press.from == OverlayPress::From::Key) CaptureKey(press);
-        if (press.from == OverlayPress::From::Button) CaptureButton(press);
-        return;
-    }
-    if (const std::optional<MenuInput> input = InputOf(press.meaning)) Step(*input);
+void Released(const OverlayPress& release) {
+    if (release.from == OverlayPress::From::Key) ReleaseKey(&screen.menu, release.code);
+    if (release.from == OverlayPress::From::Button) ReleaseButton(&screen.menu, release.code);
 }
 
 void Opened(const uint16_t* frameOnShow) {
@@ -156,6 +152,7 @@ void ApplyPlayerOptions(const PlayerOptions& inEffect, const SettingsPlace& plac
         if (effect.when == OptionEffect::kFromStart) effect.apply(inEffect);
     }
     UseBindings(inEffect.bindings);
+    UseHintsOfBindings(inEffect.bindings);
     const std::string folder = SettingsFolder(place);
     if (!folder.empty()) UseGamePadMappings(folder + "/" + kPadMappingsFile);
 }
@@ -164,5 +161,5 @@ void InstallOptionsScreen(SettingsFile* kept, const PlayerOptions& inEffect) {
     screen.kept = kept;
     screen.inEffect = inEffect;
     WindowOnFullscreenChange(FullscreenChanged);
-    OverlayInstall(OverlayHandlers{Opened, Pressed});
+    OverlayInstall(OverlayHandlers{Opened, Pressed, Released});
 }

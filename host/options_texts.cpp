@@ -46,6 +46,11 @@ constexpr std::array<Line, static_cast<size_t>(OptionsText::kCount)> kLines = {{
     {OptionsText::kPressButton, "新しいボタンを押してください（今のボタンか Esc でやめる）",
      "Press the new button (its present one or Esc cancels)"},
     {OptionsText::kCannotSave, "設定を保存できません", "The settings cannot be saved"},
+    {OptionsText::kDefaultsSure, "よろしいですか？", "Sure?"},
+    {OptionsText::kHelpDefaults, "もう一度決定で初期設定に戻します（言語はそのまま）",
+     "Select again to go back to the defaults (the language stays)"},
+    {OptionsText::kPressOptionsKey, "新しいキーを押してください（Esc も選べます）",
+     "Press the new key (Esc too)"},
 }};
 
 constexpr bool InOrder() {

@@ -15,6 +15,8 @@ enum class OptionsText : uint8_t {
     kOn, kOff, kAuto,
     // What can be done, at the foot of the screen.
     kHelpFirstPage, kHelpBindings, kHelpPad, kPressKey, kPressButton, kCannotSave,
+    // Back to defaults, chosen once; the new key of the options, for which Esc is a key.
+    kDefaultsSure, kHelpDefaults, kPressOptionsKey,
     kCount
 };
 

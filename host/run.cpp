@@ -9,6 +9,7 @@
 #include "core/random.h"
 #include "core/world.h"
 #include "host/autopilot.h"
+#include "host/control_hints.h"
 #include "host/data_folder.h"
 #include "host/fatal_screen.h"
 #include "host/headless.h"
@@ -384,6 +385,7 @@ bool TickLoop(void* context) {
     auto* cursor = static_cast<ScriptCursor*>(context);
     ++run->tick;
     run->keys = KeysForTick(cursor);
+    FollowPlayersControls();
     RecordKeys();
     if (RunTick(gameWorld, run->keys, tickFrame, run->handoff) == TickResult::Quit) return false;
     TellTouchControlsCtrlQuits(gameWorld.screen == Screen::Title);

@@ -104,7 +104,7 @@ int16_t SpawnSettingsScreen(Game& game) {
         SetCanvasFontSize(game, kSheetPoints);
         for (const SheetText& t : kSheetTexts) {
             SetCanvasCursor(game, t.x, t.y);
-            PrintLine(game, Text(t.text));
+            PrintLine(game, t.text);
         }
         CaptureCanvas(game, Kind::SettingsSheet);
         e.tick = 0;

@@ -82,9 +82,9 @@ int16_t SpawnTitlePrompt(Game& game) {
         SetCanvasColour(game, kMenuPink);
         SetCanvasFontSize(game, kMenuPoints);
         SetCanvasCursor(game, 0, 0);
-        PrintLine(game, Text(TextId::kPromptStart));
+        PrintLine(game, TextId::kPromptStart);
         SetCanvasCursor(game, 0, kPromptSecondLineY);
-        PrintLine(game, Text(TextId::kPromptQuit));
+        PrintLine(game, TextId::kPromptQuit);
         e.tick = kPromptStartTick;
         CaptureCanvas(game, Kind::TitlePrompt);
     });

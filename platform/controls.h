@@ -43,6 +43,9 @@ void TellTouchControlsCtrlQuits(bool quits);
 constexpr int16_t kStickDeadZone = 12000;  // of 32767
 // The arrows and buttons all open pads hold right now.
 uint8_t ReadGamePads();
+// True when the player's newest press read by the key poll was a pad's, and a pad is still
+// plugged in: the texts then name the pad's buttons instead of the keys.
+bool GamePadInUse();
 // Pads missing from SDL's own list (and SDL_GAMECONTROLLERCONFIG, which SDL reads itself) are
 // described in this file, in SDL's gamecontrollerdb.txt format, when it exists; read as the pads
 // start. Warns on standard error about a file that is there but cannot be read or is larger

@@ -48,6 +48,7 @@ void SoundSetVolume(int32_t percent) { Sound().setVolume(percent); }
 uint8_t ReadPlayerKeys() { return Controls().readPlayerKeys(); }
 void IgnoreHeldKeysUntilReleased() { Controls().ignoreHeldKeysUntilReleased(); }
 uint8_t ReadGamePads() { return Controls().readGamePads(); }
+bool GamePadInUse() { return Controls().gamePadInUse(); }
 void OpenGamePads() { Controls().openGamePads(); }
 void CloseGamePads() { Controls().closeGamePads(); }
 void PumpGamePadEvents() { Controls().pumpGamePadEvents(); }

@@ -50,6 +50,7 @@ struct ControlDevices {
     uint8_t (*readPlayerKeys)();
     void (*ignoreHeldKeysUntilReleased)();
     uint8_t (*readGamePads)();
+    bool (*gamePadInUse)();
     void (*openGamePads)();
     void (*closeGamePads)();
     void (*pumpGamePadEvents)();

@@ -30,9 +30,12 @@ struct OverlayPress {
 struct OverlayHandlers {
     // The screen has opened over the frame on show (null before the first frame).
     void (*opened)(const uint16_t* frameOnShow) = nullptr;
-    // A press of a key or button while the screen is open (those meaning kWindow go to the
-    // window instead).
-    void (*pressed)(const OverlayPress& press) = nullptr;
+    // A press of a key or button while the screen is open; false when the screen leaves it to
+    // the window, which it may only for one meaning kWindow (a screen that waits for a new key
+    // takes F11 and F12 too).
+    bool (*pressed)(const OverlayPress& press) = nullptr;
+    // A key or button let go while the screen is open (`code` and `from` as in its press).
+    void (*released)(const OverlayPress& release) = nullptr;
 };
 
 // Until handlers are installed, nothing opens.

@@ -19,3 +19,7 @@ void SetCanvasCursor(Game& game, int16_t x, int16_t y) {
 void PrintLine(Game& game, const char* text) {
     Append(game.list, {.op = Op::CanvasPrint, .text = text});
 }
+
+void PrintLine(Game& game, TextId line) {
+    Append(game.list, {.op = Op::CanvasPrint, .value = TextLineValue(line)});
+}

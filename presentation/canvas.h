@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "presentation/texts.h"
+
 struct Game;
 
 struct Rgb {
@@ -22,3 +24,7 @@ void SetCanvasCursor(Game& game, int16_t x, int16_t y);
 // Draws the text with its top left at the cursor; the cursor then goes to x = 0 and one line of
 // the current font lower. The text must outlive the tick: a literal or a line of the text table.
 void PrintLine(Game& game, const char* text);
+// The same with a line of the text table, looked up when the list is played: in the language and
+// with the hints in use then, and again when the texts on show are made anew
+// (RemakeTextsOnShow, presentation/frame_list.h).
+void PrintLine(Game& game, TextId line);

@@ -22,9 +22,22 @@ struct CanvasSettings {
     int16_t cursorY = 0;
 };
 
+// How a text on the canvas was made: the settings after the canvas was cleared, and the
+// commands that set its ink, size and cursor and printed on it until it was captured. Longer
+// than any text of the game (the settings sheet's twelve lines take 26).
+constexpr int kMostTextSteps = 32;
+struct TextRecipe {
+    bool fromClear = false;  // begun on a cleared canvas, and every step kept
+    CanvasSettings start;
+    int steps = 0;
+    Command step[kMostTextSteps];
+};
+
 struct Player {
     Surface surfaces[kSpriteSlotCount] = {};  // the surface of each slot; None when it holds none
     CanvasSettings canvas;
+    TextRecipe onCanvas;                    // what the canvas holds now
+    TextRecipe captured[kSpriteSlotCount];  // what each slot captured, while it holds it
 };
 
 Player player;
@@ -33,6 +46,7 @@ void FreeSlot(int16_t slot) {
     Surface& surface = player.surfaces[slot];
     FreeSurface(surface);
     surface = Surface::None;
+    player.captured[slot].fromClear = false;
 }
 
 // A slot holds one surface at the most: one made over a surface still held frees that first.
@@ -57,12 +71,64 @@ void Clear(const Command& c) { ClearBackBuffer(static_cast<uint16_t>(c.value)); 
 
 uint8_t Channel(int32_t rgb, int shift) { return static_cast<uint8_t>(rgb >> shift); }
 
+const char* LineOf(const Command& c) {
+    return c.value != 0 ? Text(static_cast<TextId>(c.value - 1)) : c.text;
+}
+
 void Print(const char* text) {
     CanvasSettings& c = player.canvas;
     const int32_t lineHeight = CanvasPrint(c.cursorX, c.cursorY, c.points, Channel(c.colour, 16),
                                            Channel(c.colour, 8), Channel(c.colour, 0), text);
     c.cursorX = 0;
     c.cursorY = static_cast<int16_t>(c.cursorY + lineHeight);
+}
+
+// Notes a step of the text on the canvas; a text of more steps than are kept is never made anew.
+void NoteTextStep(const Command& c) {
+    TextRecipe& r = player.onCanvas;
+    if (r.steps == kMostTextSteps) {
+        r.fromClear = false;
+        return;
+    }
+    r.step[r.steps++] = c;
+}
+
+void ClearCanvasImage() {
+    CanvasClear();
+    player.canvas.cursorX = 0;
+    player.canvas.cursorY = 0;
+    player.onCanvas.fromClear = true;
+    player.onCanvas.start = player.canvas;
+    player.onCanvas.steps = 0;
+}
+
+// The canvas's ink, size, cursor and print commands.
+void CarryOutOnCanvas(const Command& c) {
+    switch (c.op) {
+        case Op::CanvasColour: player.canvas.colour = c.value; break;
+        case Op::CanvasFontSize: player.canvas.points = static_cast<int16_t>(c.value); break;
+        case Op::CanvasCursor:
+            player.canvas.cursorX = static_cast<int16_t>(c.dx);
+            player.canvas.cursorY = static_cast<int16_t>(c.dy);
+            break;
+        case Op::CanvasPrint: Print(LineOf(c)); break;
+        default: break;
+    }
+}
+
+// The canvas made again from the recipe: cleared, its settings as after the clear, its steps.
+void Redo(const TextRecipe& recipe) {
+    ClearCanvasImage();
+    player.canvas = recipe.start;
+    for (int n = 0; n < recipe.steps; ++n) CarryOutOnCanvas(recipe.step[n]);
+    player.onCanvas = recipe;
+}
+
+bool NamesATableLine(const TextRecipe& recipe) {
+    for (int n = 0; n < recipe.steps; ++n) {
+        if (recipe.step[n].op == Op::CanvasPrint && recipe.step[n].value != 0) return true;
+    }
+    return false;
 }
 
 void CarryOut(const Command& c) {
@@ -74,24 +140,23 @@ void CarryOut(const Command& c) {
             if (IsSlot(c.slot)) GiveSlot(c.slot, c.value);
             break;
         case Op::CapturePicture:
-            if (IsSlot(c.slot)) GiveSlot(c.slot, CanvasCapture());
+            if (IsSlot(c.slot)) {
+                GiveSlot(c.slot, CanvasCapture());
+                player.captured[c.slot] = player.onCanvas;
+            }
             break;
         case Op::ReleasePicture:
             if (IsSlot(c.slot)) FreeSlot(c.slot);
             break;
         case Op::ReleaseAll: FreeAllSlots(); break;
-        case Op::CanvasClear:
-            CanvasClear();
-            player.canvas.cursorX = 0;
-            player.canvas.cursorY = 0;
-            break;
-        case Op::CanvasColour: player.canvas.colour = c.value; break;
-        case Op::CanvasFontSize: player.canvas.points = static_cast<int16_t>(c.value); break;
+        case Op::CanvasClear: ClearCanvasImage(); break;
+        case Op::CanvasColour:
+        case Op::CanvasFontSize:
         case Op::CanvasCursor:
-            player.canvas.cursorX = static_cast<int16_t>(c.dx);
-            player.canvas.cursorY = static_cast<int16_t>(c.dy);
+        case Op::CanvasPrint:
+            NoteTextStep(c);
+            CarryOutOnCanvas(c);
             break;
-        case Op::CanvasPrint: Print(c.text); break;
     }
 }
 
@@ -123,9 +188,35 @@ void DrawFrameListOnly(const FrameList& list) {
     }
 }
 
+void RemakeTextsOnShow() {
+    const TextRecipe onCanvas = player.onCanvas;
+    const CanvasSettings settings = player.canvas;
+    bool redrawn = false;
+    for (int16_t slot = 0; slot < kSpriteSlotCount; ++slot) {
+        const TextRecipe& recipe = player.captured[slot];
+        if (!recipe.fromClear || player.surfaces[slot] == Surface::None || !NamesATableLine(recipe)) continue;
+        Redo(recipe);
+        GiveSlot(slot, CanvasCapture());
+        player.captured[slot].fromClear = true;  // still this recipe's: only the flag was dropped
+        redrawn = true;
+    }
+    if (!redrawn) return;
+    // The canvas as it was, for a text that goes on printing on it without clearing it first.
+    if (onCanvas.fromClear) {
+        Redo(onCanvas);
+    } else {
+        ClearCanvasImage();
+        player.onCanvas = onCanvas;
+    }
+    player.canvas = settings;
+}
+
 void ResetFramePlayer() {
     FreeAllSlots();
-    player = Player{};
+    // Field by field: the whole player is too large for a temporary on a small stack.
+    player.canvas = CanvasSettings{};
+    player.onCanvas.fromClear = false;
+    player.onCanvas.steps = 0;
 }
 
 Surface SlotSurface(int16_t slot) { return IsSlot(slot) ? player.surfaces[slot] : Surface::None; }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/world.h"
+#include "presentation/texts.h"
 #include "render/display.h"
 
 enum class Op : uint8_t {
@@ -28,8 +29,12 @@ enum class Op : uint8_t {
     CanvasColour,    // the canvas's ink: `value` is 0xRRGGBB
     CanvasFontSize,  // the canvas's font size in points: `value`
     CanvasCursor,    // the canvas's cursor to (dx, dy)
-    CanvasPrint,     // the line `text` printed at the cursor, which then goes one line down
+    CanvasPrint,     // the line `text` printed at the cursor, which then goes one line down;
+                     // with a `value` (TextLineValue), that line of the text table instead
 };
+
+// A print's `value` for a line of the text table; 0 is a print of its `text`.
+constexpr int32_t TextLineValue(TextId line) { return static_cast<int32_t>(line) + 1; }
 
 // One command; the fields an op does not name are 0. Texts are the game's own: string literals
 // and lines of the text table, which outlive every list.
@@ -75,6 +80,14 @@ void PlayFrameList(FrameList& list);
 // surface made or freed, no text printed. For the benchmark, which plays one tick again and
 // again from the same state and so must leave the sprite table's surfaces as they are.
 void DrawFrameListOnly(const FrameList& list);
+
+// Prints again every text a slot of the sprite table holds, as it was printed (its ink, size,
+// places and lines) but in the language and with the hints in use now, into the same slot: the
+// language or a binding changed while the text was on show. Only pictures: the world, its
+// sprite table and the tick's list are not touched, and the canvas's image and settings are
+// left as they were. Only a text printed from a cleared canvas, with lines of the text table,
+// changes.
+void RemakeTextsOnShow();
 
 // Frees every surface the player holds for the sprite table and puts the canvas's settings
 // back as at start-up: with a fresh world, for a second run in one process.

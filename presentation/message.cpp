@@ -1,6 +1,5 @@
 #include "presentation/message.h"
 
-#include <array>
 #include <cstddef>
 
 #include "core/entity.h"
@@ -14,28 +13,28 @@ namespace {
 
 constexpr size_t kMostLines = 3;
 
-void Show(Game& game, const char* const* lines, size_t count, Rgb colour, int16_t points) {
+// The board's text, its lines printed by print(line).
+template <typename Line, typename Print>
+void Show(Game& game, std::initializer_list<Line> lines, Rgb colour, int16_t points, Print print) {
     ReleaseSprite(game, kMessageSlot);
     ClearCanvas(game);
     SetCanvasColour(game, colour);
     SetCanvasFontSize(game, points);
-    for (size_t n = 0; n < count; ++n) PrintLine(game, lines[n]);
+    size_t count = 0;
+    for (Line line : lines) {
+        if (count++ < kMostLines) print(line);
+    }
     CaptureCanvas(game, kMessageSlot);
 }
 
 }  // namespace
 
 void ShowMessage(Game& game, std::initializer_list<const char*> lines, Rgb colour, int16_t points) {
-    Show(game, lines.begin(), lines.size(), colour, points);
+    Show(game, lines, colour, points, [&](const char* line) { PrintLine(game, line); });
 }
 
 void ShowMessage(Game& game, std::initializer_list<TextId> lines, Rgb colour, int16_t points) {
-    std::array<const char*, kMostLines> texts{};
-    size_t count = 0;
-    for (TextId id : lines) {
-        if (count < kMostLines) texts[count++] = Text(id);
-    }
-    Show(game, texts.data(), count, colour, points);
+    Show(game, lines, colour, points, [&](TextId line) { PrintLine(game, line); });
 }
 
 int16_t SpawnMessage(Game& game, int16_t x, int16_t y) {

@@ -46,6 +46,7 @@ TEST_F(NullDevicesTest, EveryServiceAnswersWithoutStartingSdl) {
     PumpGamePadEvents();
     EXPECT_EQ(ReadPlayerKeys(), 0);
     EXPECT_EQ(ReadGamePads(), 0);
+    EXPECT_FALSE(GamePadInUse());
     IgnoreHeldKeysUntilReleased();
     CloseGamePads();
     WindowClose();

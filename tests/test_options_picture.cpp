@@ -113,3 +113,36 @@ TEST(OptionsRows, HoweverManyRowsAPageHasTheyEndAboveTheLinesUnderThem) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr uint16_t kGoldInk = 0xFEC9;  // (255, 216, 74)
+
+// Back to defaults, chosen once, asks at the foot of the sheet, in gold as the wait for a key
+// does; the options' own row says that Esc is a key for it, unlike the other rows.
+TEST_F(OptionsPicture, TheFootAsksBeforeTheDefaultsAndOffersEscForTheOptionsKey) {
+    OptionsMenu asking = OpenedMenu(true, 2);
+    asking.row = FirstPagePlace(asking, FirstRow::kDefaults);
+    const PlayerOptions settings;
+    const Picture before = Draw(asking, settings);
+    asking.confirmingDefaults = true;
+    const Picture asked = Draw(asking, settings);
+    EXPECT_EQ(Count(before, kGoldInk, 60, 405, 580, 425), 0);
+    EXPECT_GT(Count(asked, kGoldInk, 60, 405, 580, 425), 50) << "the question, in gold";
+    EXPECT_GT(Count(asked, 0xFFFF, 340, 92, 580, 380), Count(before, 0xFFFF, 340, 92, 580, 380))
+        << "and beside the row";
+
+    OptionsMenu waiting = OpenedMenu(true, 2);
+    waiting.page = MenuPage::kKeys;
+    waiting.capturing = true;
+    waiting.row = static_cast<int>(Action::kFire);
+    const Picture fire = Draw(waiting, settings);
+    waiting.row = static_cast<int>(Action::kOptions);
+    const Picture options = Draw(waiting, settings);
+    EXPECT_GT(Count(options, kGoldInk, 60, 405, 580, 425), 50);
+    const Picture fireFoot(fire.begin() + 405 * 640, fire.begin() + 425 * 640);
+    const Picture optionsFoot(options.begin() + 405 * 640, options.begin() + 425 * 640);
+    EXPECT_NE(fireFoot, optionsFoot) << "the prompts differ";
+}
+
+}  // namespace

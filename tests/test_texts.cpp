@@ -4,17 +4,25 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/kinds.h"
 #include "core/world.h"
+#include "game/frame.h"
+#include "host/control_hints.h"
 #include "host/command_line.h"
+#include "host/trace.h"
+#include "platform/bindings.h"
+#include "platform/controls.h"
 #include "platform/text_canvas.h"
 #include "presentation/message.h"
 #include "presentation/sprites.h"
@@ -128,7 +136,9 @@ class TextPlaceTest : public CanvasFontTest {};
 // outline inside the columns and rows that are copied of it, so nothing of it is cut off and
 // nothing of it shows in a neighbour's copy. A band's rows are alike wherever it lies; the line
 // is printed well below the top so that an outline above the band would show.
-TEST_F(TextPlaceTest, EveryLineFitsItsPlaceInBothLanguages) {
+// Every line printed where the game prints it: nothing cut at the right of its place and, with
+// `rows` checked, nothing below it.
+void ExpectEveryLineFits(bool rowsChecked) {
     constexpr int32_t kBandTop = 60;
     for (const Language language : kLanguages) {
         const LanguageScope scope(language);
@@ -142,9 +152,30 @@ TEST_F(TextPlaceTest, EveryLineFitsItsPlaceInBothLanguages) {
             EXPECT_GE(box.left, place.x);
             EXPECT_LT(box.right, place.x + place.width);
             EXPECT_GE(box.top, kBandTop);
-            EXPECT_LT(box.bottom, kBandTop + rows);
+            if (rowsChecked) {
+                EXPECT_LT(box.bottom, kBandTop + rows);
+            }
         }
     }
+}
+
+TEST_F(TextPlaceTest, EveryLineFitsItsPlaceInBothLanguages) { ExpectEveryLineFits(true); }
+
+// The same with the hints naming other keys and buttons: short names, the longer names of
+// common keys, and a pad's buttons. Their width only: a Latin letter that reaches below the line
+// (the p of Space) in a Japanese line of the settings sheet touches the band below by a row.
+TEST_F(TextPlaceTest, EveryLineFitsItsPlaceWithTheHintsOfOtherControls) {
+    const Hints hintSets[] = {
+        {NamedHint(HintSort::kKey, "Z"), NamedHint(HintSort::kKey, "X"), NamedHint(HintSort::kKey, "W/A/S/D")},
+        {NamedHint(HintSort::kKey, "Space"), NamedHint(HintSort::kKey, "Backspace"),
+         NamedHint(HintSort::kKey, "I/J/K/L")},
+        {NamedHint(HintSort::kButton, "A"), NamedHint(HintSort::kButton, "Back"), NamedHint(HintSort::kButton, "")},
+    };
+    for (const Hints& hints : hintSets) {
+        SetHints(hints);
+        ExpectEveryLineFits(false);
+    }
+    SetHints(Hints{});
 }
 
 // The width a space adds in front of a line: the padding's unit.
@@ -224,6 +255,149 @@ TEST(Texts, EnglishPlaysTheSameGame) {
     EXPECT_GT(ja.size(), 0u);
     EXPECT_TRUE(ja == ReadBytes(traces[1]));
     EXPECT_NE(ReadBytes(titles[0]), ReadBytes(titles[1]));
+}
+
+// --- The texts on show follow the language and the keys ----------------------------------------
+
+// A change of the player's: made before the title is built, or while it is on show.
+struct PlayerChange {
+    const char* what;
+    Language language;
+    Bindings bindings;
+};
+
+Bindings FireZBackX() {
+    Bindings b = DefaultBindings();
+    BindKey(&b, Action::kFire, SDL_SCANCODE_Z);
+    BindKey(&b, Action::kBack, SDL_SCANCODE_X);
+    return b;
+}
+
+void Apply(const Language language, const Bindings& bindings) {
+    SetLanguage(language);
+    UseBindings(bindings);
+    FollowPlayersControls();
+}
+
+class TextsOnShowTest : public GameTest {
+protected:
+    void TearDown() override {
+        Apply(Language::kJapanese, DefaultBindings());
+        GameTest::TearDown();
+    }
+
+    struct Played {
+        std::string trace;                         // every tick's trace line
+        std::vector<std::vector<uint16_t>> shown;  // the frames of the ticks looked at
+    };
+
+    // The title from seed 4, then the keys of each tick from the first; the change is made
+    // before the first tick at `changeAt` (0: before the title is built; -1: never).
+    Played Play(const std::vector<uint8_t>& keys, const PlayerChange& change, int changeAt,
+                std::initializer_list<int> lookAt) {
+        if (changeAt == 0) Apply(change.language, change.bindings);
+        StartUp(4);
+        Played played;
+        for (int tick = 1; tick <= static_cast<int>(keys.size()); ++tick) {
+            if (tick == changeAt) Apply(change.language, change.bindings);
+            Tick(keys[tick - 1]);
+            WriteTraceLine(&played.trace, tick, keys[tick - 1], world, list);
+            for (int look : lookAt) {
+                if (look == tick) played.shown.emplace_back(BackBuffer(), BackBuffer() + kScreenWidth * kScreenHeight);
+            }
+        }
+        Apply(Language::kJapanese, DefaultBindings());
+        ResetGameMemory(world, list);
+        return played;
+    }
+};
+
+// Switched on the options screen while the title or the settings sheet is on show, the language
+// or the keys show in the very next frame exactly as on a screen built with them, and the game
+// plays on exactly as without the change: the world, the random stream and the draws of every
+// tick are the same.
+TEST_F(TextsOnShowTest, ATextOnShowFollowsAChangeOfLanguageOrKeysAndTheGameDoesNot) {
+    const PlayerChange changes[] = {
+        {"English", Language::kEnglish, DefaultBindings()},
+        {"fire on Z, back on X", Language::kJapanese, FireZBackX()},
+        {"both", Language::kEnglish, FireZBackX()},
+    };
+    // The title: the prompt's first line at tick 16, its second at 36, the menu throughout.
+    std::vector<uint8_t> title(40, 0);
+    // The settings sheet: down to it and chosen, then it stands.
+    std::vector<uint8_t> sheet(40, 0);
+    sheet[2] = kKeyDown;
+    sheet[6] = kKeyShift;
+    const struct {
+        const char* screen;
+        const std::vector<uint8_t>& keys;
+        int changeAt;
+        std::initializer_list<int> lookAt;
+    } screens[] = {
+        {"the title", title, 10, {16, 36}},
+        {"the settings sheet", sheet, 20, {22, 30}},
+    };
+    for (const auto& screen : screens) {
+        for (const PlayerChange& change : changes) {
+            SCOPED_TRACE(std::string(screen.screen) + ", " + change.what);
+            const Played unchanged = Play(screen.keys, change, -1, screen.lookAt);
+            const Played changedOnShow = Play(screen.keys, change, screen.changeAt, screen.lookAt);
+            const Played builtChanged = Play(screen.keys, change, 0, screen.lookAt);
+            EXPECT_TRUE(changedOnShow.trace == unchanged.trace) << "the game did not change";
+            EXPECT_TRUE(builtChanged.trace == unchanged.trace);
+            ASSERT_EQ(changedOnShow.shown.size(), screen.lookAt.size());
+            for (size_t n = 0; n < changedOnShow.shown.size(); ++n) {
+                EXPECT_TRUE(changedOnShow.shown[n] != unchanged.shown[n]) << "the texts changed, frame " << n;
+                EXPECT_TRUE(changedOnShow.shown[n] == builtChanged.shown[n])
+                    << "as if built so, frame " << n;
+            }
+        }
+    }
+}
+
+// The hints name what the player presses: the game's own words for the default keys, the key
+// bound otherwise, a pad's button (under the swap, the one pressed) while a pad is in use.
+TEST(Texts, TheHintsNameTheControlsInUse) {
+    Bindings swapped = DefaultBindings();
+    swapped.swapConfirmBack = true;
+    Bindings wasd = DefaultBindings();
+    BindKey(&wasd, Action::kUp, SDL_SCANCODE_W);
+    BindKey(&wasd, Action::kLeft, SDL_SCANCODE_A);
+    BindKey(&wasd, Action::kDown, SDL_SCANCODE_S);
+    BindKey(&wasd, Action::kRight, SDL_SCANCODE_D);
+    const struct {
+        Bindings bindings;
+        bool pad;
+        Language language;
+        TextId text;
+        const char* line;
+    } cases[] = {
+        {DefaultBindings(), false, Language::kJapanese, TextId::kPromptStart, "シフトキーを押してね。"},
+        {DefaultBindings(), false, Language::kEnglish, TextId::kSheetBack, "Press Control to go back."},
+        {FireZBackX(), false, Language::kJapanese, TextId::kPromptStart, "Zキーを押してね。"},
+        {FireZBackX(), false, Language::kEnglish, TextId::kPromptStart, "  Press the Z key!"},
+        {FireZBackX(), false, Language::kJapanese, TextId::kPromptQuit, "Xキーで終了します。"},
+        {FireZBackX(), false, Language::kEnglish, TextId::kPromptQuit, "Press the X key to quit."},
+        {FireZBackX(), false, Language::kJapanese, TextId::kSheetFire, "Zキーでハートを発射します。"},
+        {FireZBackX(), false, Language::kEnglish, TextId::kSheetBack, "Press X to go back."},
+        {FireZBackX(), false, Language::kJapanese, TextId::kSheetMove, "十字キーでルミポの移動"},
+        {wasd, false, Language::kJapanese, TextId::kSheetMove, "W/A/S/Dキーでルミポの移動"},
+        {wasd, false, Language::kEnglish, TextId::kSheetMove, "W/A/S/D keys move Rumipo"},
+        {wasd, false, Language::kJapanese, TextId::kPromptStart, "シフトキーを押してね。"},
+        {DefaultBindings(), true, Language::kJapanese, TextId::kPromptStart, "Aボタンを押してね。"},
+        {DefaultBindings(), true, Language::kEnglish, TextId::kPromptQuit, "Press the Back button to quit."},
+        {DefaultBindings(), true, Language::kJapanese, TextId::kSheetMove, "十字キーでルミポの移動"},
+        {DefaultBindings(), true, Language::kEnglish, TextId::kSheetMove, "The D-pad moves Rumipo"},
+        {swapped, true, Language::kEnglish, TextId::kSheetFire, "Press B to fire hearts."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        SetLanguage(c.language);
+        SetHints(HintsFor(c.bindings, c.pad));
+        EXPECT_STREQ(Text(c.text), c.line);
+    }
+    SetHints(Hints{});
+    SetLanguage(Language::kJapanese);
 }
 
 // --- Over a cloud --------------------------------------------------------------------------

@@ -50,6 +50,7 @@ const ControlDevices kNullControls{
     .readPlayerKeys = NoKeys,
     .ignoreHeldKeysUntilReleased = Nothing,
     .readGamePads = NoKeys,
+    .gamePadInUse = No,
     .openGamePads = Nothing,
     .closeGamePads = Nothing,
     .pumpGamePadEvents = Nothing,

@@ -148,8 +148,39 @@ uint8_t ReadPads() {
     return keys;
 }
 
+// Which of the keyboard and the pads the player pressed last, from what each held at the poll
+// before.
+struct LastPress {
+    uint8_t keyboard = 0;
+    uint8_t padKeys = 0;
+    bool byPad = false;
+};
+LastPress lastPress;
+
+void NotePresses(uint8_t keyboard, uint8_t padKeys) {
+    if ((padKeys & ~lastPress.padKeys) != 0) {
+        lastPress.byPad = true;
+    } else if ((keyboard & ~lastPress.keyboard) != 0) {
+        lastPress.byPad = false;
+    }
+    lastPress.keyboard = keyboard;
+    lastPress.padKeys = padKeys;
+}
+
+bool AnyPadOpen() {
+    for (SDL_GameController* pad : pads) {
+        if (pad) return true;
+    }
+    return false;
+}
+
+bool PadInUse() { return lastPress.byPad && AnyPadOpen(); }
+
 uint8_t ReadKeys() {
-    const uint8_t held = ReadKeyboardKeys() | ReadPads() | ReadTouchKeys();
+    const uint8_t keyboard = ReadKeyboardKeys();
+    const uint8_t padKeys = ReadPads();
+    NotePresses(keyboard, padKeys);
+    const uint8_t held = keyboard | padKeys | ReadTouchKeys();
     ignoredUntilReleased &= held;
     return held & ~ignoredUntilReleased;
 }
@@ -193,6 +224,7 @@ const ControlDevices kSdlControls{
     .readPlayerKeys = ReadKeys,
     .ignoreHeldKeysUntilReleased = IgnoreHeldKeys,
     .readGamePads = ReadPads,
+    .gamePadInUse = PadInUse,
     .openGamePads = OpenPads,
     .closeGamePads = ClosePads,
     .pumpGamePadEvents = PumpPadEvents,

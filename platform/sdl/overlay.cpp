@@ -84,11 +84,11 @@ PressMeaning MeaningOfLean(int32_t keyBit) {
     }
 }
 
-// True when the screen takes the press; the window keeps the presses that are its own.
+// True when the screen takes the press; the window keeps the presses that are its own unless
+// the screen takes them.
 bool Press(const OverlayPress& press) {
-    if (press.meaning == PressMeaning::kWindow) return false;
-    if (overlay.handlers.pressed != nullptr) overlay.handlers.pressed(press);
-    return true;
+    const bool taken = overlay.handlers.pressed != nullptr && overlay.handlers.pressed(press);
+    return taken || press.meaning != PressMeaning::kWindow;
 }
 
 // A stick that leans a new way is a press that way; coming back to the middle is none.
@@ -118,6 +118,14 @@ bool TakeKey(const SDL_KeyboardEvent& key) {
     press.escape = IsEscapeKey(press.code);
     press.repeat = key.repeat != 0;
     return Press(press);
+}
+
+void Release(OverlayPress::From from, int32_t code) {
+    if (overlay.handlers.released == nullptr) return;
+    OverlayPress release;
+    release.from = from;
+    release.code = code;
+    overlay.handlers.released(release);
 }
 
 bool TakeButton(const SDL_ControllerButtonEvent& button) {
@@ -160,8 +168,10 @@ bool OverlayTakesEvent(const SDL_Event& event) {
         case SDL_KEYDOWN: return TakeKey(event.key);
         case SDL_CONTROLLERBUTTONDOWN: return TakeButton(event.cbutton);
         case SDL_CONTROLLERAXISMOTION: TakeStickMotion(event.caxis); return true;
-        case SDL_KEYUP:
-        case SDL_CONTROLLERBUTTONUP: return true;
+        case SDL_KEYUP: Release(OverlayPress::From::Key, event.key.keysym.scancode); return true;
+        case SDL_CONTROLLERBUTTONUP:
+            Release(OverlayPress::From::Button, PhysicalButton(event.cbutton.button));
+            return true;
         default: return false;
     }
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -12,9 +14,11 @@
 #include <thread>
 #include <vector>
 
+#include "host/control_hints.h"
 #include "host/settings_file.h"
 #include "host/options_menu.h"
 #include "host/options_screen.h"
+#include "host/settings_text.h"
 #include "platform/bindings.h"
 #include "platform/files.h"
 #include "platform/controls.h"
@@ -51,11 +55,14 @@ double MenuLinesAlike(const std::vector<uint16_t>& a, const std::vector<uint16_t
     return static_cast<double>(same) / all;
 }
 
-// The title as a headless run draws it, in a language.
-std::vector<uint16_t> TitleIn(const std::string& lang, const std::string& dir) {
-    const std::string png = dir + "/title-" + lang + ".png";
-    const ProgramRun run = RunNuinui({"--headless", "--frames", "40", "--seed", "4", "--lang", lang,
-                                      "--screenshot", "36:" + png});
+// The title as a headless run draws it at a tick, in a language, with the settings file's keys.
+std::vector<uint16_t> TitleIn(const std::string& lang, const std::string& dir, int tick = 36,
+                              const std::string& config = "") {
+    const std::string png = dir + "/title-" + lang + "-" + std::to_string(tick) + (config.empty() ? "" : "-keys") + ".png";
+    std::vector<std::string> args = {"--headless", "--frames", "40", "--seed", "4", "--lang", lang,
+                                      "--screenshot", std::to_string(tick) + ":" + png};
+    if (!config.empty()) args.insert(args.end(), {"--config", config});
+    const ProgramRun run = RunNuinui(args);
     EXPECT_EQ(run.status, 0) << run.err;
     std::vector<uint16_t> pixels;
     int32_t w = 0, h = 0;
@@ -67,6 +74,30 @@ std::vector<uint16_t> TitleIn(const std::string& lang, const std::string& dir) {
 // Ticks enough to tell that a key held down does not reach the game: it reads the keys once a
 // tick.
 constexpr size_t kTicksToTellAKeyIsNotSeen = 30;
+
+// The title's blinking prompt, where its two lines show one at a time.
+double PromptsAlike(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b) {
+    int same = 0, all = 0;
+    for (int y = 400; y < 440; ++y) {
+        for (int x = 130; x < 640; ++x, ++all) same += a[y * 640 + x] == b[y * 640 + x];
+    }
+    return static_cast<double>(same) / all;
+}
+
+bool PromptShown(const std::vector<uint16_t>& picture) {
+    return Share(picture, 0, 130, 400, 640, 440) < 0.995;
+}
+
+// Photographs the window until its prompt shows one of the lines (the title's two lines, as a
+// headless run draws them); false when it never does in a dozen pictures.
+bool PromptShowsOneOf(GameWindow& game, const std::vector<uint16_t>& first, const std::vector<uint16_t>& second) {
+    for (int attempt = 0; attempt < 12; ++attempt) {
+        const std::vector<uint16_t> picture = game.Photograph();
+        if (!PromptShown(picture)) continue;
+        if (PromptsAlike(picture, first) > 0.99 || PromptsAlike(picture, second) > 0.99) return true;
+    }
+    return false;
+}
 
 // The presses that go down from the top of a page to the row at the place, and choose it.
 std::vector<std::string> DownTo(int place) {
@@ -132,6 +163,117 @@ TEST(WindowSettings, EscOpensTheOptionsAndAKeyReboundThereIsKeptForTheNextStart)
     EXPECT_EQ(game.Stop(), 0);
 }
 
+// The prompt's lines at ticks 3 and 36 of the headless title.
+constexpr int kFirstLineTick = 3, kSecondLineTick = 36;
+
+// With fire on Z and back on X the title's prompt names them; English chosen on the options
+// screen over the title shows at once when the screen closes, the prompt still naming Z and X.
+TEST(WindowSettings, TheTitleNamesTheReboundKeysAndFollowsTheLanguageAtOnce) {
+    const std::string dir = FreshFolder("settings-hints");
+    GameWindow game(dir);
+    WriteFile(game.ConfigFile(), "[window]\nscale = 1\n[keys]\nfire = Z\nback = X\n");
+    const std::string keys = dir + "/keys.ini";
+    WriteFile(keys, "[keys]\nfire = Z\nback = X\n");
+    ASSERT_TRUE(PromptShown(TitleIn("ja", dir, kFirstLineTick, keys)));
+    ASSERT_TRUE(PromptShown(TitleIn("ja", dir, kSecondLineTick, keys)));
+    EXPECT_LT(PromptsAlike(TitleIn("ja", dir, kFirstLineTick, keys), TitleIn("ja", dir, kFirstLineTick)), 0.99)
+        << "the prompt names Z, not Shift";
+    ASSERT_TRUE(game.Start({"--seed", "4"}, true)) << "no game window appeared";
+    ASSERT_TRUE(game.WaitForScreen(kTitle));
+    EXPECT_TRUE(PromptShowsOneOf(game, TitleIn("ja", dir, kFirstLineTick, keys),
+                                 TitleIn("ja", dir, kSecondLineTick, keys)));
+
+    PressKey("Escape", 100ms);
+    std::vector<std::string> presses(FirstPagePlace(OpenedMenu(true, 1), FirstRow::kLanguage), "Down");
+    presses.insert(presses.end(), {"Right", "Escape"});
+    for (const std::string& key : presses) {
+        PressKey(key, 60ms);
+        std::this_thread::sleep_for(60ms);
+    }
+    std::this_thread::sleep_for(300ms);
+    const std::vector<uint16_t> english = game.Photograph();
+    EXPECT_GT(MenuLinesAlike(english, TitleIn("en", dir)), 0.99) << "the menu is in English at once";
+    EXPECT_TRUE(PromptShowsOneOf(game, TitleIn("en", dir, kFirstLineTick, keys),
+                                 TitleIn("en", dir, kSecondLineTick, keys)))
+        << "and so is the prompt, naming Z and X";
+    EXPECT_EQ(game.LastScreen(), kTitle);
+    EXPECT_EQ(game.Stop(), 0);
+}
+
+constexpr uint16_t kGold = 0xFEC9;  // the options screen's gold, (255, 216, 74)
+
+// Whether the options screen waits for a key: its prompt at the foot of the sheet is gold.
+bool WaitsForAKey(const std::vector<uint16_t>& options) { return Share(options, kGold, 60, 405, 580, 430) > 0.005; }
+
+// The title of the page on show, in gold at the top of the sheet.
+double TitlesAlike(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b) {
+    int same = 0, all = 0;
+    for (int y = 30; y < 60; ++y) {
+        for (int x = 60; x < 580; ++x, ++all) same += a[y * 640 + x] == b[y * 640 + x];
+    }
+    return static_cast<double>(same) / all;
+}
+
+// Right Shift taken as fire's new key does not choose the row again; right Ctrl taken as back's
+// does not leave the page of keys; the window's F12 can be taken as a new key; the options,
+// bound to O, are bound back to Esc. (xdotool presses the left one of the pair first, then the
+// right one: the two together are what a hand may do too.)
+TEST(WindowSettings, AKeyTakenForABindingDoesNothingMoreUntilReleased) {
+    const std::string dir = FreshFolder("settings-held");
+    GameWindow game(dir);
+    PlayerOptions rebound;
+    BindKey(&rebound.bindings, Action::kFire, SDL_SCANCODE_Z);
+    BindKey(&rebound.bindings, Action::kBack, SDL_SCANCODE_X);
+    WriteFile(game.ConfigFile(), SettingsText(rebound));  // as the game writes it, to be kept
+    ASSERT_TRUE(game.Start({"--seed", "4", "--scale", "1"}, true)) << "no game window appeared";
+    ASSERT_TRUE(game.WaitForScreen(kTitle));
+    PressKey("Escape", 100ms);
+    const auto press = [](const std::vector<std::string>& keys) {
+        for (const std::string& key : keys) {
+            PressKey(key, 60ms);
+            std::this_thread::sleep_for(60ms);
+        }
+    };
+    press(DownTo(FirstPagePlace(OpenedMenu(true, 1), FirstRow::kKeys)));
+    std::this_thread::sleep_for(200ms);
+    // Photographed before the wait: while the screen waits, F12 is a key to take too.
+    const std::vector<uint16_t> page = game.Photograph();
+    EXPECT_FALSE(WaitsForAKey(page));
+    press(DownTo(static_cast<int>(Action::kFire)));
+    PressKey("Shift_R", 700ms);
+    std::this_thread::sleep_for(300ms);
+    const std::vector<uint16_t> taken = game.Photograph();
+    EXPECT_FALSE(WaitsForAKey(taken)) << "right Shift was taken, and not as a choice as well";
+
+    PressKey("Down", 60ms);  // the back row
+    PressKey("Return", 60ms);
+    PressKey("Control_R", 700ms);
+    std::this_thread::sleep_for(300ms);
+    const std::vector<uint16_t> back = game.Photograph();
+    EXPECT_FALSE(WaitsForAKey(back));
+    EXPECT_GT(TitlesAlike(back, page), 0.999) << "still on the page of keys";
+    // The window's own F12 is fullscreen's new key while the screen waits for one.
+    press(std::vector<std::string>(static_cast<int>(Action::kFullscreen) - static_cast<int>(Action::kBack), "Down"));
+    press({"Return", "F12"});
+    // The options on O, and back on Esc: Esc is the options' new key while their row waits.
+    press(std::vector<std::string>(static_cast<int>(Action::kOptions) - static_cast<int>(Action::kFullscreen), "Down"));
+    press({"Return", "o"});
+    EXPECT_NE(ReadAll(game.ConfigFile()).find("\noptions = O\n"), std::string::npos) << ReadAll(game.ConfigFile());
+    press({"Return", "Escape"});
+    const size_t ticks = game.TracedTicks();
+    PressKey("Escape", 60ms);
+    PressKey("Escape", 60ms);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_GT(game.TracedTicks(), ticks) << "Esc, released and pressed again, went back and closed the screen";
+    EXPECT_EQ(game.Stop(), 0);
+    const std::string kept = ReadAll(game.ConfigFile());
+    EXPECT_NE(kept.find("\nfire = Left Shift\n"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("\nback = Left Ctrl\n"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("\nfullscreen = F12\n"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("\nscreenshot = F11\n"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("\noptions = Escape\n"), std::string::npos) << kept;
+}
+
 // In this process: a window, opened once for all the tests (SDL's video is not started twice in
 // one process), the options screen and a virtual pad.
 class PadOptions : public ::testing::Test {
@@ -192,6 +334,23 @@ TEST_F(PadOptions, StartOpensItAndAPadAloneMovesThroughItAndClosesIt) {
     EXPECT_FALSE(OverlayIsOpen()) << "Start closes it again";
     EXPECT_FALSE(closed.paused);
     EXPECT_EQ(OnShow(), frame_) << "the game's frame is on show again";
+}
+
+// A pad's press read by the key poll makes the pad the controls in use, which the hints then
+// name; unplugged, it is the keyboard again.
+TEST_F(PadOptions, APadPressedIsTheControlsTheHintsName) {
+    SetVirtualGamePad(PadControl::DpadDown, 1);
+    WindowPumpEvents();
+    EXPECT_EQ(ReadPlayerKeys(), kKeyDown);
+    EXPECT_TRUE(GamePadInUse());
+    SetVirtualGamePad(PadControl::DpadDown, 0);
+    WindowPumpEvents();
+    ReadPlayerKeys();
+    EXPECT_TRUE(GamePadInUse()) << "let go, it is still the pad in use";
+    EXPECT_STREQ(HintsFor(DefaultBindings(), GamePadInUse()).fire.name, "A");
+    DetachVirtualGamePad();
+    WindowPumpEvents();
+    EXPECT_FALSE(GamePadInUse());
 }
 
 TEST_F(PadOptions, UnderTheSwapBChoosesAndTheButtonThatClosedItWaitsForItsRelease) {
