@@ -14,6 +14,8 @@ shift
 command=${*:-sh tools/test.sh}
 tools=$(cd "$(dirname "$0")/.." && pwd)
 root=$(mktemp -d /tmp/nuinui-fresh.XXXXXX)
+# A system's root can be looked into by every user (mktemp makes it the owner's alone).
+chmod 755 "$root"
 mounted=""
 cleanup() {
     for point in $mounted; do umount -l "$root/$point" 2>/dev/null || true; done
