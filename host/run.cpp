@@ -19,6 +19,7 @@
 #include "host/options.h"
 #include "host/options_screen.h"
 #include "host/outputs.h"
+#include "host/pause_label.h"
 #include "host/printable.h"
 #include "host/trace.h"
 #include "host/verify.h"
@@ -434,6 +435,7 @@ int StartAndPlay(Run* r) {
     if (o.headless) UseHeadlessDevices();
     // Set before any window opens, the error screen's included.
     WindowOnScreenshotKey(SaveScreenshotOnKey);
+    WindowOnPause(DrawPauseLabel);
     int status = o.inputPath.empty() ? kGoOn : ReadScript(r);
     if (status == kGoOn) status = LoadData(o);
     if (status == kGoOn) status = CheckOutputs(o);

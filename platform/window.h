@@ -57,6 +57,21 @@ void WindowOnScreenshotKey(ScreenshotKeeper keeper);
 // Shows a finished 640 x 480 RGB565 frame in the window, scaled; the frame must stay valid
 // until the next one (it is shown again on exposure, and F12 saves it).
 void WindowPresentFrame(const uint16_t* pixels);
+// What the window shows over the frame while the player has paused the game (the pause key, or
+// the window losing the focus): the frame at half its brightness and, in its middle, a label
+// that the host draws in the player's language (width x height RGB565 pixels, valid until the
+// next label), with a line for the window's title. Asked for each time the pause comes into
+// view, so that it follows the language and the pause key as they are then. Neither a frame
+// nor a screenshot ever holds it.
+struct PauseLabel {
+    const uint16_t* pixels = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+    std::string title;
+};
+using PauseLabelPainter = PauseLabel (*)();
+void WindowOnPause(PauseLabelPainter painter);
+
 // Shows a note in the window's title for a few seconds.
 void WindowShowTitleNote(const std::string& note);
 // The player's window options, as the options screen changes them. The largest scale whose

@@ -60,6 +60,8 @@ std::span<const TextRow> TextRows() { return kRows; }
 
 void SetLanguage(Language chosen) { language = chosen; }
 
+Language CurrentLanguage() { return language; }
+
 const char* Text(TextId id) {
     const TextRow& row = kRows[static_cast<size_t>(id)];
     return language == Language::kEnglish ? row.en : row.ja;

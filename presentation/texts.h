@@ -34,6 +34,7 @@ struct TextRow {
 std::span<const TextRow> TextRows();
 
 void SetLanguage(Language language);
+Language CurrentLanguage();
 // The line in the current language.
 const char* Text(TextId id);
 // "ja" or "en"; false for anything else.

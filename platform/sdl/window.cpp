@@ -39,8 +39,7 @@ struct WindowState {
     Uint32 id = 0;
     bool fullscreen = false;
     bool closed = false;
-    bool userPaused = false;
-    bool focusPaused = false;
+    bool userPaused = false;  // by the pause key, or the focus lost: until the pause key again
     bool pauseChanged = false;
     bool hadFocus = false;  // a window that never had the focus is never paused for losing it
     bool noteShown = false;
@@ -52,8 +51,9 @@ struct WindowState {
 WindowState state;
 ScreenshotKeeper screenshotKeeper = nullptr;
 
-// Paused as the player sees it in the title: by P, or by the window losing the focus.
-bool IsPausedByPlayer() { return state.userPaused || state.focusPaused; }
+// Paused as the player sees it over the frame and in the title: by P, or by the window losing
+// the focus.
+bool IsPausedByPlayer() { return state.userPaused; }
 // The options screen pauses the game as well.
 bool IsPaused() { return IsPausedByPlayer() || OverlayIsOpen(); }
 
@@ -61,8 +61,8 @@ void RefreshTitle() {
     std::string title = kCaption;
     if (state.noteShown) {
         title += " — " + state.note;
-    } else if (IsPausedByPlayer()) {
-        title += " — paused (P to go on)";
+    } else if (IsPausedByPlayer() && !PresenterPauseTitle().empty()) {
+        title += " — " + PresenterPauseTitle();
     }
     SDL_SetWindowTitle(state.window, title.c_str());
 }
@@ -77,11 +77,11 @@ void ToggleFullscreen() {
     if (fullscreenWatcher) fullscreenWatcher(state.fullscreen);
 }
 
-void SetPaused(bool& flag, bool paused) {
-    const bool wasPaused = IsPausedByPlayer();
-    flag = paused;
-    if (wasPaused == IsPausedByPlayer()) return;
+void SetPaused(bool paused) {
+    if (state.userPaused == paused) return;
+    state.userPaused = paused;
     state.pauseChanged = true;
+    PresenterShowPause(paused);  // draws the label, whose line the title takes
     RefreshTitle();
 }
 
@@ -89,7 +89,7 @@ void SetPaused(bool& flag, bool paused) {
 // keys are read by the key poll instead.
 void DoWindowAction(int action) {
     switch (static_cast<Action>(action)) {
-        case Action::kPause: SetPaused(state.userPaused, !state.userPaused); break;
+        case Action::kPause: SetPaused(!state.userPaused); break;
         case Action::kFullscreen: ToggleFullscreen(); break;
         case Action::kScreenshot:
             if (screenshotKeeper) screenshotKeeper(PresenterLastFrame());
@@ -115,12 +115,11 @@ void HandleKey(const SDL_KeyboardEvent& key) {
 
 void HandleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            state.hadFocus = true;
-            SetPaused(state.focusPaused, false);
-            break;
+        // A game paused for the focus lost waits for the player's pause key, not for the focus:
+        // the player coming back to the window may not be ready to play on.
+        case SDL_WINDOWEVENT_FOCUS_GAINED: state.hadFocus = true; break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            if (state.hadFocus) SetPaused(state.focusPaused, true);
+            if (state.hadFocus) SetPaused(true);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_EXPOSED: PresenterShowAgain(); break;
@@ -395,6 +394,8 @@ const WindowDevice kSdlWindow{
 };
 
 void WindowOnScreenshotKey(ScreenshotKeeper keeper) { screenshotKeeper = keeper; }
+
+void WindowOnPause(PauseLabelPainter painter) { PresenterOnPause(painter); }
 
 void WindowOnFullscreenChange(FullscreenWatcher watcher) { fullscreenWatcher = watcher; }
 
