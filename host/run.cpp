@@ -65,6 +65,7 @@ struct Run {
     std::vector<Claim> claims;  // --verify: the claims of the file
     GameLog games;              // --verify: the games played
     FrameHandoff handoff;       // the window's presenter (none when headless), then AfterFlip
+    WindowPlace openedAt;       // where the window opened
 };
 
 Run* run = nullptr;
@@ -336,12 +337,18 @@ bool OpenPlatform(const Options& o) {
     WindowSettings settings;
     settings.scale = run->inEffect.scale;
     settings.fullscreen = run->inEffect.fullscreen;
+    // --scale sizes the window afresh for its run.
+    if (o.scale == 0) {
+        const PlayerSettings& s = run->inEffect;
+        settings.place = WindowPlace{s.left, s.top, s.width, s.height};
+    }
     std::string error;
     if (!WindowOpen(settings, &error)) {
         PrintMessage(NoDisplay(error));
         return false;
     }
     NoteLoweredScale();
+    run->openedAt = WindowCurrentPlace();
     run->handoff.present = WindowPresentFrame;
     return true;
 }
@@ -411,6 +418,19 @@ void TakePlayerSettings(Run* r) {
     ApplyPlayerSettings(r->inEffect, r->settings.place);
 }
 
+// A window the player moved or resized (or sized on the options screen) opens there next time;
+// one left where it opened changes nothing in the settings.
+void KeepWindowPlace(Run* r) {
+    const WindowPlace place = WindowCurrentPlace();
+    if (place.width == 0 || place == r->openedAt) return;
+    PlayerSettings& kept = r->settings.kept;
+    kept.left = place.left;
+    kept.top = place.top;
+    kept.width = place.width;
+    kept.height = place.height;
+    SaveKeptSettings(&r->settings);
+}
+
 // The game's ticks, from the first to the end of the run.
 int Play(Run* r) {
     WriteRecordHead();
@@ -422,6 +442,7 @@ int Play(Run* r) {
     if (RunFrameLoop(r->options.fps, TickLoop, &cursor) == LoopEnd::WindowClosed) {
         FreeAllSurfaces();
     }
+    KeepWindowPlace(r);
     ClosePlatform();
     return kExitOk;
 }

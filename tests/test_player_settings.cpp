@@ -91,8 +91,8 @@ TEST(PlayerSettingsText, WhatIsWrittenReadsBackTheSame) {
 // The window's, the texts' and the sound's sections of a file as the game has written it.
 constexpr char kWrittenBefore[] =
     "[window]\n"
-    "# The window's size as a whole multiple of 640 x 480, 1 to 8, or auto: the largest of\n"
-    "# 1 and 2 that fits the desktop.\n"
+    "# The window's size as a whole multiple of 640 x 480, 1 to 8, or auto: the largest that\n"
+    "# fits the desktop. A window resized or moved by hand is kept by the lines below instead.\n"
     "scale = 3\n"
     "# yes: the game starts in fullscreen.\n"
     "fullscreen = yes\n"
@@ -194,7 +194,7 @@ TEST(PlayerSettingsText, EachBadLineIsNamedAndGetsItsDefault) {
         {"[window]\nscale = 9\n", 2, "[window] scale: \"9\" is not auto or a whole number from 1 to 8; the default is used"},
         {"[window]\nscale = 0\n", 2, "[window] scale: \"0\" is not auto or a whole number from 1 to 8; the default is used"},
         {"[window]\nfullscreen = maybe\n", 2, "[window] fullscreen: \"maybe\" is not yes or no; the default is used"},
-        {"[window]\nsize = 3\n", 2, "[window] size: no such setting (the window has scale and fullscreen); the line is ignored"},
+        {"[window]\nsize = 3\n", 2, "[window] size: no such setting (the window has scale, width, height, left, top and fullscreen); the line is ignored"},
         {"[texts]\nlanguage = fr\n", 2, "[texts] language: \"fr\" is not ja or en; the default is used"},
         {"[sound]\nvolume = 101\n", 2, "[sound] volume: \"101\" is not a whole number from 0 to 100; the default is used"},
         {"[sound]\nvolume = -1\n", 2, "[sound] volume: \"-1\" is not a whole number from 0 to 100; the default is used"},

@@ -15,6 +15,7 @@
 #include "platform/os/os.h"
 #include "platform/overlay.h"
 #include "platform/pacer.h"
+#include "platform/scaler.h"
 #include "platform/sdl/frame_presenter.h"
 #include "platform/sdl/sdl_devices.h"
 #include "platform/sdl/sdl_start.h"
@@ -26,8 +27,11 @@ namespace {
 constexpr char kCaption[] = "ヌイヌイルミポ";
 constexpr char kIconFile[] = "icon.bmp";
 constexpr int32_t kMaxScale = 8;
-constexpr int32_t kLargestAutoScale = 2;
 constexpr int kDecorationAllowance = 64;  // title bar and frame, not in the usable bounds
+// The smallest the player may make the window: one frame, where the desktop has room for it
+// (below one frame the picture is shrunk).
+constexpr int kSmallestWidth = kFrameWidth;
+constexpr int kSmallestHeight = kFrameHeight;
 constexpr Uint64 kTitleNoteMs = 2000;
 constexpr Uint32 kIdleSleepMs = 10;
 constexpr int kIconSize = 32;
@@ -46,6 +50,13 @@ struct WindowState {
     Uint64 noteEndMs = 0;
     std::string note;
     WindowFit fit;
+    WindowPlace place;  // out of fullscreen, as last seen
+    // A window opened at a place the player left it may be shifted by the window manager's
+    // frame as it shows: the first move tells by how much, and every place it reports is taken
+    // back by that much, so that the place kept is the place asked for and never creeps.
+    bool openedAtPlace = false;
+    bool shiftKnown = false;
+    SDL_Point shift{};
 };
 
 WindowState state;
@@ -113,6 +124,22 @@ void HandleKey(const SDL_KeyboardEvent& key) {
     }
 }
 
+// Where the window is, kept while it is out of fullscreen and not minimised: what the player
+// comes back to.
+void NotePlace(bool moved) {
+    const Uint32 flags = SDL_GetWindowFlags(state.window);
+    if (state.fullscreen || (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) != 0) return;
+    SDL_GetWindowPosition(state.window, &state.place.left, &state.place.top);
+    SDL_GetWindowSize(state.window, &state.place.width, &state.place.height);
+    if (moved && state.openedAtPlace && !state.shiftKnown) {
+        state.shift = SDL_Point{state.place.left - state.settings.place.left,
+                                state.place.top - state.settings.place.top};
+        state.shiftKnown = true;
+    }
+    state.place.left -= state.shift.x;
+    state.place.top -= state.shift.y;
+}
+
 void HandleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
         // A game paused for the focus lost waits for the player's pause key, not for the focus:
@@ -121,7 +148,11 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
             if (state.hadFocus) SetPaused(true);
             break;
+        case SDL_WINDOWEVENT_MOVED: NotePlace(true); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            NotePlace(false);
+            PresenterShowAgain();
+            break;
         case SDL_WINDOWEVENT_EXPOSED: PresenterShowAgain(); break;
         case SDL_WINDOWEVENT_CLOSE: state.closed = true; break;
         default: break;
@@ -174,7 +205,7 @@ int32_t LargestFittingScale(int32_t most, int32_t unmeasured, WindowFit* fit) {
 }
 
 // The scale asked for, lowered to the largest that fits the desktop; without one, the largest
-// of 1 and 2 that fits.
+// that fits.
 WindowFit ChooseScale(int32_t requested) {
     WindowFit fit;
     fit.requested = requested;
@@ -183,9 +214,23 @@ WindowFit ChooseScale(int32_t requested) {
         fit.scale = LargestFittingScale(asked, asked, &fit);
         fit.lowered = fit.scale < asked;
     } else {
-        fit.scale = LargestFittingScale(kLargestAutoScale, 1, &fit);
+        fit.scale = LargestFittingScale(kMaxScale, 1, &fit);
     }
     return fit;
+}
+
+// A place the player left the window at is taken while its middle is on a screen and its size
+// fits that screen's work area; a screen taken away, or made smaller, passes it over.
+bool PlaceIsOnAScreen(const WindowPlace& place) {
+    if (place.width <= 0 || place.height <= 0) return false;
+    const SDL_Point middle{place.left + place.width / 2, place.top + place.height / 2};
+    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+        SDL_Rect bounds{}, usable{};
+        if (SDL_GetDisplayBounds(display, &bounds) != 0 || !SDL_PointInRect(&middle, &bounds)) continue;
+        return SDL_GetDisplayUsableBounds(display, &usable) == 0 && place.width <= usable.w &&
+               place.height <= usable.h;
+    }
+    return false;
 }
 
 // A small heart, for when the data folder has no icon.
@@ -215,14 +260,27 @@ void SetIcon() {
     SDL_FreeSurface(icon);
 }
 
-// Made hidden, and shown once something can draw into it.
+// Made hidden, and shown once something can draw into it: where the player left it, else in
+// the middle of the desktop at the scale.
 SDL_Window* CreateHiddenWindow() {
     state.fit = ChooseScale(state.settings.scale);
-    const int32_t scale = state.fit.scale;
-    const Uint32 flags =
-        SDL_WINDOW_HIDDEN | (state.settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    return SDL_CreateWindow(kCaption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                            kFrameWidth * scale, kFrameHeight * scale, flags);
+    WindowPlace place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kFrameWidth * state.fit.scale,
+                      kFrameHeight * state.fit.scale};
+    state.openedAtPlace = PlaceIsOnAScreen(state.settings.place);
+    if (state.openedAtPlace) {
+        place = state.settings.place;
+        state.fit.scale = std::max(1, PlaceIn(place.width, place.height).scale);
+        state.fit.lowered = false;
+    }
+    const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE |
+                         (state.settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_Window* window = SDL_CreateWindow(kCaption, place.left, place.top, place.width, place.height, flags);
+    SDL_Rect usable{};
+    if (window && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= kSmallestWidth &&
+        usable.h >= kSmallestHeight + kDecorationAllowance) {
+        SDL_SetWindowMinimumSize(window, kSmallestWidth, kSmallestHeight);
+    }
+    return window;
 }
 
 void DestroyWindowParts() {
@@ -254,6 +312,14 @@ bool CreateWindowParts(std::string* error) {
         return FailOpen(failure, error);
     }
     SDL_ShowWindow(state.window);
+    // Where it shows before the window manager has framed it: the place asked for.
+    SDL_GetWindowSize(state.window, &state.place.width, &state.place.height);
+    if (state.openedAtPlace) {
+        state.place.left = state.settings.place.left;
+        state.place.top = state.settings.place.top;
+    } else {
+        SDL_GetWindowPosition(state.window, &state.place.left, &state.place.top);
+    }
     return true;
 }
 
@@ -367,6 +433,8 @@ void SetScale(int32_t scale) {
 
 bool IsFullscreen() { return state.fullscreen; }
 
+WindowPlace CurrentPlace() { return state.window ? state.place : WindowPlace{}; }
+
 void SetFullscreen(bool on) {
     if (state.window != nullptr && on != state.fullscreen) ToggleFullscreen();
 }
@@ -389,6 +457,7 @@ const WindowDevice kSdlWindow{
     .setScale = SetScale,
     .isFullscreen = IsFullscreen,
     .setFullscreen = SetFullscreen,
+    .currentPlace = CurrentPlace,
     .describe = Describe,
     .close = Close,
 };

@@ -1,7 +1,10 @@
-// The window on a desktop of 1600 x 1200 pixels, an X server of its own (Xvfb, whose screen
-// is also a file to read): a --scale too large for it is lowered to the largest that fits, with
-// a note; in fullscreen (under a window manager, openbox) the picture is enlarged by whole
-// pixels, twice, between black bars, whichever way the window shows it.
+// The window on a desktop of its own, an X server (Xvfb, whose screen is also a file to read):
+// on 1600 x 1200 pixels a --scale too large for it is lowered to the largest that fits, with a
+// note; in fullscreen (under a window manager, openbox) the picture is enlarged by whole
+// pixels, twice, between black bars, whichever way the window shows it, and the pause shows
+// over it, dimmed with its label, while the game's frame and screenshots stay undimmed. On a
+// desktop of 3840 x 2160 the window opens four times as large, and resized by hand it takes
+// the largest whole multiple that fits, black around it.
 
 #include <gtest/gtest.h>
 
@@ -9,15 +12,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/screenshot.h"
@@ -31,10 +37,10 @@ using namespace std::chrono_literals;
 // Each wait ends at once when what it waits for comes; long for a busy test machine.
 constexpr int kAttempts = 300;
 
-constexpr int kDesktopWidth = 1600;
-constexpr int kDesktopHeight = 1200;
 constexpr int kFrameWidth = 640;
 constexpr int kFrameHeight = 480;
+// The pause label's pink edge: brighter than anything in a frame at half its brightness.
+constexpr uint16_t kLabelEdge = 0xFC10;
 
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -67,6 +73,8 @@ void Stop(pid_t* pid) {
 // An X server with the large desktop, its screen kept in a file.
 class LargeDesktop : public ::testing::Test {
 protected:
+    explicit LargeDesktop(int width = 1600, int height = 1200) : desktopWidth_(width), desktopHeight_(height) {}
+
     void SetUp() override {
         if (ShellOutput("command -v Xvfb").empty()) GTEST_SKIP() << "no Xvfb";
         dir_ = TempPath("desktop");
@@ -82,8 +90,8 @@ protected:
         if (server_ == 0) {
             close(ends[0]);
             if (!std::freopen("/dev/null", "w", stderr)) _exit(126);
-            const std::string screen = std::to_string(kDesktopWidth) + "x" +
-                                       std::to_string(kDesktopHeight) + "x24";
+            const std::string screen = std::to_string(desktopWidth_) + "x" +
+                                       std::to_string(desktopHeight_) + "x24";
             execlp("Xvfb", "Xvfb", "-displayfd", std::to_string(ends[1]).c_str(), "-screen", "0",
                    screen.c_str(), "-fbdir", (dir_ + "/screen").c_str(), "-nolisten", "tcp",
                    "-noreset", static_cast<char*>(nullptr));
@@ -163,6 +171,8 @@ protected:
         return {};
     }
 
+    const int desktopWidth_;
+    const int desktopHeight_;
     std::string dir_;
     std::string display_;
     pid_t server_ = -1;
@@ -240,9 +250,64 @@ TEST_F(LargeDesktop, AScaleTooLargeForTheDesktopIsLoweredWithANote) {
     }
 }
 
+// A picture found on the screen: where the window's inside is, and what lies there.
+struct PictureCheck {
+    int wrongPixels = 0;  // in the picture, not the frame (dimmed while paused) enlarged
+    int litBars = 0;      // around the picture, not black
+    int labelPixels = 0;  // of the pause label's edge
+};
+
+// The window's inside at (x, y), width x height, on the screen: the frame enlarged by the scale
+// in its middle, black around it. While paused the picture is the frame at half its brightness,
+// but for the label in the middle (the box its pink edge spans).
+PictureCheck CheckPicture(const std::vector<uint16_t>& screen, int screenWidth, int x, int y, int width,
+                          int height, const std::vector<uint16_t>& frame, int scale, bool paused) {
+    PictureCheck check;
+    const int left = x + (width - kFrameWidth * scale) / 2;
+    const int top = y + (height - kFrameHeight * scale) / 2;
+    int labelLeft = x + width, labelRight = x, labelTop = y + height, labelBottom = y;
+    for (int sy = y; sy < y + height; ++sy) {
+        for (int sx = x; sx < x + width; ++sx) {
+            if (screen[static_cast<size_t>(sy) * screenWidth + sx] != kLabelEdge) continue;
+            ++check.labelPixels;
+            labelLeft = std::min(labelLeft, sx), labelRight = std::max(labelRight, sx);
+            labelTop = std::min(labelTop, sy), labelBottom = std::max(labelBottom, sy);
+        }
+    }
+    for (int sy = y; sy < y + height; ++sy) {
+        for (int sx = x; sx < x + width; ++sx) {
+            const uint16_t shown = screen[static_cast<size_t>(sy) * screenWidth + sx];
+            const bool inPicture = sx >= left && sx < left + kFrameWidth * scale && sy >= top &&
+                                   sy < top + kFrameHeight * scale;
+            if (!inPicture) {
+                check.litBars += shown != 0;
+                continue;
+            }
+            const bool inLabel = sx >= labelLeft && sx <= labelRight && sy >= labelTop && sy <= labelBottom;
+            if (inLabel) continue;
+            const uint16_t pixel = frame[static_cast<size_t>((sy - top) / scale) * kFrameWidth + (sx - left) / scale];
+            check.wrongPixels += shown != (paused ? static_cast<uint16_t>((pixel >> 1) & 0x7BEF) : pixel);
+        }
+    }
+    return check;
+}
+
+// The tick of the trace's last line.
+int64_t LastTracedTick(const std::string& trace) {
+    std::ifstream in(trace);
+    std::string line, last;
+    while (std::getline(in, line)) {
+        if (!line.empty()) last = line;
+    }
+    const size_t at = last.find("\"tick\":");
+    return at == std::string::npos ? -1 : std::atoll(last.c_str() + at + 7);
+}
+
 // In fullscreen the picture is the frame doubled, pixel for pixel, in the middle of the screen,
-// and the rest is black: never 2.5 times, which would blur every pixel.
-TEST_F(LargeDesktop, FullscreenEnlargesByWholePixelsBetweenBlackBars) {
+// and the rest is black: never 2.5 times, which would blur every pixel. Paused, the picture is
+// dimmed with the label over its middle, but F12 keeps the frame itself, the very picture a
+// --screenshot of the same tick makes.
+TEST_F(LargeDesktop, FullscreenEnlargesByWholePixelsBetweenBlackBarsAndShowsThePause) {
     if (ShellOutput("command -v openbox").empty()) GTEST_SKIP() << "no openbox";
     StartWindowManager();
     const std::string script = dir_ + "/start.txt";
@@ -254,39 +319,117 @@ TEST_F(LargeDesktop, FullscreenEnlargesByWholePixelsBetweenBlackBars) {
     for (const auto& w : kWays) {
         SCOPED_TRACE(w.way);
         for (const auto& entry : fs::directory_iterator(dir_ + "/pictures")) fs::remove(entry);
-        StartGame({"--fullscreen", "--input", script, "--frames", "100000"}, w.environment);
+        const std::string trace = dir_ + "/trace.jsonl";
+        fs::remove(trace);
+        StartGame({"--fullscreen", "--input", script, "--seed", "7", "--frames", "100000", "--trace", trace},
+                  w.environment);
         const std::string window = FindWindow();
         ASSERT_FALSE(window.empty()) << ReadText(dir_ + "/err.txt");
-        std::this_thread::sleep_for(1500ms);
+        for (int attempt = 0; attempt < kAttempts && LastTracedTick(trace) < 30; ++attempt) {
+            std::this_thread::sleep_for(50ms);
+        }
         Press(window, "p");  // paused, the frame on show stays
-        std::this_thread::sleep_for(500ms);
+        // Paused once the trace stops growing.
+        int64_t tick = LastTracedTick(trace);
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            std::this_thread::sleep_for(200ms);
+            const int64_t now = LastTracedTick(trace);
+            if (now == tick) break;
+            tick = now;
+        }
         const std::vector<uint16_t> frame = Photograph(window);
         ASSERT_EQ(frame.size(), static_cast<size_t>(kFrameWidth * kFrameHeight));
         std::this_thread::sleep_for(300ms);
         int width = 0, height = 0;
         const std::vector<uint16_t> screen = ReadScreen(dir_ + "/screen/Xvfb_screen0", &width, &height);
-        ASSERT_EQ(width, kDesktopWidth);
-        ASSERT_EQ(height, kDesktopHeight);
-        constexpr int kScale = 2;
-        const int left = (kDesktopWidth - kFrameWidth * kScale) / 2;
-        const int top = (kDesktopHeight - kFrameHeight * kScale) / 2;
-        int wrongPixels = 0, litBars = 0;
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const uint16_t shown = screen[static_cast<size_t>(y) * width + x];
-                const bool inPicture = x >= left && x < left + kFrameWidth * kScale && y >= top &&
-                                       y < top + kFrameHeight * kScale;
-                if (!inPicture) {
-                    litBars += shown != 0;
-                    continue;
-                }
-                const int fx = (x - left) / kScale, fy = (y - top) / kScale;
-                wrongPixels += shown != frame[static_cast<size_t>(fy) * kFrameWidth + fx];
-            }
-        }
-        EXPECT_EQ(wrongPixels, 0) << "the picture is not the frame doubled in the middle";
-        EXPECT_EQ(litBars, 0) << "the bars are not black";
+        ASSERT_EQ(width, desktopWidth_);
+        ASSERT_EQ(height, desktopHeight_);
+        const PictureCheck check = CheckPicture(screen, width, 0, 0, width, height, frame, 2, true);
+        EXPECT_EQ(check.wrongPixels, 0) << "the picture is not the frame doubled and dimmed in the middle";
+        EXPECT_EQ(check.litBars, 0) << "the bars are not black";
+        EXPECT_GT(check.labelPixels, 1000) << "no pause label";
         Stop(&game_);
+
+        // The same tick played headless: its screenshot is the frame F12 kept, undimmed.
+        const std::string shot = dir_ + "/tick.png";
+        fs::remove(shot);
+        const pid_t headless = Spawn({NUI_BINARY, "--headless", "--input", script, "--seed", "7", "--frames",
+                                      std::to_string(tick), "--screenshot", std::to_string(tick) + ":" + shot},
+                                     dir_ + "/headless.txt");
+        waitpid(headless, nullptr, 0);
+        std::vector<uint16_t> pixels;
+        int32_t w2 = 0, h2 = 0;
+        std::string error;
+        ASSERT_TRUE(LoadPng(shot.c_str(), &pixels, &w2, &h2, &error)) << error << ReadText(dir_ + "/headless.txt");
+        EXPECT_TRUE(pixels == frame) << "F12 while paused is not the game's frame of tick " << tick;
+    }
+}
+
+// The window's inside on the screen: its place and size, as xwininfo has them (xdotool's place
+// is that of the inside moved by the frame's edge once more).
+struct Inside {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+Inside InsideOf(const std::string& window) {
+    const std::string shape = ShellOutput("xwininfo -id " + window + " 2>/dev/null");
+    Inside inside;
+    for (const auto& [name, field] :
+         {std::pair{"Absolute upper-left X:", &inside.x}, std::pair{"Absolute upper-left Y:", &inside.y},
+          std::pair{"Width:", &inside.width}, std::pair{"Height:", &inside.height}}) {
+        const size_t at = shape.find(name);
+        if (at != std::string::npos) *field = std::atoi(shape.c_str() + at + std::strlen(name));
+    }
+    return inside;
+}
+
+class HugeDesktop : public LargeDesktop {
+protected:
+    HugeDesktop() : LargeDesktop(3840, 2160) {}
+};
+
+// Auto is the largest whole multiple that fits the work area, four times on 3840 x 2160; the
+// player resizes the window and the picture takes the largest multiple that fits the new
+// size, in its middle, black around it.
+TEST_F(HugeDesktop, TheWindowOpensAsLargeAsFitsAndAResizedOneTakesTheLargestWholeMultiple) {
+    if (ShellOutput("command -v openbox").empty() || ShellOutput("command -v xwininfo").empty()) {
+        GTEST_SKIP() << "no openbox or xwininfo";
+    }
+    StartWindowManager();
+    StartGame({"--no-config", "--seed", "1", "--frames", "100000"});
+    const std::string window = FindWindow();
+    ASSERT_FALSE(window.empty()) << ReadText(dir_ + "/err.txt");
+    EXPECT_EQ(WindowSize(window), "2560x1920");
+    const struct {
+        int width, height, scale;
+    } kSizes[] = {{1500, 1000, 2}, {2000, 1500, 3}, {700, 2000, 1}};
+    for (const auto& size : kSizes) {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        const std::string wanted = std::to_string(size.width) + "x" + std::to_string(size.height);
+        ShellOutput("xdotool windowsize " + window + " " + std::to_string(size.width) + " " +
+                    std::to_string(size.height));
+        for (int attempt = 0; attempt < kAttempts && WindowSize(window) != wanted; ++attempt) {
+            std::this_thread::sleep_for(50ms);
+        }
+        ASSERT_EQ(WindowSize(window), wanted);
+        // The pointer, which the X server draws into its screen, out of the way.
+        ShellOutput("xdotool mousemove " + std::to_string(desktopWidth_ - 1) + " " + std::to_string(desktopHeight_ - 1));
+        Press(window, "p");
+        std::this_thread::sleep_for(500ms);
+        const std::vector<uint16_t> frame = Photograph(window);
+        ASSERT_EQ(frame.size(), static_cast<size_t>(kFrameWidth * kFrameHeight));
+        for (const auto& entry : fs::directory_iterator(dir_ + "/pictures")) fs::remove(entry);
+        std::this_thread::sleep_for(300ms);
+        int width = 0, height = 0;
+        const std::vector<uint16_t> screen = ReadScreen(dir_ + "/screen/Xvfb_screen0", &width, &height);
+        ASSERT_EQ(width, desktopWidth_);
+        const Inside inside = InsideOf(window);
+        ASSERT_EQ(inside.width, size.width);
+        const PictureCheck check =
+            CheckPicture(screen, width, inside.x, inside.y, inside.width, inside.height, frame, size.scale, true);
+        EXPECT_EQ(check.wrongPixels, 0) << "the picture is not the frame at the largest whole multiple";
+        EXPECT_EQ(check.litBars, 0) << "around the picture is not black";
+        EXPECT_GT(check.labelPixels, 0) << "no pause label";
+        Press(window, "p");
     }
 }
 
