@@ -434,3 +434,36 @@ TEST_F(HugeDesktop, TheWindowOpensAsLargeAsFitsAndAResizedOneTakesTheLargestWhol
 }
 
 }  // namespace
+
+namespace {
+
+// True when the trace has not grown for a while: the game waits.
+bool TraceStands(const std::string& trace) {
+    const int64_t before = LastTracedTick(trace);
+    std::this_thread::sleep_for(700ms);
+    return LastTracedTick(trace) == before;
+}
+
+// A game paused for the focus lost stays paused when the focus comes back, until the pause key.
+TEST_F(LargeDesktop, APauseForTheFocusLostWaitsForThePauseKey) {
+    if (ShellOutput("command -v openbox").empty() || ShellOutput("command -v xwininfo").empty()) {
+        GTEST_SKIP() << "no openbox or xwininfo";
+    }
+    StartWindowManager();
+    const std::string trace = dir_ + "/focus.jsonl";
+    StartGame({"--no-config", "--seed", "1", "--frames", "100000", "--trace", trace});
+    const std::string window = FindWindow();
+    ASSERT_FALSE(window.empty()) << ReadText(dir_ + "/err.txt");
+    ShellOutput("xdotool windowfocus --sync " + window + " 2>/dev/null");
+    for (int attempt = 0; attempt < kAttempts && LastTracedTick(trace) < 10; ++attempt) std::this_thread::sleep_for(50ms);
+    ASSERT_FALSE(TraceStands(trace)) << "the game does not run";
+    const std::string root = ShellOutput("xwininfo -root | sed -n 's/.*Window id: \\(0x[0-9a-f]*\\).*/\\1/p'");
+    ShellOutput("xdotool windowfocus " + root.substr(0, root.find('\n')) + " 2>/dev/null");
+    EXPECT_TRUE(TraceStands(trace)) << "losing the focus does not pause";
+    ShellOutput("xdotool windowfocus --sync " + window + " 2>/dev/null");
+    EXPECT_TRUE(TraceStands(trace)) << "the focus back resumes the game by itself";
+    Press(window, "p");
+    EXPECT_FALSE(TraceStands(trace)) << "the pause key does not resume";
+}
+
+}  // namespace
