@@ -52,11 +52,10 @@ struct WindowState {
     WindowFit fit;
     WindowPlace place;  // out of fullscreen, as last seen
     // A window opened at a place the player left it may be shifted by the window manager's
-    // frame as it shows: the first move tells by how much, and every place it reports is taken
-    // back by that much, so that the place kept is the place asked for and never creeps.
+    // frame as it shows (the frame put where the window was asked to be): the first move says
+    // so, and the window is put back where it was asked to be, so that the place never creeps.
     bool openedAtPlace = false;
-    bool shiftKnown = false;
-    SDL_Point shift{};
+    bool framed = false;
 };
 
 WindowState state;
@@ -131,13 +130,14 @@ void NotePlace(bool moved) {
     if (state.fullscreen || (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) != 0) return;
     SDL_GetWindowPosition(state.window, &state.place.left, &state.place.top);
     SDL_GetWindowSize(state.window, &state.place.width, &state.place.height);
-    if (moved && state.openedAtPlace && !state.shiftKnown) {
-        state.shift = SDL_Point{state.place.left - state.settings.place.left,
-                                state.place.top - state.settings.place.top};
-        state.shiftKnown = true;
+    if (!moved || !state.openedAtPlace || state.framed) return;
+    state.framed = true;
+    const WindowPlace& asked = state.settings.place;
+    if (state.place.left != asked.left || state.place.top != asked.top) {
+        SDL_SetWindowPosition(state.window, asked.left, asked.top);
+        state.place.left = asked.left;
+        state.place.top = asked.top;
     }
-    state.place.left -= state.shift.x;
-    state.place.top -= state.shift.y;
 }
 
 void HandleWindowEvent(const SDL_WindowEvent& event) {

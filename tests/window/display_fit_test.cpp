@@ -23,6 +23,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -464,6 +465,64 @@ TEST_F(LargeDesktop, APauseForTheFocusLostWaitsForThePauseKey) {
     EXPECT_TRUE(TraceStands(trace)) << "the focus back resumes the game by itself";
     Press(window, "p");
     EXPECT_FALSE(TraceStands(trace)) << "the pause key does not resume";
+}
+
+}  // namespace
+
+namespace {
+
+// The value of a line "name = value" of the settings file, -1 without one.
+int KeptValue(const std::string& text, const std::string& name) {
+    const size_t at = text.find("\n" + name + " = ");
+    return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + name.size() + 4);
+}
+
+// The window resized and moved by hand opens there next time, at that size, and a run left
+// alone there writes nothing (the window manager's frame never shifts the place kept); a place
+// on no screen is passed over for the largest whole multiple that fits.
+TEST_F(HugeDesktop, TheSizeAndPlaceTheWindowIsLeftAtAreKeptWhileOnAScreen) {
+    if (ShellOutput("command -v openbox").empty() || ShellOutput("command -v xwininfo").empty()) {
+        GTEST_SKIP() << "no openbox or xwininfo";
+    }
+    StartWindowManager();
+    const std::string config = dir_ + "/place.ini";
+    const auto open = [&] {
+        StartGame({"--config", config, "--seed", "1", "--frames", "100000"});
+        return FindWindow();
+    };
+    std::string window = open();
+    ASSERT_FALSE(window.empty()) << ReadText(dir_ + "/err.txt");
+    ShellOutput("xdotool windowsize " + window + " 1500 1000 windowmove " + window + " 300 200");
+    Inside left;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        left = InsideOf(window);
+        if (left.width == 1500 && left.height == 1000 && left.x != 0 && left.x < 600) break;
+        std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_EQ(left.width, 1500);
+    std::this_thread::sleep_for(300ms);  // the moves' events taken
+    Stop(&game_);
+    const std::string kept = ReadText(config);
+    EXPECT_EQ(KeptValue(kept, "width"), 1500) << kept;
+    EXPECT_EQ(KeptValue(kept, "height"), 1000) << kept;
+
+    window = open();
+    ASSERT_FALSE(window.empty()) << ReadText(dir_ + "/err.txt");
+    std::this_thread::sleep_for(1000ms);
+    const Inside again = InsideOf(window);
+    EXPECT_EQ(std::tuple(again.x, again.y, again.width, again.height),
+              std::tuple(left.x, left.y, left.width, left.height)) << "not where it was left";
+    Stop(&game_);
+    EXPECT_EQ(ReadText(config), kept) << "a window left where it opened changed the settings";
+
+    std::string offScreen = kept;
+    const size_t at = offScreen.find("\nleft = ");
+    ASSERT_NE(at, std::string::npos);
+    offScreen.replace(at, offScreen.find('\n', at + 1) - at, "\nleft = 9000");
+    WriteFile(config, offScreen);
+    window = open();
+    ASSERT_FALSE(window.empty()) << ReadText(dir_ + "/err.txt");
+    EXPECT_EQ(WindowSize(window), "2560x1920") << "a place on no screen was taken";
 }
 
 }  // namespace
