@@ -266,13 +266,14 @@ SDL_Window* CreateHiddenWindow() {
     state.fit = ChooseScale(state.settings.scale);
     WindowPlace place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kFrameWidth * state.fit.scale,
                       kFrameHeight * state.fit.scale};
-    state.openedAtPlace = PlaceIsOnAScreen(state.settings.place);
+    state.openedAtPlace = WindowCanBeSized() && PlaceIsOnAScreen(state.settings.place);
     if (state.openedAtPlace) {
         place = state.settings.place;
         state.fit.scale = std::max(1, PlaceIn(place.width, place.height).scale);
         state.fit.lowered = false;
     }
-    const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE |
+    // A page fits the picture to itself: its canvas is never resized by SDL.
+    const Uint32 flags = SDL_WINDOW_HIDDEN | (WindowCanBeSized() ? SDL_WINDOW_RESIZABLE : 0) |
                          (state.settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     SDL_Window* window = SDL_CreateWindow(kCaption, place.left, place.top, place.width, place.height, flags);
     SDL_Rect usable{};
@@ -312,7 +313,9 @@ bool CreateWindowParts(std::string* error) {
         return FailOpen(failure, error);
     }
     SDL_ShowWindow(state.window);
-    // Where it shows before the window manager has framed it: the place asked for.
+    // Where it shows before the window manager has framed it: the place asked for (none yet
+    // in fullscreen, until the player leaves it).
+    if (state.settings.fullscreen) return true;
     SDL_GetWindowSize(state.window, &state.place.width, &state.place.height);
     if (state.openedAtPlace) {
         state.place.left = state.settings.place.left;
@@ -433,7 +436,8 @@ void SetScale(int32_t scale) {
 
 bool IsFullscreen() { return state.fullscreen; }
 
-WindowPlace CurrentPlace() { return state.window ? state.place : WindowPlace{}; }
+// A page's canvas has no place of the player's.
+WindowPlace CurrentPlace() { return state.window && WindowCanBeSized() ? state.place : WindowPlace{}; }
 
 void SetFullscreen(bool on) {
     if (state.window != nullptr && on != state.fullscreen) ToggleFullscreen();
