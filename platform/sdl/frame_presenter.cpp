@@ -304,8 +304,6 @@ void PresenterShowPause(bool paused) {
 
 void PresenterOnPause(PauseLabelPainter painter) { pause.painter = painter; }
 
-const std::string& PresenterPauseTitle() { return pause.label.title; }
-
 void PresenterShowAgain() {
     if (state.way == Way::WindowSurface) {
         const bool nothingYet = state.lastFrame == nullptr && !pause.paused;

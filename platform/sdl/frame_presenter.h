@@ -33,8 +33,6 @@ void PresenterShowAgain();
 void PresenterShowPause(bool paused);
 // What draws the label; asked again each time the pause comes into view.
 void PresenterOnPause(PauseLabelPainter painter);
-// The title line of the label last drawn ("" before the first).
-const std::string& PresenterPauseTitle();
 // The frame last shown, or null.
 const uint16_t* PresenterLastFrame();
 // Which presentation runs and why, for --version.

@@ -60,6 +60,9 @@ struct WindowState {
 
 WindowState state;
 ScreenshotKeeper screenshotKeeper = nullptr;
+// The host's drawing of the pause's label, and the title line of the label last drawn.
+PauseLabelPainter pausePainter = nullptr;
+std::string pauseTitle;
 
 // Paused as the player sees it over the frame and in the title: by P, or by the window losing
 // the focus.
@@ -71,10 +74,19 @@ void RefreshTitle() {
     std::string title = kCaption;
     if (state.noteShown) {
         title += " — " + state.note;
-    } else if (IsPausedByPlayer() && !PresenterPauseTitle().empty()) {
-        title += " — " + PresenterPauseTitle();
+    } else if (IsPausedByPlayer() && !pauseTitle.empty()) {
+        title += " — " + pauseTitle;
     }
     SDL_SetWindowTitle(state.window, title.c_str());
+}
+
+// The presenter asks for the label each time the pause comes into view (also when the options
+// screen closes over it, the language perhaps changed there): the title follows it.
+PauseLabel DrawLabelAndTitle() {
+    const PauseLabel label = pausePainter ? pausePainter() : PauseLabel{};
+    pauseTitle = label.title;
+    if (state.window) RefreshTitle();
+    return label;
 }
 
 FullscreenWatcher fullscreenWatcher = nullptr;
@@ -91,7 +103,7 @@ void SetPaused(bool paused) {
     if (state.userPaused == paused) return;
     state.userPaused = paused;
     state.pauseChanged = true;
-    PresenterShowPause(paused);  // draws the label, whose line the title takes
+    PresenterShowPause(paused);
     RefreshTitle();
 }
 
@@ -468,7 +480,10 @@ const WindowDevice kSdlWindow{
 
 void WindowOnScreenshotKey(ScreenshotKeeper keeper) { screenshotKeeper = keeper; }
 
-void WindowOnPause(PauseLabelPainter painter) { PresenterOnPause(painter); }
+void WindowOnPause(PauseLabelPainter painter) {
+    pausePainter = painter;
+    PresenterOnPause(DrawLabelAndTitle);
+}
 
 void WindowOnFullscreenChange(FullscreenWatcher watcher) { fullscreenWatcher = watcher; }
 

@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/options_menu.h"
 #include "platform/screenshot.h"
 #include "support/game_fixture.h"
 
@@ -523,6 +524,41 @@ TEST_F(HugeDesktop, TheSizeAndPlaceTheWindowIsLeftAtAreKeptWhileOnAScreen) {
     window = open();
     ASSERT_FALSE(window.empty()) << ReadText(dir_ + "/err.txt");
     EXPECT_EQ(WindowSize(window), "2560x1920") << "a place on no screen was taken";
+}
+
+}  // namespace
+
+namespace {
+
+std::string Title(const std::string& window) {
+    const std::string name = ShellOutput("xdotool getwindowname " + window + " 2>/dev/null");
+    return name.substr(0, name.find('\n'));
+}
+
+bool TitleBecomes(const std::string& window, const std::string& title) {
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (Title(window) == title) return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
+// The pause speaks the player's language, in the title as over the frame, and is drawn afresh
+// when the options screen closes over it: the language changed there is the label's.
+TEST_F(LargeDesktop, ThePauseSpeaksTheLanguageChosenWhileItWaits) {
+    StartGame({"--no-config", "--seed", "1", "--frames", "100000"});
+    const std::string window = FindWindow();
+    ASSERT_FALSE(window.empty()) << ReadText(dir_ + "/err.txt");
+    ShellOutput("xdotool mousemove --window " + window + " 100 100");
+    Press(window, "p");
+    EXPECT_TRUE(TitleBecomes(window, "ヌイヌイルミポ — 一時停止中 (Pキーで再開)")) << Title(window);
+    Press(window, "Escape");
+    std::this_thread::sleep_for(300ms);
+    const int languageRow = FirstPagePlace(OpenedMenu(true, 2), FirstRow::kLanguage);
+    for (int n = 0; n < languageRow; ++n) Press(window, "Down");
+    Press(window, "Right");
+    Press(window, "Escape");
+    EXPECT_TRUE(TitleBecomes(window, "ヌイヌイルミポ — Paused (Press P to resume)")) << Title(window);
 }
 
 }  // namespace
