@@ -438,6 +438,10 @@ void SetScale(int32_t scale) {
     state.settings.scale = scale;
     if (state.window == nullptr || !WindowCanBeSized()) return;
     const int32_t chosen = ChooseScale(scale).scale;
+    // A maximised window keeps its size until it is itself again.
+    if (!state.fullscreen && (SDL_GetWindowFlags(state.window) & SDL_WINDOW_MAXIMIZED) != 0) {
+        SDL_RestoreWindow(state.window);
+    }
     // In fullscreen this is the size the window comes back to.
     SDL_SetWindowSize(state.window, kFrameWidth * chosen, kFrameHeight * chosen);
     if (!state.fullscreen) {
