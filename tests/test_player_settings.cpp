@@ -152,7 +152,9 @@ TEST(PlayerSettingsText, EveryValueOfEveryOptionReadsBackAndThoseBeyondItsRangeA
             EXPECT_LT(line, text.find("\n[", text.find(heading) + 1)) << option.name << " under " << heading;
         }
         for (int32_t beyond : {option.range.most + 1, option.range.least - 1}) {
-            if (beyond < 0 || (option.form == OptionForm::kScale && beyond == kAutoScale)) continue;
+            if ((beyond < 0 && option.range.least >= 0) || (option.form == OptionForm::kScale && beyond == kAutoScale)) {
+                continue;
+            }
             const std::string line = std::string(option.name) + " = " + std::to_string(beyond);
             std::vector<SettingsProblem> problems;
             EXPECT_EQ(ParseSettingsText(heading + "\n" + line + "\n", &problems), PlayerSettings{}) << line;
