@@ -268,7 +268,7 @@ const char* HelpText() {
         "                      then the current folder)\n"
         "  --fps N             ticks per second in a window, 1 to 240 (default 30)\n"
         "  --scale N           window size as a multiple of 640 x 480, 1 to 8, lowered to\n"
-        "                      what fits the desktop (default the largest of 1 and 2 that fits)\n"
+        "                      what fits the desktop (default the largest that fits)\n"
         "  --fullscreen        start in fullscreen (F11 or Alt+Enter toggles)\n"
         "  --seed N            seed the random numbers with N (0 to 2^64-1)\n"
         "  --headless          no window, no sound, no pacing; needs --frames\n"

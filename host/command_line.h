@@ -16,7 +16,7 @@ struct ScreenshotRequest {
 struct CommandLine {
     std::string dataDir;        // --data; empty = look for the pictures
     int32_t fps = 30;           // --fps, 1 to 240
-    int32_t scale = 0;          // --scale, 1 to 8; 0 = the largest of 1 and 2 that fits
+    int32_t scale = 0;          // --scale, 1 to 8; 0 = the largest that fits the desktop
     bool fullscreen = false;
     std::optional<uint64_t> seed;
     bool headless = false;

@@ -13,6 +13,10 @@ constexpr int32_t kAutoScale = 0;
 constexpr int32_t kLargestScale = 8;
 constexpr int32_t kFullVolume = 100;
 constexpr int32_t kVolumeStep = 10;
+// The window's size and place as the player left it, in the desktop's pixels: far beyond any
+// screen. Kept in the file alone, so the step is only that of the file's table test.
+constexpr int32_t kLargestWindowSide = 16384;
+constexpr int32_t kWindowPlaceStep = 128;
 
 // How an option's value is written in the settings file, read from it, shown on the options
 // screen and changed there.
@@ -22,8 +26,9 @@ enum class OptionForm : uint8_t {
     kYesNo,     // yes or no (true, false, on and off are read too), shown on or off; any press
                 // switches it
     kLanguage,  // ja or en, shown in its own language; any press switches it
-    kPercent,   // a whole number of the range, shown with "%"; Left and Right step by the
-                // range's step and stop at its ends
+    kPercent,   // a whole number of the range (below 0 too, where the range goes there),
+                // shown with "%"; Left and Right step by the range's step and stop at its ends.
+                // The form of the rows kept in the file alone, which are never shown
 };
 
 // The whole numbers an option takes, and the step of Left and Right where its form steps.
@@ -64,8 +69,21 @@ enum class OptionEffect : uint8_t { kFromStart, kOnChange };
 #define NUI_PLAYER_OPTION_LIST(X)                                                                   \
     X(Scale, scale, int32_t, kAutoScale, Window, Scale, Range(1, kLargestScale), RowWhereSized,     \
       "ウィンドウの大きさ", "Window size", WindowSetScale, OnChange,                                  \
-      "The window's size as a whole multiple of 640 x 480, 1 to 8, or auto: the largest of\n"       \
-      "1 and 2 that fits the desktop.")                                                             \
+      "The window's size as a whole multiple of 640 x 480, 1 to 8, or auto: the largest that\n"     \
+      "fits the desktop. A window resized or moved by hand is kept by the lines below instead.")    \
+    X(Width, width, int32_t, 0, Window, Percent, Range(0, kLargestWindowSide, kWindowPlaceStep),    \
+      FileOnly, "ウィンドウの幅", "Window width", NoEffect, OnChange,                                  \
+      "The window's size and place on the desktop as it was last left, in pixels (width 0: none);\n" \
+      "the picture takes the largest whole multiple of 640 x 480 that fits it, black around it.\n"  \
+      "A place no longer on any screen is passed over, and so is all of it with --scale.")          \
+    X(Height, height, int32_t, 0, Window, Percent, Range(0, kLargestWindowSide, kWindowPlaceStep),  \
+      FileOnly, "ウィンドウの高さ", "Window height", NoEffect, OnChange, "The window's height.") \
+    X(Left, left, int32_t, 0, Window, Percent,                                                      \
+      Range(-kLargestWindowSide, kLargestWindowSide, kWindowPlaceStep), FileOnly, "ウィンドウの左端",   \
+      "Window left", NoEffect, OnChange, "From the left of the desktop to the window's left edge.") \
+    X(Top, top, int32_t, 0, Window, Percent,                                                        \
+      Range(-kLargestWindowSide, kLargestWindowSide, kWindowPlaceStep), FileOnly, "ウィンドウの上端",   \
+      "Window top", NoEffect, OnChange, "From the top of the desktop to the window's top edge.")  \
     X(Fullscreen, fullscreen, bool, false, Window, YesNo, Range(0, 1), Row,                         \
       "全画面", "Fullscreen", WindowSetFullscreen, OnChange,                                         \
       "yes: the game starts in fullscreen.")                                                        \

@@ -21,6 +21,7 @@
 #include "host/command_line.h"
 #include "host/options_screen.h"
 #include "host/outputs.h"
+#include "host/pause_label.h"
 #include "host/printable.h"
 #include "host/trace.h"
 #include "host/verify.h"
@@ -66,6 +67,7 @@ struct Run {
     std::vector<Claim> claims;  // --verify: the claims of the file
     GameLog games;              // --verify: the games played
     FrameHandoff handoff;       // the window's presenter (none when headless), then AfterFlip
+    WindowPlace openedAt;       // where the window opened
 };
 
 Run* run = nullptr;
@@ -338,12 +340,18 @@ bool OpenPlatform(const CommandLine& o) {
     WindowSettings settings;
     settings.scale = run->inEffect.scale;
     settings.fullscreen = run->inEffect.fullscreen;
+    // --scale sizes the window afresh for its run.
+    if (o.scale == 0) {
+        const PlayerOptions& s = run->inEffect;
+        settings.place = WindowPlace{s.left, s.top, s.width, s.height};
+    }
     std::string error;
     if (!WindowOpen(settings, &error)) {
         PrintMessage(NoDisplay(error));
         return false;
     }
     NoteLoweredScale();
+    run->openedAt = WindowCurrentPlace();
     run->handoff.present = WindowPresentFrame;
     return true;
 }
@@ -416,6 +424,19 @@ void TakePlayerOptions(Run* r) {
     ApplyPlayerOptions(r->inEffect, r->settings.place);
 }
 
+// A window the player moved or resized (or sized on the options screen) opens there next time;
+// one left where it opened changes nothing in the settings.
+void KeepWindowPlace(Run* r) {
+    const WindowPlace place = WindowCurrentPlace();
+    if (place.width == 0 || place == r->openedAt) return;
+    PlayerOptions& kept = r->settings.kept;
+    kept.left = place.left;
+    kept.top = place.top;
+    kept.width = place.width;
+    kept.height = place.height;
+    SaveSettingsFile(&r->settings);
+}
+
 // The game's ticks, from the first to the end of the run.
 int Play(Run* r) {
     WriteRecordHead();
@@ -427,6 +448,7 @@ int Play(Run* r) {
     if (RunFrameLoop(r->options.fps, TickLoop, &cursor) == LoopEnd::WindowClosed) {
         FreeAllSurfaces();
     }
+    KeepWindowPlace(r);
     ClosePlatform();
     return kExitOk;
 }
@@ -440,6 +462,7 @@ int StartAndPlay(Run* r) {
     if (o.headless) UseHeadlessDevices();
     // Set before any window opens, the error screen's included.
     WindowOnScreenshotKey(SaveScreenshotOnKey);
+    WindowOnPause(DrawPauseLabel);
     int status = o.inputPath.empty() ? kGoOn : ReadScript(r);
     if (status == kGoOn) status = LoadData(o);
     if (status == kGoOn) status = CheckOutputs(o);

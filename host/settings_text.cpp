@@ -128,12 +128,15 @@ bool ReadYesNo(const std::string& value, bool* on) {
     return false;
 }
 
-// A whole number of the option's range.
+// A whole number of the option's range; a "-" before it where the range goes below 0.
 bool ReadWhole(const PlayerOptionRow& o, const std::string& value, int32_t* read) {
+    const bool negative = o.range.least < 0 && value.size() > 1 && value[0] == '-';
+    const int64_t most = negative ? -int64_t{o.range.least} : int64_t{o.range.most};
     uint64_t n = 0;
-    const bool whole = ParseDecimal(value, static_cast<uint64_t>(o.range.most), &n);
-    if (!whole || n < static_cast<uint64_t>(o.range.least)) return false;
-    *read = static_cast<int32_t>(n);
+    if (!ParseDecimal(negative ? value.substr(1) : value, static_cast<uint64_t>(most), &n)) return false;
+    const int64_t whole = negative ? -static_cast<int64_t>(n) : static_cast<int64_t>(n);
+    if (whole < o.range.least) return false;
+    *read = static_cast<int32_t>(whole);
     return true;
 }
 

@@ -37,6 +37,7 @@ int32_t WindowLargestScale() { return Window().largestScale(); }
 void WindowSetScale(int32_t scale) { Window().setScale(scale); }
 bool WindowIsFullscreen() { return Window().isFullscreen(); }
 void WindowSetFullscreen(bool on) { Window().setFullscreen(on); }
+WindowPlace WindowCurrentPlace() { return Window().currentPlace(); }
 std::string WindowDescribe() { return Window().describe(); }
 void WindowClose() { Window().close(); }
 

@@ -32,6 +32,7 @@ struct WindowDevice {
     void (*setScale)(int32_t scale);
     bool (*isFullscreen)();
     void (*setFullscreen)(bool on);
+    WindowPlace (*currentPlace)();
     std::string (*describe)();
     void (*close)();
 };

@@ -10,13 +10,27 @@
 
 #include "platform/frame_size.h"
 
+// Where the window is on the desktop and its size, out of fullscreen; width 0 = none.
+struct WindowPlace {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    bool operator==(const WindowPlace&) const = default;
+};
+
 struct WindowSettings {
-    int32_t scale = 0;  // 1 to 8; 0 = the largest of 1 and 2 that fits the desktop
+    int32_t scale = 0;  // 1 to 8; 0 = the largest that fits the desktop's work area
     bool fullscreen = false;
+    // Where the player last left the window: taken over the scale while it is on a screen and
+    // fits it.
+    WindowPlace place;
 };
 
 // Opens the window; false with the reason in error when no display can be opened. A scale
-// whose window would not fit the desktop is lowered to the largest that does.
+// whose window would not fit the desktop is lowered to the largest that does. The window can
+// be resized and maximised: the picture takes the largest whole multiple that fits it,
+// centred, black around it.
 bool WindowOpen(const WindowSettings& settings, std::string* error);
 
 // The scale the window was made at, and why.
@@ -57,11 +71,26 @@ void WindowOnScreenshotKey(ScreenshotKeeper keeper);
 // Shows a finished 640 x 480 RGB565 frame in the window, scaled; the frame must stay valid
 // until the next one (it is shown again on exposure, and F12 saves it).
 void WindowPresentFrame(const uint16_t* pixels);
+// What the window shows over the frame while the player has paused the game (the pause key, or
+// the window losing the focus): the frame at half its brightness and, in its middle, a label
+// that the host draws in the player's language (width x height RGB565 pixels, valid until the
+// next label), with a line for the window's title. Asked for each time the pause comes into
+// view, so that it follows the language and the pause key as they are then. Neither a frame
+// nor a screenshot ever holds it.
+struct PauseLabel {
+    const uint16_t* pixels = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+    std::string title;
+};
+using PauseLabelPainter = PauseLabel (*)();
+void WindowOnPause(PauseLabelPainter painter);
+
 // Shows a note in the window's title for a few seconds.
 void WindowShowTitleNote(const std::string& note);
 // The player's window options, as the options screen changes them. The largest scale whose
 // window fits the desktop (1 to 8); whether the window's size can be chosen at all (not in a
-// page, which fits the picture to itself); the scale (0 = the largest of 1 and 2 that fits),
+// page, which fits the picture to itself); the scale (0 = the largest that fits),
 // which in fullscreen is the size the window comes back to.
 int32_t WindowLargestScale();
 bool WindowCanBeSized();
@@ -71,6 +100,10 @@ void WindowSetFullscreen(bool on);
 // Told of every change to or from fullscreen, by the player's key as well.
 using FullscreenWatcher = void (*)(bool fullscreen);
 void WindowOnFullscreenChange(FullscreenWatcher watcher);
+
+// Where the window is now, out of fullscreen (where it was before fullscreen); none without a
+// window.
+WindowPlace WindowCurrentPlace();
 
 // Which presentation path runs (for --version).
 std::string WindowDescribe();

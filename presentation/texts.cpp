@@ -145,6 +145,7 @@ void SetLanguage(Language chosen) {
 
 Language CurrentLanguage() { return language; }
 
+
 const char* Text(TextId id) {
     for (size_t n = 0; n < std::size(kHintForms); ++n) {
         if (kHintForms[n].id == id && ControlOf(kHintForms[n].of).sort != HintSort::kAsMade) return made[n];

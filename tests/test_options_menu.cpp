@@ -5,7 +5,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -75,7 +77,9 @@ TEST(OptionsMenu, UpAndDownGoRoundAndThePageWithoutAWindowSizeHasNoSuchRow) {
     w.Do({In::kDown});
     EXPECT_EQ(w.menu.row, 0);
     std::vector<FirstRow> sized = RowsOf(w.menu);
-    ASSERT_EQ(sized.size(), static_cast<size_t>(kPlayerOptionCount + 4)) << "every option has its row";
+    const auto shown = std::count_if(std::begin(kPlayerOptions), std::end(kPlayerOptions),
+                                     [](const PlayerOptionRow& o) { return o.place != OptionPlace::kFileOnly; });
+    ASSERT_EQ(sized.size(), static_cast<size_t>(shown + 4)) << "every option shown has its row";
     EXPECT_EQ(std::vector<FirstRow>(sized.end() - 4, sized.end()),
               (std::vector<FirstRow>{FirstRow::kKeys, FirstRow::kPad, FirstRow::kDefaults, FirstRow::kClose}));
     for (int row = 0; row < RowCount(w.menu); ++row) EXPECT_EQ(FirstPagePlace(w.menu, sized[row]), row);

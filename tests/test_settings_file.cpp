@@ -295,7 +295,7 @@ TEST(SettingsFileRuns, AnotherProgramsFileIsReadButNeverWritten) {
         std::string text;
         int32_t volume;
     } cases[] = {
-        {"another program's ini", "[window]\nwidth = 800\nheight = 600\n[sound]\nvolume = 20\n", 20},
+        {"another program's ini", "[window]\ncolumns = 80\nrows = 24\n[sound]\nvolume = 20\n", 20},
         {"a file with a mark of another", "; other settings\n[sound]\nvolume = 300\n", kFullVolume},
         {"notes", "remember the milk\n", kFullVolume},
     };

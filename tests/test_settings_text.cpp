@@ -91,8 +91,8 @@ TEST(SettingsFileText, WhatIsWrittenReadsBackTheSame) {
 // The window's, the texts' and the sound's sections of a file as the game has written it.
 constexpr char kWrittenBefore[] =
     "[window]\n"
-    "# The window's size as a whole multiple of 640 x 480, 1 to 8, or auto: the largest of\n"
-    "# 1 and 2 that fits the desktop.\n"
+    "# The window's size as a whole multiple of 640 x 480, 1 to 8, or auto: the largest that\n"
+    "# fits the desktop. A window resized or moved by hand is kept by the lines below instead.\n"
     "scale = 3\n"
     "# yes: the game starts in fullscreen.\n"
     "fullscreen = yes\n"
@@ -152,7 +152,9 @@ TEST(SettingsFileText, EveryValueOfEveryOptionReadsBackAndThoseBeyondItsRangeAre
             EXPECT_LT(line, text.find("\n[", text.find(heading) + 1)) << option.name << " under " << heading;
         }
         for (int32_t beyond : {option.range.most + 1, option.range.least - 1}) {
-            if (beyond < 0 || (option.form == OptionForm::kScale && beyond == kAutoScale)) continue;
+            if ((beyond < 0 && option.range.least >= 0) || (option.form == OptionForm::kScale && beyond == kAutoScale)) {
+                continue;
+            }
             const std::string line = std::string(option.name) + " = " + std::to_string(beyond);
             std::vector<SettingsProblem> problems;
             EXPECT_EQ(ParseSettingsText(heading + "\n" + line + "\n", &problems), PlayerOptions{}) << line;
@@ -194,7 +196,7 @@ TEST(SettingsFileText, EachBadLineIsNamedAndGetsItsDefault) {
         {"[window]\nscale = 9\n", 2, "[window] scale: \"9\" is not auto or a whole number from 1 to 8; the default is used"},
         {"[window]\nscale = 0\n", 2, "[window] scale: \"0\" is not auto or a whole number from 1 to 8; the default is used"},
         {"[window]\nfullscreen = maybe\n", 2, "[window] fullscreen: \"maybe\" is not yes or no; the default is used"},
-        {"[window]\nsize = 3\n", 2, "[window] size: no such setting (the window has scale and fullscreen); the line is ignored"},
+        {"[window]\nsize = 3\n", 2, "[window] size: no such setting (the window has scale, width, height, left, top and fullscreen); the line is ignored"},
         {"[texts]\nlanguage = fr\n", 2, "[texts] language: \"fr\" is not ja or en; the default is used"},
         {"[sound]\nvolume = 101\n", 2, "[sound] volume: \"101\" is not a whole number from 0 to 100; the default is used"},
         {"[sound]\nvolume = -1\n", 2, "[sound] volume: \"-1\" is not a whole number from 0 to 100; the default is used"},

@@ -19,6 +19,7 @@ void ShowNoNote(const std::string& /*note*/) {}
 int32_t SmallestScale() { return 1; }
 void SetNoScale(int32_t /*scale*/) {}
 void SetNoFullscreen(bool /*on*/) {}
+WindowPlace NoPlace() { return WindowPlace{}; }
 std::string DescribeHeadless() { return "presentation: none, headless"; }
 void Nothing() {}
 
@@ -41,6 +42,7 @@ const WindowDevice kNullWindow{
     .setScale = SetNoScale,
     .isFullscreen = No,
     .setFullscreen = SetNoFullscreen,
+    .currentPlace = NoPlace,
     .describe = DescribeHeadless,
     .close = Nothing,
 };

@@ -4,11 +4,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/frame_size.h"
+#include "platform/overlay.h"
 #include "platform/scaler.h"
 
 namespace {
@@ -23,6 +25,23 @@ constexpr char kDrmDeviceDir[] = "/dev/dri";
 constexpr char kNvidiaDevice[] = "/dev/nvidia0";
 
 enum class Way { None, Renderer, WindowSurface };
+
+constexpr int kFramePixels = kFrameWidth * kFrameHeight;
+// Half brightness: each channel halved, the bit that would run into the next channel masked off.
+constexpr uint16_t kHalfMask = 0x7BEF;
+
+// The pause over the frame: whether the player has paused the game, what draws its label, the
+// label last drawn (kept while the pause stays in view) and the picture that goes to the window.
+struct PauseSight {
+    bool paused = false;
+    PauseLabelPainter painter = nullptr;
+    bool labelInView = false;
+    PauseLabel label;
+    uint16_t picture[kFramePixels] = {};
+};
+PauseSight pause;
+// Shown for a frame not there yet.
+const uint16_t blackFrame[kFramePixels] = {};
 
 struct PresenterState {
     SDL_Window* window = nullptr;
@@ -119,6 +138,37 @@ void ShowOnSurface(const uint16_t* frame) {
     } else {
         SDL_UpdateWindowSurfaceRects(state.window, &picture, 1);
     }
+}
+
+// --- The pause ---
+
+void CopyLabelInto(const PauseLabel& label, uint16_t* picture) {
+    if (label.pixels == nullptr) return;
+    const int width = std::min<int>(label.width, kFrameWidth);
+    const int height = std::min<int>(label.height, kFrameHeight);
+    const int left = (kFrameWidth - width) / 2;
+    const int top = (kFrameHeight - height) / 2;
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(picture + static_cast<size_t>(top + y) * kFrameWidth + left,
+                    label.pixels + static_cast<size_t>(y) * static_cast<size_t>(label.width),
+                    static_cast<size_t>(width) * sizeof(uint16_t));
+    }
+}
+
+// What goes to the window for the frame: the frame itself, or, while the pause is in view, the
+// frame dimmed with the label in its middle. The label is drawn afresh when the pause comes
+// into view (by the pause key, or when the options screen closes over a paused game).
+const uint16_t* PictureToShow(const uint16_t* frame) {
+    const bool inView = pause.paused && !OverlayIsOpen();
+    if (!inView) {
+        pause.labelInView = false;
+        return frame;
+    }
+    if (!pause.labelInView && pause.painter != nullptr) pause.label = pause.painter();
+    pause.labelInView = true;
+    for (int i = 0; i < kFramePixels; ++i) pause.picture[i] = static_cast<uint16_t>((frame[i] >> 1) & kHalfMask);
+    CopyLabelInto(pause.label, pause.picture);
+    return pause.picture;
 }
 
 // --- The choice ---
@@ -236,18 +286,28 @@ void PresenterStart() {
 
 void PresenterShowFrame(const uint16_t* pixels) {
     state.lastFrame = pixels;
+    const uint16_t* shown = PictureToShow(pixels ? pixels : blackFrame);
     if (state.way == Way::WindowSurface) {
-        ShowOnSurface(pixels);
+        ShowOnSurface(shown);
         return;
     }
     if (state.texture == nullptr) return;
-    UploadFrame(pixels);
+    UploadFrame(shown);
     ShowTexture();
 }
 
+void PresenterShowPause(bool paused) {
+    if (pause.paused == paused) return;
+    pause.paused = paused;
+    if (state.way != Way::None) PresenterShowFrame(state.lastFrame);
+}
+
+void PresenterOnPause(PauseLabelPainter painter) { pause.painter = painter; }
+
 void PresenterShowAgain() {
     if (state.way == Way::WindowSurface) {
-        ShowOnSurface(state.lastFrame);
+        const bool nothingYet = state.lastFrame == nullptr && !pause.paused;
+        ShowOnSurface(nothingYet ? nullptr : PictureToShow(state.lastFrame ? state.lastFrame : blackFrame));
     } else if (state.way == Way::Renderer) {
         ShowTexture();
     }
@@ -274,4 +334,6 @@ void PresenterClose() {
     if (state.texture) SDL_DestroyTexture(state.texture);
     if (state.renderer) SDL_DestroyRenderer(state.renderer);
     state = PresenterState{};
+    pause.paused = false;
+    pause.labelInView = false;
 }

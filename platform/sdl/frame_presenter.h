@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/window.h"
+
 struct SDL_Window;
 
 // A window made again as it was first made, for when a trial renderer has spoilt the first one.
@@ -24,6 +26,13 @@ void PresenterStart();
 void PresenterShowFrame(const uint16_t* pixels);
 // Shows the last frame again, after an exposure, a resize or a change to or from fullscreen.
 void PresenterShowAgain();
+// While the player has paused the game, every frame goes to the window at half its brightness
+// with the host's label in its middle (but not the options screen's picture, which is its own
+// sight of the pause); the frame itself is left as it is, for F12 and for showing it again.
+// Shows the last frame again when the pause comes or goes.
+void PresenterShowPause(bool paused);
+// What draws the label; asked again each time the pause comes into view.
+void PresenterOnPause(PauseLabelPainter painter);
 // The frame last shown, or null.
 const uint16_t* PresenterLastFrame();
 // Which presentation runs and why, for --version.

@@ -15,6 +15,7 @@
 #include "platform/os/os.h"
 #include "platform/overlay.h"
 #include "platform/pacer.h"
+#include "platform/scaler.h"
 #include "platform/sdl/frame_presenter.h"
 #include "platform/sdl/sdl_devices.h"
 #include "platform/sdl/sdl_start.h"
@@ -26,8 +27,11 @@ namespace {
 constexpr char kCaption[] = "ヌイヌイルミポ";
 constexpr char kIconFile[] = "icon.bmp";
 constexpr int32_t kMaxScale = 8;
-constexpr int32_t kLargestAutoScale = 2;
 constexpr int kDecorationAllowance = 64;  // title bar and frame, not in the usable bounds
+// The smallest the player may make the window: one frame, where the desktop has room for it
+// (below one frame the picture is shrunk).
+constexpr int kSmallestWidth = kFrameWidth;
+constexpr int kSmallestHeight = kFrameHeight;
 constexpr Uint64 kTitleNoteMs = 2000;
 constexpr Uint32 kIdleSleepMs = 10;
 // A wait for events that SDL cannot sleep through (a pad is plugged in, whose presses are read
@@ -45,22 +49,31 @@ struct WindowState {
     Uint32 id = 0;
     bool fullscreen = false;
     bool closed = false;
-    bool userPaused = false;
-    bool focusPaused = false;
-    bool minimised = false;  // nobody sees the game: it waits, as it does under the options screen
+    bool userPaused = false;  // by the pause key, or the focus lost: until the pause key again
+    bool minimised = false;   // nobody sees the game: it waits, as it does under the options screen
     bool pauseChanged = false;
     bool hadFocus = false;  // a window that never had the focus is never paused for losing it
     bool noteShown = false;
     Uint64 noteEndMs = 0;
     std::string note;
     WindowFit fit;
+    WindowPlace place;  // out of fullscreen, as last seen
+    // A window opened at a place the player left it may be shifted by the window manager's
+    // frame as it shows (the frame put where the window was asked to be): the first move says
+    // so, and the window is put back where it was asked to be, so that the place never creeps.
+    bool openedAtPlace = false;
+    bool framed = false;
 };
 
 WindowState state;
 ScreenshotKeeper screenshotKeeper = nullptr;
+// The host's drawing of the pause's label, and the title line of the label last drawn.
+PauseLabelPainter pausePainter = nullptr;
+std::string pauseTitle;
 
-// Paused as the player sees it in the title: by P, or by the window losing the focus.
-bool IsPausedByPlayer() { return state.userPaused || state.focusPaused; }
+// Paused as the player sees it over the frame and in the title: by P, or by the window losing
+// the focus.
+bool IsPausedByPlayer() { return state.userPaused; }
 // The options screen and a minimised window pause the game as well.
 bool IsPaused() { return IsPausedByPlayer() || state.minimised || OverlayIsOpen(); }
 
@@ -68,10 +81,19 @@ void RefreshTitle() {
     std::string title = kCaption;
     if (state.noteShown) {
         title += " — " + state.note;
-    } else if (IsPausedByPlayer()) {
-        title += " — paused (P to go on)";
+    } else if (IsPausedByPlayer() && !pauseTitle.empty()) {
+        title += " — " + pauseTitle;
     }
     SDL_SetWindowTitle(state.window, title.c_str());
+}
+
+// The presenter asks for the label each time the pause comes into view (also when the options
+// screen closes over it, the language perhaps changed there): the title follows it.
+PauseLabel DrawLabelAndTitle() {
+    const PauseLabel label = pausePainter ? pausePainter() : PauseLabel{};
+    pauseTitle = label.title;
+    if (state.window) RefreshTitle();
+    return label;
 }
 
 FullscreenWatcher fullscreenWatcher = nullptr;
@@ -84,11 +106,11 @@ void ToggleFullscreen() {
     if (fullscreenWatcher) fullscreenWatcher(state.fullscreen);
 }
 
-void SetPaused(bool& flag, bool paused) {
-    const bool wasPaused = IsPausedByPlayer();
-    flag = paused;
-    if (wasPaused == IsPausedByPlayer()) return;
+void SetPaused(bool paused) {
+    if (state.userPaused == paused) return;
+    state.userPaused = paused;
     state.pauseChanged = true;
+    PresenterShowPause(paused);
     RefreshTitle();
 }
 
@@ -96,7 +118,7 @@ void SetPaused(bool& flag, bool paused) {
 // keys are read by the key poll instead.
 void DoWindowAction(int action) {
     switch (static_cast<Action>(action)) {
-        case Action::kPause: SetPaused(state.userPaused, !state.userPaused); break;
+        case Action::kPause: SetPaused(!state.userPaused); break;
         case Action::kFullscreen: ToggleFullscreen(); break;
         case Action::kScreenshot:
             if (screenshotKeeper) screenshotKeeper(PresenterLastFrame());
@@ -120,19 +142,39 @@ void HandleKey(const SDL_KeyboardEvent& key) {
     }
 }
 
+// Where the window is, kept while it is out of fullscreen and not minimised: what the player
+// comes back to.
+void NotePlace(bool moved) {
+    const Uint32 flags = SDL_GetWindowFlags(state.window);
+    if (state.fullscreen || (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) != 0) return;
+    SDL_GetWindowPosition(state.window, &state.place.left, &state.place.top);
+    SDL_GetWindowSize(state.window, &state.place.width, &state.place.height);
+    if (!moved || !state.openedAtPlace || state.framed) return;
+    state.framed = true;
+    const WindowPlace& asked = state.settings.place;
+    if (state.place.left != asked.left || state.place.top != asked.top) {
+        SDL_SetWindowPosition(state.window, asked.left, asked.top);
+        state.place.left = asked.left;
+        state.place.top = asked.top;
+    }
+}
+
 void HandleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            state.hadFocus = true;
-            SetPaused(state.focusPaused, false);
-            break;
+        // A game paused for the focus lost waits for the player's pause key, not for the focus:
+        // the player coming back to the window may not be ready to play on.
+        case SDL_WINDOWEVENT_FOCUS_GAINED: state.hadFocus = true; break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            if (state.hadFocus) SetPaused(state.focusPaused, true);
+            if (state.hadFocus) SetPaused(true);
             break;
         case SDL_WINDOWEVENT_MINIMIZED: state.minimised = true; break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED: state.minimised = false; break;
+        case SDL_WINDOWEVENT_MOVED: NotePlace(true); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            NotePlace(false);
+            PresenterShowAgain();
+            break;
         case SDL_WINDOWEVENT_EXPOSED: PresenterShowAgain(); break;
         case SDL_WINDOWEVENT_CLOSE: state.closed = true; break;
         default: break;
@@ -185,7 +227,7 @@ int32_t LargestFittingScale(int32_t most, int32_t unmeasured, WindowFit* fit) {
 }
 
 // The scale asked for, lowered to the largest that fits the desktop; without one, the largest
-// of 1 and 2 that fits.
+// that fits.
 WindowFit ChooseScale(int32_t requested) {
     WindowFit fit;
     fit.requested = requested;
@@ -194,9 +236,23 @@ WindowFit ChooseScale(int32_t requested) {
         fit.scale = LargestFittingScale(asked, asked, &fit);
         fit.lowered = fit.scale < asked;
     } else {
-        fit.scale = LargestFittingScale(kLargestAutoScale, 1, &fit);
+        fit.scale = LargestFittingScale(kMaxScale, 1, &fit);
     }
     return fit;
+}
+
+// A place the player left the window at is taken while its middle is on a screen and its size
+// fits that screen's work area; a screen taken away, or made smaller, passes it over.
+bool PlaceIsOnAScreen(const WindowPlace& place) {
+    if (place.width <= 0 || place.height <= 0) return false;
+    const SDL_Point middle{place.left + place.width / 2, place.top + place.height / 2};
+    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+        SDL_Rect bounds{}, usable{};
+        if (SDL_GetDisplayBounds(display, &bounds) != 0 || !SDL_PointInRect(&middle, &bounds)) continue;
+        return SDL_GetDisplayUsableBounds(display, &usable) == 0 && place.width <= usable.w &&
+               place.height <= usable.h;
+    }
+    return false;
 }
 
 // A small heart, for when the data folder has no icon.
@@ -226,14 +282,28 @@ void SetIcon() {
     SDL_FreeSurface(icon);
 }
 
-// Made hidden, and shown once something can draw into it.
+// Made hidden, and shown once something can draw into it: where the player left it, else in
+// the middle of the desktop at the scale.
 SDL_Window* CreateHiddenWindow() {
     state.fit = ChooseScale(state.settings.scale);
-    const int32_t scale = state.fit.scale;
-    const Uint32 flags =
-        SDL_WINDOW_HIDDEN | (state.settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    return SDL_CreateWindow(kCaption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                            kFrameWidth * scale, kFrameHeight * scale, flags);
+    WindowPlace place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kFrameWidth * state.fit.scale,
+                      kFrameHeight * state.fit.scale};
+    state.openedAtPlace = WindowCanBeSized() && PlaceIsOnAScreen(state.settings.place);
+    if (state.openedAtPlace) {
+        place = state.settings.place;
+        state.fit.scale = std::max(1, PlaceIn(place.width, place.height).scale);
+        state.fit.lowered = false;
+    }
+    // A page fits the picture to itself: its canvas is never resized by SDL.
+    const Uint32 flags = SDL_WINDOW_HIDDEN | (WindowCanBeSized() ? SDL_WINDOW_RESIZABLE : 0) |
+                         (state.settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_Window* window = SDL_CreateWindow(kCaption, place.left, place.top, place.width, place.height, flags);
+    SDL_Rect usable{};
+    if (window && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= kSmallestWidth &&
+        usable.h >= kSmallestHeight + kDecorationAllowance) {
+        SDL_SetWindowMinimumSize(window, kSmallestWidth, kSmallestHeight);
+    }
+    return window;
 }
 
 void DestroyWindowParts() {
@@ -265,6 +335,16 @@ bool CreateWindowParts(std::string* error) {
         return FailOpen(failure, error);
     }
     SDL_ShowWindow(state.window);
+    // Where it shows before the window manager has framed it: the place asked for (none yet
+    // in fullscreen, until the player leaves it).
+    if (state.settings.fullscreen) return true;
+    SDL_GetWindowSize(state.window, &state.place.width, &state.place.height);
+    if (state.openedAtPlace) {
+        state.place.left = state.settings.place.left;
+        state.place.top = state.settings.place.top;
+    } else {
+        SDL_GetWindowPosition(state.window, &state.place.left, &state.place.top);
+    }
     return true;
 }
 
@@ -397,6 +477,10 @@ void SetScale(int32_t scale) {
     state.settings.scale = scale;
     if (state.window == nullptr || !WindowCanBeSized()) return;
     const int32_t chosen = ChooseScale(scale).scale;
+    // A maximised window keeps its size until it is itself again.
+    if (!state.fullscreen && (SDL_GetWindowFlags(state.window) & SDL_WINDOW_MAXIMIZED) != 0) {
+        SDL_RestoreWindow(state.window);
+    }
     // In fullscreen this is the size the window comes back to.
     SDL_SetWindowSize(state.window, kFrameWidth * chosen, kFrameHeight * chosen);
     if (!state.fullscreen) {
@@ -406,6 +490,9 @@ void SetScale(int32_t scale) {
 }
 
 bool IsFullscreen() { return state.fullscreen; }
+
+// A page's canvas has no place of the player's.
+WindowPlace CurrentPlace() { return state.window && WindowCanBeSized() ? state.place : WindowPlace{}; }
 
 void SetFullscreen(bool on) {
     if (state.window != nullptr && on != state.fullscreen) ToggleFullscreen();
@@ -429,11 +516,17 @@ const WindowDevice kSdlWindow{
     .setScale = SetScale,
     .isFullscreen = IsFullscreen,
     .setFullscreen = SetFullscreen,
+    .currentPlace = CurrentPlace,
     .describe = Describe,
     .close = Close,
 };
 
 void WindowOnScreenshotKey(ScreenshotKeeper keeper) { screenshotKeeper = keeper; }
+
+void WindowOnPause(PauseLabelPainter painter) {
+    pausePainter = painter;
+    PresenterOnPause(DrawLabelAndTitle);
+}
 
 void WindowOnFullscreenChange(FullscreenWatcher watcher) { fullscreenWatcher = watcher; }
 

@@ -151,7 +151,8 @@ async function playThrough(browser) {
   await page.close();
 }
 
-// Another tab in front: this one is hidden and loses the focus, and the game waits.
+// Another tab in front: this one is hidden and loses the focus, and the game waits, also once
+// the page is back in front, until the player's pause key.
 async function checkFocusPause(browser, page) {
   const other = await browser.newPage();
   await other.bringToFront();
@@ -163,8 +164,12 @@ async function checkFocusPause(browser, page) {
   await page.bringToFront();
   await page.evaluate(() => window.focus());
   await sleep(700);
-  check("a page in the background pauses", stopped && (await ticks(page)) > hiddenAt,
-        `tick ${hiddenAt} → ${await ticks(page)}`);
+  const backAt = await ticks(page);
+  const stillPaused = backAt === hiddenAt;
+  await press(page, "P");
+  await sleep(700);
+  check("a page in the background pauses until P", stopped && stillPaused && (await ticks(page)) > backAt,
+        `tick ${hiddenAt} → ${backAt} → ${await ticks(page)}`);
 }
 
 // Alt+Enter and the button both make the page fullscreen and back.

@@ -111,6 +111,9 @@ std::string Title(const std::string& window) {
 }
 
 // A way to pause the game and to end the pause, as xdotool does them.
+// The window's title while the player has paused the game, in the default language.
+constexpr char kPausedInTheTitle[] = "一時停止中";
+
 struct PauseWay {
     const char* name;
     void (*pause)(const std::string& window);
@@ -126,9 +129,17 @@ void FocusTheRoot(const std::string&) {
     const std::string root = ShellOutput("xdotool search --maxdepth 0 --name '' 2>/dev/null");
     Xdotool("windowfocus " + root.substr(0, root.find('\n')));
 }
-void FocusTheGame(const std::string& window) { Xdotool("windowfocus " + window); }
+// The focus back leaves the game paused until the player resumes it with P.
+void FocusTheGameAndPressP(const std::string& window) {
+    Xdotool("windowfocus " + window);
+    PressPDown(window);
+}
 void Minimise(const std::string& window) { Xdotool("windowminimize " + window); }
-void Restore(const std::string& window) { Xdotool("windowactivate " + window); }
+// Minimised, the window has lost the focus too: restored, it stays paused until P.
+void RestoreAndPressP(const std::string& window) {
+    Xdotool("windowactivate --sync " + window);
+    PressPDown(window);
+}
 
 // A program of the machine's, its output nowhere.
 pid_t SpawnQuietly(const std::string& program) {
@@ -175,7 +186,7 @@ protected:
             way.pause(game.Id());
             ASSERT_TRUE(TicksStop(trace)) << "the game did not pause";
             if (way.titleSaysPaused) {
-                EXPECT_NE(Title(game.Id()).find("paused"), std::string::npos);
+                EXPECT_NE(Title(game.Id()).find(kPausedInTheTitle), std::string::npos);
             }
             double wakeUps = -1;
             if (time == 0) {
@@ -194,7 +205,7 @@ protected:
             EXPECT_LT(took, kGoesOnWithin) << "the game went on " << tookMs << " ms late";
             Xdotool("keyup p");
             if (way.titleSaysPaused) {
-                EXPECT_EQ(Title(game.Id()).find("paused"), std::string::npos);
+                EXPECT_EQ(Title(game.Id()).find(kPausedInTheTitle), std::string::npos);
             }
         }
         // A stop signal ends the paused game within its longest wait.
@@ -212,7 +223,7 @@ protected:
 TEST_F(PausedWindow, SleepsAndGoesOnAtOnce) {
     const PauseWay kWays[] = {
         {"P", PressP, PressPDown, true},
-        {"the focus lost to another window", FocusTheRoot, FocusTheGame, true},
+        {"the focus lost to another window", FocusTheRoot, FocusTheGameAndPressP, true},
     };
     for (const PauseWay& way : kWays) SleepsAndGoesOn(way);
 }
@@ -290,7 +301,7 @@ TEST_F(PausedWindow, MinimisedSleepsAndGoesOnAtOnceRestored) {
         if (!ShellOutput("xdotool search --class openbox 2>/dev/null").empty()) break;
         std::this_thread::sleep_for(50ms);
     }
-    SleepsAndGoesOn({"minimised", Minimise, Restore, false});
+    SleepsAndGoesOn({"minimised", Minimise, RestoreAndPressP, false});
     EndQuietly(windowManager);
 }
 

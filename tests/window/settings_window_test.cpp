@@ -281,7 +281,7 @@ protected:
     static void SetUpTestSuite() {
         SetDataFolder(NUI_ASSET_DIR);
         std::string error;
-        windowOpen_ = WindowOpen(WindowSettings{.scale = 1}, &error) && CanvasOpenFont(&error);
+        windowOpen_ = WindowOpen(WindowSettings{.scale = 1, .fullscreen = false, .place = {}}, &error) && CanvasOpenFont(&error);
         if (!windowOpen_) std::fprintf(stderr, "%s\n", error.c_str());
     }
     static void TearDownTestSuite() {

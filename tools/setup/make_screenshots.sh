@@ -78,6 +78,38 @@ downs() {
     while [ "$n" -gt 0 ]; do presses="$presses Down"; n=$((n - 1)); done
     echo "$presses"
 }
+# The pause over a replay in a window: P once the trace has reached the tick, then the window
+# itself photographed (import), for the pause is drawn over the frame and never into it.
+# Arguments: the tick, the picture file, then the game's own options.
+pause_shot() {
+    tick=$1
+    shot=$2
+    shift 2
+    work=$(mktemp -d)
+    xvfb-run -a -s "-noreset -screen 0 1280x1024x24" sh -c '
+        work=$1; tick=$2; shot=$3; shift 3
+        "$@" --trace "$work/trace.jsonl" &
+        game=$!
+        until [ "$(wc -l <"$work/trace.jsonl" 2>/dev/null || echo 0)" -ge "$tick" ]; do sleep 0.05; done
+        window=$(xdotool search --onlyvisible --class nuinui | head -n 1)
+        xdotool mousemove --window "$window" 100 100
+        xdotool key p
+        sleep 0.5
+        xdotool mousemove 0 0
+        sleep 0.2
+        import -window "$window" "$shot"
+        kill "$game"
+        wait "$game" || true
+    ' sh "$work" "$tick" "$shot" "$@"
+    rm -rf "$work"
+}
+if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null; then
+    pause_replay="$game --scale 1 --no-config --input tests/replays/won_normal.txt"
+    pause_shot 1250 "$out/pause.png" $pause_replay
+    pause_shot 950 "$out/pause-en.png" $pause_replay --lang en
+else
+    echo "make_screenshots: xvfb-run, xdotool or import missing: the pause's pictures are left as they were" >&2
+fi
 if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null && command -v node >/dev/null; then
     replay="$game --scale 1 --fps 120 --input tests/replays/won_normal.txt"
     options_shots 1250 "$out/options.png" "$out/options-keys.png" \
