@@ -5,21 +5,11 @@
 #include <string>
 
 #include "host/options_texts.h"
+#include "host/panel_colours.h"
 #include "platform/frame_size.h"
 #include "platform/text_canvas.h"
 
 namespace {
-
-struct Colour {
-    uint8_t r, g, b;
-};
-// The game's colours: the menus' pink, the halo's gold, white, the wings' lavender, the hearts.
-constexpr Colour kPink{255, 128, 128};
-constexpr Colour kGold{255, 216, 74};
-constexpr Colour kWhite{255, 255, 255};
-constexpr Colour kLavender{217, 210, 255};
-constexpr Colour kHeart{255, 79, 139};
-constexpr Colour kHeartLight{255, 193, 217};
 
 // The sheet the menu is drawn on, and its edge.
 constexpr int32_t kSheetX = 60, kSheetY = 20, kSheetWidth = 520, kSheetHeight = 440;

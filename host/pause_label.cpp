@@ -3,20 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "host/panel_colours.h"
 #include "platform/bindings.h"
 #include "platform/frame_size.h"
 #include "platform/text_canvas.h"
 #include "presentation/texts.h"
 
 namespace {
-
-struct Colour {
-    uint8_t r, g, b;
-};
-// The menus' pink for the edge, the halo's gold for the word, the wings' lavender for the key.
-constexpr Colour kPink{255, 128, 128};
-constexpr Colour kGold{255, 216, 74};
-constexpr Colour kLavender{217, 210, 255};
 
 constexpr int32_t kWordPoints = 24;
 constexpr int32_t kKeyPoints = 14;
