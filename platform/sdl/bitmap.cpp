@@ -1,5 +1,6 @@
-// Bitmap files: checked against their own header, decoded by SDL's BMP reader from memory and
-// converted to RGB565, then kept by name for the whole run.
+// Bitmap files: checked against their own header, decoded to RGB565 (the plain 24-bit ones, the
+// game's own, straight from their rows; any other kind by SDL's BMP reader from memory), then
+// kept by name for the whole run.
 
 #include "platform/bitmap.h"
 
@@ -187,7 +188,8 @@ bool CheckHeaders(const uint8_t* data, size_t size, std::string& error) {
            CheckFormat(h, error);
 }
 
-bool CheckBitmap(const uint8_t* data, size_t size, int64_t maxPixels, std::string& error) {
+bool CheckBitmap(const uint8_t* data, size_t size, int64_t maxPixels, BmpHeader& h,
+                 std::string& error) {
     if (data == nullptr && size > 0) {
         error = "no data";
         return false;
@@ -196,7 +198,6 @@ bool CheckBitmap(const uint8_t* data, size_t size, int64_t maxPixels, std::strin
         error = "file too large";
         return false;
     }
-    BmpHeader h;
     return ReadHeader(data, size, h, error) && CheckSize(h, maxPixels, error) &&
            CheckFormat(h, error) && CheckPalette(h, size, error) && CheckPixelData(h, size, error);
 }
@@ -267,9 +268,37 @@ bool CopyLocked(SDL_Surface& surface, BitmapImage& image, std::string& error) {
     return true;
 }
 
+// The game's own pictures: 24 bits a pixel, no compression, an information header (not the
+// OS/2 one). CheckBitmap has made sure that all their rows are in the file.
+bool IsPlain24Bit(const BmpHeader& h) {
+    return h.bitCount == 24 && h.compression == kRgb && h.headerSize >= kInfoHeaderSize;
+}
+
+// Such a picture read straight from the file's rows, blue, green, red, each padded to four
+// bytes, the last row first unless the height is negative: what SDL's reader gives for them,
+// without the surface it would first copy them into.
+void DecodePlain24Bit(const uint8_t* data, const BmpHeader& h, BitmapImage& image) {
+    const bool topFirst = h.height < 0;
+    const int64_t rows = topFirst ? -h.height : h.height;
+    const size_t rowBytes = static_cast<size_t>((h.width * 24 + 31) / 32 * 4);
+    image.width = static_cast<int32_t>(h.width);
+    image.height = static_cast<int32_t>(rows);
+    image.pixels.resize(static_cast<size_t>(h.width * rows));
+    for (int64_t y = 0; y < rows; ++y) {
+        const int64_t stored = topFirst ? y : rows - 1 - y;
+        BgrRowAsRgb565(data + h.dataOffset + static_cast<size_t>(stored) * rowBytes,
+                       image.pixels.data() + static_cast<size_t>(y * h.width), image.width);
+    }
+}
+
 bool DecodeInto(const uint8_t* data, size_t size, int64_t maxPixels, BitmapImage& image,
                 std::string& error) {
-    if (!CheckBitmap(data, size, maxPixels, error)) return false;
+    BmpHeader h;
+    if (!CheckBitmap(data, size, maxPixels, h, error)) return false;
+    if (IsPlain24Bit(h)) {
+        DecodePlain24Bit(data, h, image);
+        return true;
+    }
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
     SDL_Surface* loaded = stream ? SDL_LoadBMP_RW(stream, 1) : nullptr;
     if (loaded == nullptr) {
