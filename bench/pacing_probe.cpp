@@ -131,6 +131,7 @@ int main(int argc, char** argv) {
     }
     std::string noSound;
     SoundOpen(&noSound);
+    OpenGamePads();  // as the game opens them with the sound
     std::printf("%s\n", WindowDescribe().c_str());
     std::fflush(stdout);
     const int64_t ticks = static_cast<int64_t>(settings.fps) * settings.seconds;

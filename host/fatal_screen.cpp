@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/controls.h"
 #include "platform/error_screen.h"
 #include "platform/signals.h"
 #include "platform/system.h"
@@ -21,6 +22,7 @@ void ShowInWindow(const std::string& message) {
     if (!WindowIsOpen()) {
         std::string error;
         if (!WindowOpen(WindowSettings{}, &error)) return;  // no display: standard error it is
+        OpenGamePads();  // a pad's button closes it too
     }
     DrawErrorFrame(message, errorFrame, language);
     WindowPresentFrame(errorFrame);

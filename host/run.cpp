@@ -333,8 +333,9 @@ void NoteLoweredScale() {
 }
 
 // Opens the window, or the headless platform; the frames go to the window's presenter. False
-// after printing why nothing can start. The sound is opened after the first frame is shown:
-// finding the sound device can take a tenth of a second, and nothing is heard before the stage.
+// after printing why nothing can start. The sound and the pads are opened after the first frame
+// is shown: finding the sound device can take a tenth of a second, and nothing is heard before
+// the stage.
 bool OpenPlatform(const CommandLine& o) {
     if (o.headless) return true;
     WindowSettings settings;
@@ -359,6 +360,13 @@ bool OpenPlatform(const CommandLine& o) {
 void OpenSound() {
     std::string reason;
     if (!SoundOpen(&reason)) PrintMessage("no audio device: " + Shown(reason) + "; the game runs silently");
+}
+
+// Once the first frame is shown: the sound, and the game pads, whose start (SDL's pad subsystem
+// and its list of devices) the first frame need not wait for.
+void OpenAfterFirstFrame() {
+    OpenSound();
+    OpenGamePads();
 }
 
 void ClosePlatform() {
@@ -399,7 +407,7 @@ bool TickLoop(void* context) {
     TellTouchControlsCtrlQuits(gameWorld.screen == Screen::Title);
     if (run->options.verify) NoteTickEnd(&run->games, gameWorld);
     NoteKeptRunTickEnd(run->tick, run->keys, gameWorld);
-    if (!run->options.headless && run->tick == 1) OpenSound();
+    if (!run->options.headless && run->tick == 1) OpenAfterFirstFrame();
     if (StopRequested() || (run->options.frames != 0 && run->tick >= run->options.frames) ||
         (run->options.verify && VerifiedToItsEnd())) {
         FreeAllSurfaces();

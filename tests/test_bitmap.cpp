@@ -76,6 +76,8 @@ struct GoodFile {
 
 const GoodFile kGoodFiles[] = {
     {"good_24bit.bmp", 3, 2, {kRed, kGreen, kBlue, kWhite, kBlack, kMixed}},
+    // The same stored top row first (a negative height).
+    {"good_24bit_top_first.bmp", 3, 2, {kRed, kGreen, kBlue, kWhite, kBlack, kMixed}},
     {"good_os2_24bit.bmp", 3, 2, {kRed, kGreen, kBlue, kWhite, kBlack, kMixed}},
     {"good_8bit.bmp", 4, 2, {kOrange, kNearBlack, kGrey, kBlack, kGrey, kBlack, kOrange,
                              kNearBlack}},

@@ -1,5 +1,6 @@
-// Bitmap files: checked against their own header, decoded by SDL's BMP reader from memory and
-// converted to RGB565, then kept by name for the whole run.
+// Bitmap files: checked against their own header, decoded to RGB565 (the plain 24-bit ones, the
+// game's own, straight from their rows; any other kind by SDL's BMP reader from memory), then
+// kept by name for the whole run.
 
 #include "platform/bitmap.h"
 
@@ -187,7 +188,8 @@ bool CheckHeaders(const uint8_t* data, size_t size, std::string& error) {
            CheckFormat(h, error);
 }
 
-bool CheckBitmap(const uint8_t* data, size_t size, int64_t maxPixels, std::string& error) {
+bool CheckBitmap(const uint8_t* data, size_t size, int64_t maxPixels, BmpHeader& h,
+                 std::string& error) {
     if (data == nullptr && size > 0) {
         error = "no data";
         return false;
@@ -196,38 +198,118 @@ bool CheckBitmap(const uint8_t* data, size_t size, int64_t maxPixels, std::strin
         error = "file too large";
         return false;
     }
-    BmpHeader h;
     return ReadHeader(data, size, h, error) && CheckSize(h, maxPixels, error) &&
            CheckFormat(h, error) && CheckPalette(h, size, error) && CheckPixelData(h, size, error);
 }
 
-uint16_t ToRgb565(uint32_t xrgb) {
-    const uint32_t r = (xrgb >> 16) & 0xFF;
-    const uint32_t g = (xrgb >> 8) & 0xFF;
-    const uint32_t b = xrgb & 0xFF;
+// Whether each channel of the pixels is one whole byte: three or four bytes a pixel, each of red,
+// green and blue in a byte of its own (the 24-bit files as SDL's reader gives them, and the XRGB
+// it converts anything else to).
+bool ChannelIsAByte(uint32_t mask, uint8_t shift, uint8_t loss) {
+    return loss == 0 && shift % 8 == 0 && mask == uint32_t{0xFF} << shift;
+}
+
+bool EightBitsAChannel(const SDL_PixelFormat& format) {
+    return (format.BytesPerPixel == 3 || format.BytesPerPixel == 4) &&
+           ChannelIsAByte(format.Rmask, format.Rshift, format.Rloss) &&
+           ChannelIsAByte(format.Gmask, format.Gshift, format.Gloss) &&
+           ChannelIsAByte(format.Bmask, format.Bshift, format.Bloss);
+}
+
+uint16_t Rgb565(uint8_t r, uint8_t g, uint8_t b) {
     return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
 }
 
-void CopyAsRgb565(const SDL_Surface& xrgb, BitmapImage& image) {
-    image.width = xrgb.w;
-    image.height = xrgb.h;
-    image.pixels.resize(static_cast<size_t>(xrgb.w) * xrgb.h);
-    for (int y = 0; y < xrgb.h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(
-            static_cast<const uint8_t*>(xrgb.pixels) + static_cast<size_t>(y) * xrgb.pitch);
-        uint16_t* out = image.pixels.data() + static_cast<size_t>(y) * xrgb.w;
-        for (int x = 0; x < xrgb.w; ++x) out[x] = ToRgb565(row[x]);
+// A row of pixels of `step` bytes with red, green and blue in the bytes at those offsets.
+void RowAsRgb565(const uint8_t* in, uint16_t* out, int width, size_t step, size_t red,
+                 size_t green, size_t blue) {
+    for (int x = 0; x < width; ++x, in += step) out[x] = Rgb565(in[red], in[green], in[blue]);
+}
+
+// The same for the layout of the 24-bit files, blue, green, red, with the offsets known to the
+// compiler: most of the decoding's time at start-up.
+void BgrRowAsRgb565(const uint8_t* in, uint16_t* out, int width) {
+    for (int x = 0; x < width; ++x, in += 3) out[x] = Rgb565(in[2], in[1], in[0]);
+}
+
+// Each pixel of a surface that EightBitsAChannel, straight to RGB565, its channels read as bytes
+// (the pixels are little-endian).
+void CopyAsRgb565(const SDL_Surface& surface, BitmapImage& image) {
+    const SDL_PixelFormat& f = *surface.format;
+    const size_t step = f.BytesPerPixel;
+    const size_t red = f.Rshift / 8;
+    const size_t green = f.Gshift / 8;
+    const size_t blue = f.Bshift / 8;
+    const bool bgr = step == 3 && red == 2 && green == 1 && blue == 0;
+    image.width = surface.w;
+    image.height = surface.h;
+    image.pixels.resize(static_cast<size_t>(surface.w) * surface.h);
+    for (int y = 0; y < surface.h; ++y) {
+        const uint8_t* in =
+            static_cast<const uint8_t*>(surface.pixels) + static_cast<size_t>(y) * surface.pitch;
+        uint16_t* out = image.pixels.data() + static_cast<size_t>(y) * surface.w;
+        if (bgr) {
+            BgrRowAsRgb565(in, out, surface.w);
+        } else {
+            RowAsRgb565(in, out, surface.w, step, red, green, blue);
+        }
+    }
+}
+
+// Copies the pixels of a surface that EightBitsAChannel; false, with the reason, when it cannot
+// be read.
+bool CopyLocked(SDL_Surface& surface, BitmapImage& image, std::string& error) {
+    if (SDL_LockSurface(&surface) != 0) {
+        error = std::string("cannot read the pixels: ") + SDL_GetError();
+        return false;
+    }
+    CopyAsRgb565(surface, image);
+    SDL_UnlockSurface(&surface);
+    return true;
+}
+
+// The game's own pictures: 24 bits a pixel, no compression, an information header (not the
+// OS/2 one). CheckBitmap has made sure that all their rows are in the file.
+bool IsPlain24Bit(const BmpHeader& h) {
+    return h.bitCount == 24 && h.compression == kRgb && h.headerSize >= kInfoHeaderSize;
+}
+
+// Such a picture read straight from the file's rows, blue, green, red, each padded to four
+// bytes, the last row first unless the height is negative: what SDL's reader gives for them,
+// without the surface it would first copy them into.
+void DecodePlain24Bit(const uint8_t* data, const BmpHeader& h, BitmapImage& image) {
+    const bool topFirst = h.height < 0;
+    const int64_t rows = topFirst ? -h.height : h.height;
+    const size_t rowBytes = static_cast<size_t>((h.width * 24 + 31) / 32 * 4);
+    image.width = static_cast<int32_t>(h.width);
+    image.height = static_cast<int32_t>(rows);
+    image.pixels.resize(static_cast<size_t>(h.width * rows));
+    for (int64_t y = 0; y < rows; ++y) {
+        const int64_t stored = topFirst ? y : rows - 1 - y;
+        BgrRowAsRgb565(data + h.dataOffset + static_cast<size_t>(stored) * rowBytes,
+                       image.pixels.data() + static_cast<size_t>(y * h.width), image.width);
     }
 }
 
 bool DecodeInto(const uint8_t* data, size_t size, int64_t maxPixels, BitmapImage& image,
                 std::string& error) {
-    if (!CheckBitmap(data, size, maxPixels, error)) return false;
+    BmpHeader h;
+    if (!CheckBitmap(data, size, maxPixels, h, error)) return false;
+    if (IsPlain24Bit(h)) {
+        DecodePlain24Bit(data, h, image);
+        return true;
+    }
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
     SDL_Surface* loaded = stream ? SDL_LoadBMP_RW(stream, 1) : nullptr;
     if (loaded == nullptr) {
         error = std::string("not a readable bitmap: ") + SDL_GetError();
         return false;
+    }
+    // The 24-bit files are read as SDL gives them; any other depth is converted to XRGB first.
+    if (EightBitsAChannel(*loaded->format) && loaded->format->Amask == 0) {
+        const bool copied = CopyLocked(*loaded, image, error);
+        SDL_FreeSurface(loaded);
+        return copied;
     }
     SDL_Surface* xrgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_XRGB8888, 0);
     SDL_FreeSurface(loaded);
@@ -235,15 +317,9 @@ bool DecodeInto(const uint8_t* data, size_t size, int64_t maxPixels, BitmapImage
         error = std::string("cannot convert the pixels: ") + SDL_GetError();
         return false;
     }
-    const bool locked = SDL_LockSurface(xrgb) == 0;
-    if (locked) {
-        CopyAsRgb565(*xrgb, image);
-        SDL_UnlockSurface(xrgb);
-    } else {
-        error = std::string("cannot read the pixels: ") + SDL_GetError();
-    }
+    const bool copied = CopyLocked(*xrgb, image, error);
     SDL_FreeSurface(xrgb);
-    return locked;
+    return copied;
 }
 
 // Reads the file into fileBytes: first its size on disk and its headers are checked, so that a

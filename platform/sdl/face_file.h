@@ -15,7 +15,15 @@ struct FaceFile {
     // The face shipped in the data folder is read whole at start-up, so that the sizes opened
     // later never look for the folder again; a face of the system's is opened by its path.
     std::vector<uint8_t> bytes;
+    // A face of the system's mapped into memory where it can be (face_fontconfig.cpp), so that
+    // the font library's many small reads of a large collection file make no system calls;
+    // null where it is opened by its path.
+    const uint8_t* mapped = nullptr;
+    size_t mappedSize = 0;
 };
 
 // Finds the face; false, with the reason in error (naming no file), when there is none.
 bool FindFace(FaceFile& out, std::string* error);
+
+// Gives back what FindFace holds for the face (its mapping), once no font of it is open.
+void ReleaseFace(FaceFile& face);

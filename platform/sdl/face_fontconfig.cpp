@@ -3,7 +3,13 @@
 
 #include "platform/sdl/face_file.h"
 
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
 
 namespace {
 
@@ -68,10 +74,36 @@ bool FindJapaneseBoldFace(FaceFile& out) {
     return found;
 }
 
+// Maps the face's file, read only; left unmapped (opened by its path) when it cannot be.
+void MapFaceFile(FaceFile& face) {
+    const int fd = open(face.path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat status {};
+    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 &&
+        status.st_size <= INT_MAX) {
+        const size_t size = static_cast<size_t>(status.st_size);
+        void* mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (mapped != MAP_FAILED) {
+            face.mapped = static_cast<const uint8_t*>(mapped);
+            face.mappedSize = size;
+        }
+    }
+    close(fd);
+}
+
 }  // namespace
 
+void ReleaseFace(FaceFile& face) {
+    if (face.mapped) munmap(const_cast<uint8_t*>(face.mapped), face.mappedSize);
+    face = FaceFile{};
+}
+
 bool FindFace(FaceFile& out, std::string* error) {
-    if (FcInit() && (FindPreferredFace(out) || FindJapaneseBoldFace(out))) return true;
+    ReleaseFace(out);
+    if (FcInit() && (FindPreferredFace(out) || FindJapaneseBoldFace(out))) {
+        MapFaceFile(out);
+        return true;
+    }
     if (error) *error = "no font with Japanese glyphs found (install fonts-noto-cjk)";
     return false;
 }

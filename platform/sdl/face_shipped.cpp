@@ -31,9 +31,11 @@ bool ReadShippedFace(FaceFile& out, std::string& reason) {
 }  // namespace
 
 bool FindFace(FaceFile& out, std::string* error) {
-    out = FaceFile{DataPath(kShippedFace), 0, false, {}};
+    out = FaceFile{DataPath(kShippedFace), 0, false, {}, nullptr, 0};
     std::string reason;
     if (ReadShippedFace(out, reason)) return true;
     if (error) *error = "cannot open the game's font: " + reason;
     return false;
 }
+
+void ReleaseFace(FaceFile& face) { face = FaceFile{}; }

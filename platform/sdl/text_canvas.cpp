@@ -98,7 +98,10 @@ int32_t MeasureLift(TTF_Font* font, const char* tallest) {
 
 bool OpenSize(int32_t points, SizedFont& sized) {
     TTF_Font* font = nullptr;
-    if (face.bytes.empty()) {
+    if (face.mapped) {
+        SDL_RWops* stream = SDL_RWFromConstMem(face.mapped, static_cast<int>(face.mappedSize));
+        if (stream) font = TTF_OpenFontIndexRW(stream, 1, CanvasPixelSize(points), face.index);
+    } else if (face.bytes.empty()) {
         font = TTF_OpenFontIndex(face.path.c_str(), CanvasPixelSize(points), face.index);
     } else {
         SDL_RWops* stream = SDL_RWFromConstMem(face.bytes.data(), static_cast<int>(face.bytes.size()));
@@ -257,6 +260,7 @@ void CanvasCloseFont() {
         sized = SizedFont{};
     }
     faceFound = false;
+    ReleaseFace(face);
     if (ttfStarted) TTF_Quit();
     ttfStarted = false;
 }

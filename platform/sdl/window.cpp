@@ -387,7 +387,6 @@ bool Open(const WindowSettings& settings, std::string* error) {
     }
     state.settings = settings;
     if (!CreateWindowParts(error)) return false;
-    OpenGamePads();
     state.id = SDL_GetWindowID(state.window);
     state.fullscreen = settings.fullscreen;
     if (state.fullscreen) SDL_ShowCursor(SDL_DISABLE);
