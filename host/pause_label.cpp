@@ -43,9 +43,9 @@ std::string Filled(std::string text, const std::string& name) {
 // pad's button; "" when neither is bound.
 std::string HowToGoOn(const PauseTexts& texts) {
     const Bindings& bindings = BindingsInUse();
-    const int pause = static_cast<int>(Action::kPause);
-    if (bindings.keys[pause] != kNoKey) return Filled(texts.key, KeyLabel(bindings.keys[pause]));
-    if (bindings.buttons[pause] != kNoButton) return Filled(texts.button, ButtonLabel(bindings.buttons[pause]));
+    const int pauseAction = static_cast<int>(Action::kPause);
+    if (bindings.keys[pauseAction] != kNoKey) return Filled(texts.key, KeyLabel(bindings.keys[pauseAction]));
+    if (bindings.buttons[pauseAction] != kNoButton) return Filled(texts.button, ButtonLabel(bindings.buttons[pauseAction]));
     return "";
 }
 

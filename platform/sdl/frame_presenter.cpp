@@ -39,7 +39,7 @@ struct PauseSight {
     PauseLabel label;
     uint16_t picture[kFramePixels] = {};
 };
-PauseSight pause;
+PauseSight pauseSight;
 // Shown for a frame not there yet.
 const uint16_t blackFrame[kFramePixels] = {};
 
@@ -159,16 +159,16 @@ void CopyLabelInto(const PauseLabel& label, uint16_t* picture) {
 // frame dimmed with the label in its middle. The label is drawn afresh when the pause comes
 // into view (by the pause key, or when the options screen closes over a paused game).
 const uint16_t* PictureToShow(const uint16_t* frame) {
-    const bool inView = pause.paused && !OverlayIsOpen();
+    const bool inView = pauseSight.paused && !OverlayIsOpen();
     if (!inView) {
-        pause.labelInView = false;
+        pauseSight.labelInView = false;
         return frame;
     }
-    if (!pause.labelInView && pause.painter != nullptr) pause.label = pause.painter();
-    pause.labelInView = true;
-    for (int i = 0; i < kFramePixels; ++i) pause.picture[i] = static_cast<uint16_t>((frame[i] >> 1) & kHalfMask);
-    CopyLabelInto(pause.label, pause.picture);
-    return pause.picture;
+    if (!pauseSight.labelInView && pauseSight.painter != nullptr) pauseSight.label = pauseSight.painter();
+    pauseSight.labelInView = true;
+    for (int i = 0; i < kFramePixels; ++i) pauseSight.picture[i] = static_cast<uint16_t>((frame[i] >> 1) & kHalfMask);
+    CopyLabelInto(pauseSight.label, pauseSight.picture);
+    return pauseSight.picture;
 }
 
 // --- The choice ---
@@ -297,16 +297,16 @@ void PresenterShowFrame(const uint16_t* pixels) {
 }
 
 void PresenterShowPause(bool paused) {
-    if (pause.paused == paused) return;
-    pause.paused = paused;
+    if (pauseSight.paused == paused) return;
+    pauseSight.paused = paused;
     if (state.way != Way::None) PresenterShowFrame(state.lastFrame);
 }
 
-void PresenterOnPause(PauseLabelPainter painter) { pause.painter = painter; }
+void PresenterOnPause(PauseLabelPainter painter) { pauseSight.painter = painter; }
 
 void PresenterShowAgain() {
     if (state.way == Way::WindowSurface) {
-        const bool nothingYet = state.lastFrame == nullptr && !pause.paused;
+        const bool nothingYet = state.lastFrame == nullptr && !pauseSight.paused;
         ShowOnSurface(nothingYet ? nullptr : PictureToShow(state.lastFrame ? state.lastFrame : blackFrame));
     } else if (state.way == Way::Renderer) {
         ShowTexture();
@@ -334,6 +334,6 @@ void PresenterClose() {
     if (state.texture) SDL_DestroyTexture(state.texture);
     if (state.renderer) SDL_DestroyRenderer(state.renderer);
     state = PresenterState{};
-    pause.paused = false;
-    pause.labelInView = false;
+    pauseSight.paused = false;
+    pauseSight.labelInView = false;
 }

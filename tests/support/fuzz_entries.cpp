@@ -104,7 +104,11 @@ std::string CheckOptions(const CommandLine& o) {
     if (o.frames < 0 || o.frames > INT32_MAX) return "frames out of range";
     if (o.autopilotDifficulty < -1 || o.autopilotDifficulty > 2) return "autopilot level out of range";
     if (!o.help && !o.version) {
-        if (o.headless && o.frames == 0) return "headless accepted without frames";
+        // --verify ends with the games of its file; any other headless run needs --frames.
+        if (o.headless && o.frames == 0 && !o.verify) return "headless accepted without frames";
+        if (o.verify && (o.frames != 0 || o.autopilot || o.seed || !o.noConfig)) {
+            return "--verify accepted with what it decides itself";
+        }
         if (o.autopilot && !o.inputPath.empty()) return "autopilot accepted with an input script";
     }
     for (const ScreenshotRequest& s : o.screenshots) {
