@@ -51,9 +51,11 @@ std::pair<int64_t, int64_t> LastGameTick(const std::vector<nlohmann::json>& trac
 // the game has a score.
 void StartAGame(GameWindow& game) {
     ASSERT_TRUE(game.WaitForScreen(kTitle));
-    PressKey("shift", 100ms);
+    // Each press is let go as soon as the game has seen it: a Shift still held when a short
+    // game at 240 ticks a second ends would start the next one on the title.
+    ASSERT_TRUE(game.HoldUntilTraced("shift", "shift"));
     ASSERT_TRUE(game.WaitForScreen(kGame));
-    PressKey("shift", 300ms);
+    ASSERT_TRUE(game.HoldUntilTraced("shift", "shift"));
 }
 
 // The keys held in each tick up to the tick, as --verify plays a run's key lines: each line's
@@ -231,7 +233,7 @@ TEST(WindowRuns, ARunsFolderThatCannotBeWrittenIsWarnedOfAndTheGameGoesOn) {
         ASSERT_TRUE(game.Start({"--seed", "7", "--scale", "1", "--fps", "240"}, true)) << "no game window appeared";
         StartAGame(game);
         EXPECT_TRUE(game.WaitForScreen(kTitle)) << "the game went on to its end";
-        PressKey("shift", 100ms);
+        EXPECT_TRUE(game.HoldUntilTraced("shift", "shift"));
         EXPECT_TRUE(game.WaitForScreen(kGame)) << "and the next one starts";
         EXPECT_EQ(game.Stop(), 0);
         const std::string err = ReadAll(dir + "/err.txt");
