@@ -128,20 +128,14 @@ std::vector<std::string> GameWindow::LastKeys() const {
 }
 
 bool GameWindow::WaitForScreen(int screen) const {
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        if (LastScreen() == screen) return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return false;
+    return WaitUntil([&] { return LastScreen() == screen; });
 }
 
 bool GameWindow::WaitForScreenAtRest(int screen) const {
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    return WaitUntil([&] {
         const nlohmann::json last = LastLine(trace_);
-        if (!last.is_null() && last["screen"] == screen && last["keys"].empty()) return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return false;
+        return !last.is_null() && last["screen"] == screen && last["keys"].empty();
+    });
 }
 
 // The newest traced tick holds all the keys.
@@ -153,19 +147,11 @@ bool GameWindow::Holds(const std::vector<std::string>& keys) const {
 }
 
 bool GameWindow::WaitForKeys(const std::vector<std::string>& keys) const {
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        if (Holds(keys)) return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return false;
+    return WaitUntil([&] { return Holds(keys); });
 }
 
 bool GameWindow::WaitForTicks(size_t ticks) const {
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        if (TracedTicks() >= ticks) return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return false;
+    return WaitUntil([&] { return TracedTicks() >= ticks; });
 }
 
 bool GameWindow::Ended() {

@@ -8,7 +8,18 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
+
+// Looks every 50 ms, for up to 15 s, until the condition holds; false when it never did.
+template <typename Condition>
+bool WaitUntil(Condition holds) {
+    for (int attempt = 0; attempt < 300; ++attempt) {
+        if (holds()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
 
 void Xdotool(const std::string& arguments);
 // Presses and releases a key the way a hand does: down, held a moment, up.

@@ -13,35 +13,34 @@
 #include "platform/os/os.h"
 #include "platform/os/windows/wide_path.h"
 
+namespace {
+
+// A folder the system knows by its id, as it names it; empty when it names none.
+std::wstring KnownFolder(REFKNOWNFOLDERID id) {
+    wchar_t* folder = nullptr;
+    std::wstring path;
+    if (SUCCEEDED(SHGetKnownFolderPath(id, 0, nullptr, &folder))) path = folder;
+    CoTaskMemFree(folder);
+    return path;
+}
+
+}  // namespace
+
 // %APPDATA%\nuinui\settings.ini.
 std::string SettingsFileOfTheUser() {
-    wchar_t* roaming = nullptr;
-    std::string path;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &roaming))) {
-        path = Utf8Path(std::wstring(roaming) + L"\\nuinui\\settings.ini");
-    }
-    CoTaskMemFree(roaming);
-    return path;
+    const std::wstring roaming = KnownFolder(FOLDERID_RoamingAppData);
+    return roaming.empty() ? "" : Utf8Path(roaming + L"\\nuinui\\settings.ini");
 }
 
 // %LOCALAPPDATA%\nuinui: what the game keeps of its own stays on this machine.
 std::string StateFolderOfTheUser() {
-    wchar_t* local = nullptr;
-    std::string path;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &local))) {
-        path = Utf8Path(std::wstring(local) + L"\\nuinui");
-    }
-    CoTaskMemFree(local);
-    return path;
+    const std::wstring local = KnownFolder(FOLDERID_LocalAppData);
+    return local.empty() ? "" : Utf8Path(local + L"\\nuinui");
 }
 
 std::vector<std::string> PicturesFolders() {
-    wchar_t* pictures = nullptr;
-    std::string dir;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Pictures, 0, nullptr, &pictures))) {
-        dir = Utf8Path(std::filesystem::path(pictures).generic_wstring());
-    }
-    CoTaskMemFree(pictures);
+    const std::wstring pictures = KnownFolder(FOLDERID_Pictures);
+    const std::string dir = pictures.empty() ? "" : Utf8Path(std::filesystem::path(pictures).generic_wstring());
     if (dir.empty() || !IsFolder(dir)) return {};
     return {dir};
 }
