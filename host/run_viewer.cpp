@@ -1,0 +1,3 @@
+#include "host/run_viewer.h"
+
+void RequestRunViewer(const std::string& path) { (void)path; }
