@@ -131,6 +131,22 @@ bool WriteRun(const std::string& folder, const RunName& name, const std::string&
     return false;
 }
 
+// Which of two runs is the older: by the moment in their names, then the copy's number (a first
+// run before its "-2"), then the names.
+bool Older(const KeptRun& a, const KeptRun& b) {
+    if (a.name.when != b.name.when) return a.name.when < b.name.when;
+    if (a.name.copy != b.name.copy) return a.name.copy < b.name.copy;
+    return a.fileName < b.fileName;
+}
+
+// Which of two runs of a difficulty is the better: a won game before any other, then the higher
+// score; of equal ones the older stays the best.
+bool Better(const KeptRun& a, const KeptRun& b) {
+    const auto rank = [](const RunName& r) { return std::make_pair(r.result == GameResult::Won, r.score); };
+    if (rank(a.name) != rank(b.name)) return rank(a.name) > rank(b.name);
+    return Older(a, b);
+}
+
 RunName NameOf(const std::string& when, const PlayedGame& game) { return {when, game.difficulty, game.result, game.score}; }
 
 // The game just ended: its run, the keys up to its last tick (held through it when they were).
@@ -366,35 +382,66 @@ bool ParseRunFileName(const std::string& fileName, RunName* run) {
     Claim claim;
     std::string error;
     if (!ParseClaim("claim game 1: " + words[0] + " " + words[1] + " score " + words[2], &claim, &error)) return false;
-    *run = RunName{when, claim.difficulty, claim.result, claim.score};
+    *run = RunName{when, claim.difficulty, claim.result, claim.score, copy > 1 ? static_cast<int>(copy) : 1};
     return true;
 }
 
-std::vector<std::string> RunsBeyondTheBound(const std::vector<std::string>& fileNames, size_t kept) {
-    std::vector<std::pair<std::string, RunName>> runs;
+std::vector<KeptRun> RunsNewestFirst(const std::vector<std::string>& fileNames) {
+    std::vector<KeptRun> runs;
     for (const std::string& name : fileNames) {
-        RunName run;
-        if (ParseRunFileName(name, &run)) runs.push_back({name, run});
+        KeptRun run{name, {}, 0};
+        if (ParseRunFileName(name, &run.name)) runs.push_back(run);
     }
-    // Oldest first: the names begin with the time, and a later copy sorts after the first.
-    std::sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) {
-        return a.second.when != b.second.when ? a.second.when < b.second.when : a.first < b.first;
-    });
+    std::sort(runs.begin(), runs.end(), [](const KeptRun& a, const KeptRun& b) { return Older(b, a); });
+    return runs;
+}
+
+std::vector<KeptRun> ReadKeptRuns(const std::string& folder) {
+    std::vector<KeptRun> runs = RunsNewestFirst(FileNamesIn(folder));
+    for (KeptRun& run : runs) {
+        std::vector<uint8_t> bytes;
+        std::string reason;
+        if (!ReadCappedDataFile(InFolder(folder, run.fileName), kLargestSessionRecord, "run", &bytes, &reason)) continue;
+        run.lastTick = LastKeyTick(std::string(bytes.begin(), bytes.end()));
+    }
+    return runs;
+}
+
+std::vector<int> BestOfEachDifficulty(const std::vector<KeptRun>& runs) {
+    std::vector<int> best(kDifficultyCount, -1);
+    for (size_t n = 0; n < runs.size(); ++n) {
+        const int16_t difficulty = runs[n].name.difficulty;
+        if (difficulty < 0 || difficulty >= kDifficultyCount) continue;
+        int& chosen = best[static_cast<size_t>(difficulty)];
+        if (chosen < 0 || Better(runs[n], runs[static_cast<size_t>(chosen)])) chosen = static_cast<int>(n);
+    }
+    return best;
+}
+
+int64_t LastKeyTick(const std::string& runText) {
+    uint64_t last = 0;
+    for (size_t start = 0; start < runText.size();) {
+        const size_t end = std::min(runText.find('\n', start), runText.size());
+        const std::string line = runText.substr(start, end - start);
+        start = end + 1;
+        uint64_t tick = 0;
+        const bool keyLine = !line.empty() && line[0] >= '0' && line[0] <= '9';
+        if (keyLine && ParseDecimal(line.substr(0, line.find(' ')), INT64_MAX, &tick)) last = tick;
+    }
+    return static_cast<int64_t>(last);
+}
+
+std::vector<std::string> RunsBeyondTheBound(const std::vector<std::string>& fileNames, size_t kept) {
+    std::vector<KeptRun> runs = RunsNewestFirst(fileNames);
+    std::reverse(runs.begin(), runs.end());  // oldest first
     std::vector<bool> keep(runs.size(), false);
     for (size_t n = runs.size() > kept ? runs.size() - kept : 0; n < runs.size(); ++n) keep[n] = true;
-    for (int16_t difficulty = 0; difficulty < kDifficultyCount; ++difficulty) {
-        size_t best = runs.size();
-        for (size_t n = 0; n < runs.size(); ++n) {
-            const RunName& run = runs[n].second;
-            if (run.difficulty != difficulty) continue;
-            const auto rank = [](const RunName& r) { return std::make_pair(r.result == GameResult::Won, r.score); };
-            if (best == runs.size() || rank(run) > rank(runs[best].second)) best = n;
-        }
-        if (best < runs.size()) keep[best] = true;
+    for (int best : BestOfEachDifficulty(runs)) {
+        if (best >= 0) keep[static_cast<size_t>(best)] = true;
     }
     std::vector<std::string> beyond;
     for (size_t n = 0; n < runs.size(); ++n) {
-        if (!keep[n]) beyond.push_back(runs[n].first);
+        if (!keep[n]) beyond.push_back(runs[n].fileName);
     }
     return beyond;
 }

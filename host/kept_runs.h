@@ -58,6 +58,7 @@ struct RunName {
     int16_t difficulty = 0;
     GameResult result = GameResult::Unfinished;
     int32_t score = 0;
+    int copy = 1;  // as read from a name: 2 for "-2"
 };
 std::string RunFileName(const RunName& run, int copy);
 // False for a name the game did not give (which the folder's bound leaves alone).
@@ -65,6 +66,23 @@ bool ParseRunFileName(const std::string& fileName, RunName* run);
 // Of the run names in a folder, those to take away: all but the kept newest and the best of
 // each difficulty, oldest first.
 std::vector<std::string> RunsBeyondTheBound(const std::vector<std::string>& fileNames, size_t kept);
+// A run of the folder as the records page lists it.
+struct KeptRun {
+    std::string fileName;
+    RunName name;
+    int64_t lastTick = 0;  // the tick of its last key line: how long it goes on
+};
+// The runs of the given names, newest first (of the same moment, the later copy first); names
+// the game did not give are left out. Their lengths are not read.
+std::vector<KeptRun> RunsNewestFirst(const std::vector<std::string>& fileNames);
+// The runs of the folder, newest first, each with the length read from its file.
+std::vector<KeptRun> ReadKeptRuns(const std::string& folder);
+// The best run of each difficulty, as the bound keeps it (the highest score of a won game, else
+// of any; of equal ones the oldest), by difficulty: its place in runs, or -1 where the
+// difficulty has none.
+std::vector<int> BestOfEachDifficulty(const std::vector<KeptRun>& runs);
+// The tick of the last key line of a run's text ("1500 right,shift"); 0 when it has none.
+int64_t LastKeyTick(const std::string& runText);
 // Takes away the runs beyond the bound from the folder.
 void BoundKeptRuns(const std::string& folder, size_t kept);
 // Turns a left-over session record into runs (in its folder) and takes it away; nothing when its

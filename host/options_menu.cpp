@@ -4,7 +4,9 @@
 
 namespace {
 
-constexpr int kRowsBelowOptions = 4;                // keys, pad, defaults, close
+// The rows below the options, in their order; the records only where they are offered.
+constexpr FirstRow kBelowOptions[] = {FirstRow::kKeys, FirstRow::kPad, FirstRow::kRecords, FirstRow::kDefaults,
+                                      FirstRow::kClose};
 constexpr int kKeysPageRows = kActionCount + 1;     // the actions, back
 constexpr int kPadPageRows = kActionCount + 2;      // the actions, the swap, back
 
@@ -24,8 +26,17 @@ int ShownOptions(const OptionsMenu& menu) {
     return shown;
 }
 
+bool ShownBelowOptions(const OptionsMenu& menu, FirstRow row) { return row != FirstRow::kRecords || menu.recordsOffered; }
+
+int RowsBelowOptions(const OptionsMenu& menu) {
+    int shown = 0;
+    for (FirstRow row : kBelowOptions) shown += ShownBelowOptions(menu, row);
+    return shown;
+}
+
 MenuResult Changed() { return MenuResult{true, false, false}; }
 MenuResult Nothing() { return MenuResult{}; }
+MenuResult Closed() { return MenuResult{false, false, true}; }
 
 // The scale after this one, or before it: auto, 1, 2, ... up to the largest, round again.
 // A scale beyond what fits this desktop (from another machine's settings) steps back into it.
@@ -74,6 +85,16 @@ MenuResult ChangeFirstRow(OptionsMenu* menu, PlayerOptions* s, int step, bool ch
             menu->page = row == FirstRow::kKeys ? MenuPage::kKeys : MenuPage::kPad;
             menu->row = 0;
             return Nothing();
+        case FirstRow::kRecords: {
+            if (!chosen) return Nothing();
+            menu->page = MenuPage::kRecords;
+            menu->row = 0;
+            menu->firstShown = 0;
+            menu->chosenRun = -1;
+            MenuResult opened;
+            opened.recordsOpened = true;
+            return opened;
+        }
         case FirstRow::kDefaults: {
             if (!chosen) return Nothing();
             if (!menu->confirmingDefaults) {
@@ -87,15 +108,61 @@ MenuResult ChangeFirstRow(OptionsMenu* menu, PlayerOptions* s, int step, bool ch
             *s = defaults;
             return Changed();
         }
-        case FirstRow::kClose: return chosen ? MenuResult{false, false, true} : Nothing();
+        case FirstRow::kClose: return chosen ? Closed() : Nothing();
         default: return Nothing();
     }
 }
 
+FirstRow RowOfPage(MenuPage page) {
+    switch (page) {
+        case MenuPage::kKeys: return FirstRow::kKeys;
+        case MenuPage::kPad: return FirstRow::kPad;
+        default: return FirstRow::kRecords;
+    }
+}
+
 void BackToFirstPage(OptionsMenu* menu) {
-    const FirstRow from = menu->page == MenuPage::kKeys ? FirstRow::kKeys : FirstRow::kPad;
+    const FirstRow from = RowOfPage(menu->page);
     menu->page = MenuPage::kFirst;
     menu->row = FirstPagePlace(*menu, from);
+}
+
+// The records page's rows shown follow the cursor: a screenful that holds it.
+void ShowCursorRow(OptionsMenu* menu) {
+    if (menu->row < menu->firstShown) menu->firstShown = menu->row;
+    if (menu->row >= menu->firstShown + kRecordRowsShown) menu->firstShown = menu->row - kRecordRowsShown + 1;
+}
+
+void BackToRecords(OptionsMenu* menu) {
+    menu->page = MenuPage::kRecords;
+    menu->row = menu->chosenRun;
+    menu->chosenRun = -1;
+    ShowCursorRow(menu);
+}
+
+MenuResult ChangeRecordsRow(OptionsMenu* menu) {
+    const int run = RunAtRow(*menu, menu->row);
+    if (run < 0) {
+        BackToFirstPage(menu);
+        return Nothing();
+    }
+    menu->page = MenuPage::kRun;
+    menu->chosenRun = run;
+    menu->row = 0;
+    return Nothing();
+}
+
+MenuResult ChangeRunRow(OptionsMenu* menu) {
+    MenuResult result;
+    switch (static_cast<RunRow>(menu->row)) {
+        case RunRow::kWatch:
+            result.watchRun = true;
+            result.closed = true;
+            return result;
+        case RunRow::kSaveCopy: result.copyRun = true; return result;
+        case RunRow::kBack: BackToRecords(menu); return result;
+    }
+    return result;
 }
 
 MenuResult ChangeBindingRow(OptionsMenu* menu, PlayerOptions* s, bool chosen) {
@@ -112,9 +179,32 @@ MenuResult ChangeBindingRow(OptionsMenu* menu, PlayerOptions* s, bool chosen) {
     return Nothing();
 }
 
+MenuResult Choose(OptionsMenu* menu, PlayerOptions* s) {
+    switch (menu->page) {
+        case MenuPage::kFirst: return ChangeFirstRow(menu, s, 1, true);
+        case MenuPage::kRecords: return ChangeRecordsRow(menu);
+        case MenuPage::kRun: return ChangeRunRow(menu);
+        default: return ChangeBindingRow(menu, s, true);
+    }
+}
+
+// Up and Down go round the page; on the records page Left and Right move a screenful.
+void MoveCursor(OptionsMenu* menu, MenuInput input) {
+    const int rows = RowCount(*menu);
+    if (input == MenuInput::kUp) menu->row = (menu->row + rows - 1) % rows;
+    if (input == MenuInput::kDown) menu->row = (menu->row + 1) % rows;
+    if (input == MenuInput::kLeft) menu->row = std::max(menu->row - kRecordRowsShown, 0);
+    if (input == MenuInput::kRight) menu->row = std::min(menu->row + kRecordRowsShown, rows - 1);
+    if (menu->page == MenuPage::kRecords) ShowCursorRow(menu);
+}
+
 MenuResult Back(OptionsMenu* menu) {
-    if (menu->page == MenuPage::kFirst) return MenuResult{false, false, true};
-    BackToFirstPage(menu);
+    if (menu->page == MenuPage::kFirst) return Closed();
+    if (menu->page == MenuPage::kRun) {
+        BackToRecords(menu);
+    } else {
+        BackToFirstPage(menu);
+    }
     return Nothing();
 }
 
@@ -134,9 +224,11 @@ OptionsMenu OpenedMenu(bool windowCanBeSized, int32_t largestScale) {
 
 int RowCount(const OptionsMenu& menu) {
     switch (menu.page) {
-        case MenuPage::kFirst: return ShownOptions(menu) + kRowsBelowOptions;
+        case MenuPage::kFirst: return ShownOptions(menu) + RowsBelowOptions(menu);
         case MenuPage::kKeys: return kKeysPageRows;
         case MenuPage::kPad: return kPadPageRows;
+        case MenuPage::kRecords: return menu.runCount + 1;
+        case MenuPage::kRun: return kRunPageRows;
     }
     return 0;
 }
@@ -148,7 +240,12 @@ FirstRow FirstPageRow(const OptionsMenu& menu, int row) {
         if (place == row) return static_cast<FirstRow>(option.option);
         ++place;
     }
-    return static_cast<FirstRow>(kPlayerOptionCount + row - place);
+    for (FirstRow below : kBelowOptions) {
+        if (!ShownBelowOptions(menu, below)) continue;
+        if (place == row) return below;
+        ++place;
+    }
+    return FirstRow::kClose;
 }
 
 int FirstPagePlace(const OptionsMenu& menu, FirstRow row) {
@@ -165,7 +262,12 @@ bool IsOptionRow(FirstRow row) { return static_cast<int>(row) < kPlayerOptionCou
 PlayerOption OptionOfRow(FirstRow row) { return static_cast<PlayerOption>(row); }
 
 int ActionAtRow(const OptionsMenu& menu, int row) {
-    return menu.page != MenuPage::kFirst && row < kActionCount ? row : -1;
+    const bool bindings = menu.page == MenuPage::kKeys || menu.page == MenuPage::kPad;
+    return bindings && row < kActionCount ? row : -1;
+}
+
+int RunAtRow(const OptionsMenu& menu, int row) {
+    return menu.page == MenuPage::kRecords && row >= 0 && row < menu.runCount ? row : -1;
 }
 
 bool IsSwapRow(const OptionsMenu& menu, int row) {
@@ -180,21 +282,20 @@ MenuResult StepMenu(OptionsMenu* menu, PlayerOptions* settings, MenuInput input)
     // Anything but a second choice of back to defaults leaves it as it is.
     const bool confirming = menu->confirmingDefaults && input == MenuInput::kChoose;
     menu->confirmingDefaults = confirming;
-    const int rows = RowCount(*menu);
     const bool first = menu->page == MenuPage::kFirst;
     switch (input) {
-        case MenuInput::kUp: menu->row = (menu->row + rows - 1) % rows; return Nothing();
-        case MenuInput::kDown: menu->row = (menu->row + 1) % rows; return Nothing();
+        case MenuInput::kUp:
+        case MenuInput::kDown: MoveCursor(menu, input); return Nothing();
         case MenuInput::kLeft:
         case MenuInput::kRight: {
             const int step = input == MenuInput::kLeft ? -1 : 1;
             if (first) return ChangeFirstRow(menu, settings, step, false);
+            if (menu->page == MenuPage::kRecords) MoveCursor(menu, input);
             return IsSwapRow(*menu, menu->row) ? ChangeBindingRow(menu, settings, false) : Nothing();
         }
-        case MenuInput::kChoose:
-            return first ? ChangeFirstRow(menu, settings, 1, true) : ChangeBindingRow(menu, settings, true);
+        case MenuInput::kChoose: return Choose(menu, settings);
         case MenuInput::kBack: return Back(menu);
-        case MenuInput::kClose: return MenuResult{false, false, true};
+        case MenuInput::kClose: return Closed();
     }
     return Nothing();
 }

@@ -1,16 +1,23 @@
 #pragma once
 // What the options screen shows and how the player moves through it: the first page (the
-// options of host/player_options.h in the table's order, then keys, pad buttons, back to
-// defaults, close), a page of keys and a page of pad buttons, each action of which is rebound
-// by choosing it and pressing the new key or button. Plain rules over the player's settings:
-// the screen around them draws the menu and applies what changed.
+// options of host/player_options.h in the table's order, then keys, pad buttons, records, back
+// to defaults, close), a page of keys and a page of pad buttons, each action of which is rebound
+// by choosing it and pressing the new key or button, and the records: the kept runs, a list
+// that scrolls, and the page of a run chosen from it (watch it, save a copy). Plain rules over
+// the player's settings: the screen around them draws the menu and applies what changed.
 
 #include <cstdint>
 #include <optional>
 
 #include "host/settings_text.h"
 
-enum class MenuPage : uint8_t { kFirst, kKeys, kPad };
+enum class MenuPage : uint8_t { kFirst, kKeys, kPad, kRecords, kRun };
+
+// How many rows of the records page's list are shown at once: the list scrolls under them.
+constexpr int kRecordRowsShown = 8;
+// The rows of a run's page.
+enum class RunRow : uint8_t { kWatch, kSaveCopy, kBack };
+constexpr int kRunPageRows = 3;
 
 // What a row of the first page is: an option, by its name in the table (the option's own
 // number), or one of the rows below the options.
@@ -18,7 +25,7 @@ enum class FirstRow : uint8_t {
 #define NUI_FIRST_ROW(Name, ...) k##Name,
     NUI_PLAYER_OPTION_LIST(NUI_FIRST_ROW)
 #undef NUI_FIRST_ROW
-    kKeys, kPad, kDefaults, kClose
+    kKeys, kPad, kRecords, kDefaults, kClose
 };
 static_assert(static_cast<int>(FirstRow::kKeys) == kPlayerOptionCount, "the options' rows come first");
 
@@ -36,6 +43,12 @@ struct OptionsMenu {
     // What the window allows: a window size to choose (none in a page), up to this scale.
     bool windowCanBeSized = true;
     int32_t largestScale = 2;
+    // Whether the records are offered (the system keeps runs: not the web build).
+    bool recordsOffered = true;
+    // The records page: how many runs it lists (then its back row), and the first row shown.
+    int runCount = 0;
+    int firstShown = 0;
+    int chosenRun = -1;  // the run whose page is shown, from 0 at the top of the list
 };
 
 enum class MenuInput : uint8_t { kUp, kDown, kLeft, kRight, kChoose, kBack, kClose };
@@ -44,6 +57,9 @@ struct MenuResult {
     bool settingsChanged = false;
     bool playSample = false;  // the volume changed: let it be heard
     bool closed = false;
+    bool recordsOpened = false;  // the records page opened: its runs are to be read
+    bool watchRun = false;       // the chosen run is to be watched (the screen closes)
+    bool copyRun = false;        // the chosen run is to be saved as a copy
 };
 
 // The menu as it opens.
@@ -61,10 +77,14 @@ PlayerOption OptionOfRow(FirstRow row);
 // (the swap of confirm and back, back to the first page).
 int ActionAtRow(const OptionsMenu& menu, int row);
 bool IsSwapRow(const OptionsMenu& menu, int row);
+// On the records page: the run at the row, or -1 for the back row under them.
+int RunAtRow(const OptionsMenu& menu, int row);
 
 // One step of the menu. While it waits for a key or button, kBack and kClose stop waiting and
 // nothing else does anything. Choosing back to defaults asks first: only a second choice, right
-// after, puts every setting but the language back to its default.
+// after, puts every setting but the language back to its default. On the records page Left and
+// Right move a screenful of rows, and the rows shown follow the cursor; choosing a run opens
+// its page, back from it returns to the run in the list.
 MenuResult StepMenu(OptionsMenu* menu, PlayerOptions* settings, MenuInput input);
 
 // A key pressed while the screen is open: its scancode, what it means on the screen (none for

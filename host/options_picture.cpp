@@ -1,9 +1,12 @@
 #include "host/options_picture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <numeric>
 #include <string>
 
+#include "core/world.h"
 #include "host/options_texts.h"
 #include "host/panel_colours.h"
 #include "platform/frame_size.h"
@@ -37,6 +40,7 @@ constexpr int32_t kSmallestRowPoints = 10;
 // would run into the next channel masked off.
 constexpr uint16_t kHalfMask = 0x7BEF;
 constexpr char kWaiting[] = "…";
+constexpr char kEllipsis[] = "…";  // a text cut short
 
 uint16_t Rgb565(Colour c) {
     return static_cast<uint16_t>(((c.r >> 3) << 11) | ((c.g >> 2) << 5) | (c.b >> 3));
@@ -122,6 +126,7 @@ OptionsText BelowOptionsText(FirstRow row) {
     switch (row) {
         case FirstRow::kKeys: return OptionsText::kKeys;
         case FirstRow::kPad: return OptionsText::kPad;
+        case FirstRow::kRecords: return OptionsText::kRecords;
         case FirstRow::kDefaults: return OptionsText::kDefaults;
         default: return OptionsText::kClose;
     }
@@ -156,6 +161,8 @@ OptionsText TitleOf(MenuPage page) {
     switch (page) {
         case MenuPage::kKeys: return OptionsText::kKeysTitle;
         case MenuPage::kPad: return OptionsText::kPadTitle;
+        case MenuPage::kRecords:
+        case MenuPage::kRun: return OptionsText::kRecords;
         default: return OptionsText::kTitle;
     }
 }
@@ -186,6 +193,15 @@ OptionsText PromptOf(const OptionsMenu& menu) {
     return optionsRow ? OptionsText::kPressOptionsKey : OptionsText::kPressKey;
 }
 
+OptionsText HelpOf(MenuPage page) {
+    switch (page) {
+        case MenuPage::kFirst: return OptionsText::kHelpFirstPage;
+        case MenuPage::kRecords: return OptionsText::kHelpRecords;
+        case MenuPage::kRun: return OptionsText::kHelpRun;
+        default: return OptionsText::kHelpBindings;
+    }
+}
+
 // What the player can do, at the foot of the sheet: the keys, and the pad's own buttons under
 // the swap in use.
 void DrawHelp(const OptionsMenu& menu, const PlayerOptions& s, uint16_t* picture) {
@@ -194,14 +210,235 @@ void DrawHelp(const OptionsMenu& menu, const PlayerOptions& s, uint16_t* picture
         PrintCentred(picture, kHelpY, kHelpPoints, kGold, Line(PromptOf(menu), l));
         return;
     }
-    const OptionsText help = menu.page == MenuPage::kFirst ? OptionsText::kHelpFirstPage : OptionsText::kHelpBindings;
+    const OptionsText help = HelpOf(menu.page);
     PrintCentred(picture, kHelpY, kHelpPoints, kLavender, Line(help, l));
     const bool swap = s.bindings.swapConfirmBack;
     PrintCentred(picture, kPadHelpY, kHelpPoints, kLavender,
                  Filled(Line(OptionsText::kHelpPad, l), swap ? "B" : "A", swap ? "A" : "B"));
 }
 
+// --- The records ---
+
+// The best of each difficulty, then the list's columns, its rows and the count shown; the note,
+// when the runs are not kept, under the list.
+constexpr int32_t kBestHeadingY = 62, kBestTop = 78, kBestPitch = 20;
+constexpr int32_t kListHeadY = 146, kListTop = 166, kListPitch = 23;
+constexpr int32_t kShownY = 350, kRecordsNoteY = 370, kSmallPitch = 16;
+constexpr int32_t kRecordPoints = 14, kSmallPoints = 12;
+constexpr int32_t kBestLabelX = 100, kBestScoreRight = 290, kBestResultX = 302;
+// The list's columns share out what their widest texts leave between the date and the length,
+// at the list's size while they fit, else smaller.
+constexpr int32_t kDateX = 96, kLengthRight = 570, kLeastColumnGap = 6, kSmallestListPoints = 10;
+enum Column { kDateColumn, kDifficultyColumn, kResultColumn, kScoreColumn, kLengthColumn, kColumns };
+// A run's page: its details, its rows, the copy's message under them.
+constexpr int32_t kDetailsTop = 70, kDetailsPitch = 26, kDetailsPoints = 16, kDetailsValueX = 250;
+constexpr int32_t kRunRowsTop = 216, kRunRowsPitch = 38, kRunRowPoints = 18;
+constexpr int32_t kMessageY = 336;
+constexpr size_t kNoteLines = 2, kMessageLines = 4;
+// Texts stay inside the sheet's edge, with a margin.
+constexpr int32_t kTextLeft = 90, kTextRight = kSheetX + kSheetWidth - 20;
+
+void PrintRight(uint16_t* picture, int32_t right, int32_t y, int32_t points, Colour c, const std::string& text) {
+    Print(picture, right - CanvasTextWidth(points, text.c_str()), y, points, c, text);
+}
+
+std::string DifficultyName(int16_t difficulty, Language l) {
+    const int first = static_cast<int>(OptionsText::kEasy);
+    return Line(static_cast<OptionsText>(first + std::clamp<int>(difficulty, 0, kDifficultyCount - 1)), l);
+}
+
+std::string ResultName(GameResult result, Language l) {
+    switch (result) {
+        case GameResult::Won: return Line(OptionsText::kWon, l);
+        case GameResult::Lost: return Line(OptionsText::kLost, l);
+        case GameResult::Quit: return Line(OptionsText::kQuit, l);
+        case GameResult::Unfinished: break;
+    }
+    return Line(OptionsText::kUnfinished, l);
+}
+
+void DrawBest(const RecordsPage& page, Language l, uint16_t* picture) {
+    Print(picture, kBestLabelX, kBestHeadingY, kSmallPoints, kLavender, Line(OptionsText::kBestScores, l));
+    for (int16_t d = 0; d < kDifficultyCount; ++d) {
+        const int32_t y = kBestTop + d * kBestPitch;
+        Print(picture, kBestLabelX, y, kRecordPoints, kPink, DifficultyName(d, l));
+        const size_t at = static_cast<size_t>(d);
+        const int best = at < page.best.size() ? page.best[at] : -1;
+        if (best < 0) {
+            PrintRight(picture, kBestScoreRight, y, kRecordPoints, kWhite, Line(OptionsText::kNoBest, l));
+            continue;
+        }
+        const RunName& run = page.runs[static_cast<size_t>(best)].name;
+        PrintRight(picture, kBestScoreRight, y, kRecordPoints, kWhite, std::to_string(run.score));
+        Print(picture, kBestResultX, y, kRecordPoints, kWhite, ResultName(run.result, l));
+        PrintRight(picture, kLengthRight, y, kRecordPoints, kWhite, RunDateText(run.when));
+    }
+}
+
+// A run's row as the list shows it, and the list's head.
+using ListRow = std::array<std::string, kColumns>;
+ListRow RowOfRun(const KeptRun& run, Language l) {
+    return {RunDateText(run.name.when), DifficultyName(run.name.difficulty, l), ResultName(run.name.result, l),
+            std::to_string(run.name.score), RunLengthText(run.lastTick)};
+}
+ListRow HeadRow(Language l) {
+    return {Line(OptionsText::kColumnDate, l), Line(OptionsText::kColumnDifficulty, l),
+            Line(OptionsText::kColumnResult, l), Line(OptionsText::kColumnScore, l),
+            Line(OptionsText::kColumnLength, l)};
+}
+
+// Where each column begins (the score and the length: where they end, as numbers do).
+struct ListColumns {
+    int32_t points = kRecordPoints;
+    std::array<int32_t, kColumns> x{};
+};
+
+ListColumns PlaceColumns(const RecordsPage& page, Language l) {
+    ListColumns columns;
+    for (columns.points = kRecordPoints;; --columns.points) {
+        std::array<int32_t, kColumns> widest{};
+        const auto widen = [&](const ListRow& row, int32_t points) {
+            for (int c = 0; c < kColumns; ++c) {
+                widest[c] = std::max(widest[c], CanvasTextWidth(points, row[static_cast<size_t>(c)].c_str()));
+            }
+        };
+        widen(HeadRow(l), kSmallPoints);
+        for (const KeptRun& run : page.runs) widen(RowOfRun(run, l), columns.points);
+        int32_t used = 0;
+        for (int32_t width : widest) used += width;
+        const int32_t gap = (kLengthRight - kDateX - used) / (kColumns - 1);
+        if (gap < kLeastColumnGap && columns.points > kSmallestListPoints) continue;
+        int32_t x = kDateX;
+        for (int c = 0; c < kColumns; ++c) {
+            const bool number = c == kScoreColumn || c == kLengthColumn;
+            columns.x[static_cast<size_t>(c)] = number ? x + widest[c] : x;
+            x += widest[c] + gap;
+        }
+        return columns;
+    }
+}
+
+void PrintListRow(const ListColumns& columns, const ListRow& row, int32_t y, int32_t points,
+                  const std::array<Colour, kColumns>& inks, uint16_t* picture) {
+    for (int c = 0; c < kColumns; ++c) {
+        const size_t at = static_cast<size_t>(c);
+        if (c == kScoreColumn || c == kLengthColumn) {
+            PrintRight(picture, columns.x[at], y, points, inks[at], row[at]);
+        } else {
+            Print(picture, columns.x[at], y, points, inks[at], row[at]);
+        }
+    }
+}
+
+void DrawListRow(const OptionsMenu& menu, const RecordsPage& page, const ListColumns& columns, int row, int32_t y,
+                 Language l, uint16_t* picture) {
+    const bool chosen = row == menu.row;
+    if (chosen) DrawHeart(picture, kCursorX, y + (CanvasPixelSize(columns.points) - kHeartHeight) / 2 + 2);
+    const int run = RunAtRow(menu, row);
+    if (run < 0 || static_cast<size_t>(run) >= page.runs.size()) {
+        Print(picture, kDateX, y, columns.points, chosen ? kGold : kPink, Line(OptionsText::kReturn, l));
+        return;
+    }
+    const Colour ink = chosen ? kGold : kWhite;
+    PrintListRow(columns, RowOfRun(page.runs[static_cast<size_t>(run)], l), y, columns.points,
+                 {chosen ? kGold : kPink, ink, ink, ink, ink}, picture);
+}
+
+void DrawLines(uint16_t* picture, int32_t y, Colour c, const std::string& text, size_t lines) {
+    for (const std::string& line : WrappedText(text, kSmallPoints, kTextRight - kTextLeft, lines)) {
+        Print(picture, kTextLeft, y, kSmallPoints, c, line);
+        y += kSmallPitch;
+    }
+}
+
+void DrawRecordsPage(const OptionsMenu& menu, const RecordsPage& page, Language l, uint16_t* picture) {
+    DrawBest(page, l, picture);
+    const ListColumns columns = PlaceColumns(page, l);
+    if (page.runs.empty()) {
+        Print(picture, kDateX, kListHeadY, kRecordPoints, kWhite, Line(OptionsText::kNoRunsKept, l));
+    } else {
+        PrintListRow(columns, HeadRow(l), kListHeadY, kSmallPoints, {kLavender, kLavender, kLavender, kLavender, kLavender},
+                     picture);
+    }
+    const int rows = RowCount(menu);
+    const int last = std::min(menu.firstShown + kRecordRowsShown, rows);
+    for (int row = menu.firstShown; row < last; ++row) {
+        DrawListRow(menu, page, columns, row, kListTop + (row - menu.firstShown) * kListPitch, l, picture);
+    }
+    // Which of the runs are shown, when they do not all fit.
+    const int lastRun = std::min(last, menu.runCount);
+    if (rows > kRecordRowsShown && menu.firstShown < lastRun) {
+        const std::string shown = std::to_string(menu.firstShown + 1) + "-" + std::to_string(lastRun);
+        PrintRight(picture, kLengthRight, kShownY, kSmallPoints, kLavender,
+                   Filled(Line(OptionsText::kShownOf, l), shown, std::to_string(menu.runCount)));
+    }
+    if (!page.note.empty()) {
+        DrawLines(picture, kRecordsNoteY, kPink, Line(OptionsText::kRunsNotKept, l) + page.note, kNoteLines);
+    }
+}
+
+void DrawRunPage(const OptionsMenu& menu, const RecordsPage& page, Language l, uint16_t* picture) {
+    if (menu.chosenRun < 0 || static_cast<size_t>(menu.chosenRun) >= page.runs.size()) return;
+    const KeptRun& run = page.runs[static_cast<size_t>(menu.chosenRun)];
+    const Row details[] = {
+        {Line(OptionsText::kColumnDate, l), RunDateText(run.name.when)},
+        {Line(OptionsText::kColumnDifficulty, l), DifficultyName(run.name.difficulty, l)},
+        {Line(OptionsText::kColumnResult, l), ResultName(run.name.result, l)},
+        {Line(OptionsText::kColumnScore, l), std::to_string(run.name.score)},
+        {Line(OptionsText::kColumnLength, l), RunLengthText(run.lastTick)},
+    };
+    int32_t y = kDetailsTop;
+    for (const Row& detail : details) {
+        Print(picture, kBestLabelX, y, kDetailsPoints, kLavender, detail.label);
+        Print(picture, kDetailsValueX, y, kDetailsPoints, kWhite, detail.value);
+        y += kDetailsPitch;
+    }
+    const OptionsText rows[kRunPageRows] = {OptionsText::kWatch, OptionsText::kSaveCopy, OptionsText::kReturn};
+    for (int row = 0; row < kRunPageRows; ++row) {
+        const int32_t top = kRunRowsTop + row * kRunRowsPitch;
+        const bool chosen = row == menu.row;
+        if (chosen) DrawHeart(picture, kCursorX, top + (CanvasPixelSize(kRunRowPoints) - kHeartHeight) / 2 + 2);
+        Print(picture, kFirstRows.labelX, top, kRunRowPoints, chosen ? kGold : kPink, Line(rows[row], l));
+    }
+    if (!page.copyPlace.empty()) {
+        DrawLines(picture, kMessageY, kWhite, Line(OptionsText::kCopySaved, l) + page.copyPlace, kMessageLines);
+    } else if (!page.copyFailure.empty()) {
+        DrawLines(picture, kMessageY, kPink, Line(OptionsText::kCopyNotSaved, l) + page.copyFailure, kMessageLines);
+    }
+}
+
+// The characters of a UTF-8 text, each as its bytes.
+std::vector<std::string> Characters(const std::string& text) {
+    std::vector<std::string> characters;
+    for (size_t at = 0; at < text.size();) {
+        size_t length = 1;
+        while (at + length < text.size() && (static_cast<uint8_t>(text[at + length]) & 0xC0) == 0x80) ++length;
+        characters.push_back(text.substr(at, length));
+        at += length;
+    }
+    return characters;
+}
+
 }  // namespace
+
+std::vector<std::string> WrappedText(const std::string& text, int32_t points, int32_t width, size_t lines) {
+    const auto fits = [&](const std::string& line) { return CanvasTextWidth(points, line.c_str()) <= width; };
+    std::vector<std::string> wrapped;
+    const std::vector<std::string> characters = Characters(text);
+    size_t next = 0;
+    while (next < characters.size() && wrapped.size() < lines) {
+        std::string line;
+        while (next < characters.size() && fits(line + characters[next])) line += characters[next++];
+        if (line.empty()) line = characters[next++];  // a character wider than the line: alone
+        wrapped.push_back(line);
+    }
+    if (next < characters.size() && !wrapped.empty()) {
+        std::vector<std::string> last = Characters(wrapped.back());
+        while (!last.empty() && !fits(std::accumulate(last.begin(), last.end(), std::string()) + kEllipsis)) last.pop_back();
+        wrapped.back() = std::accumulate(last.begin(), last.end(), std::string()) + kEllipsis;
+    }
+    return wrapped;
+}
 
 int32_t RowsBottom(MenuPage page) { return LayoutOf(page).bottom - kRowGap; }
 
@@ -218,11 +455,17 @@ RowPlaces PlaceRows(MenuPage page, int rows) {
 }
 
 void DrawOptionsPicture(const OptionsMenu& menu, const PlayerOptions& settings,
-                        const uint16_t* gameFrame, bool cannotSave, uint16_t* picture) {
+                        const uint16_t* gameFrame, bool cannotSave, uint16_t* picture,
+                        const RecordsPage* records) {
     DimGameFrame(gameFrame, picture);
     DrawSheet(picture);
     PrintCentred(picture, kTitleY, kTitlePoints, kGold, Line(TitleOf(menu.page), settings.language));
-    DrawRows(menu, settings, picture);
+    const RecordsPage none;
+    switch (menu.page) {
+        case MenuPage::kRecords: DrawRecordsPage(menu, records ? *records : none, settings.language, picture); break;
+        case MenuPage::kRun: DrawRunPage(menu, records ? *records : none, settings.language, picture); break;
+        default: DrawRows(menu, settings, picture); break;
+    }
     DrawHelp(menu, settings, picture);
     if (cannotSave && menu.page == MenuPage::kFirst) {
         PrintCentred(picture, kNoteY, kHelpPoints, kPink, Line(OptionsText::kCannotSave, settings.language));

@@ -4,10 +4,14 @@
 
 #include "host/control_hints.h"
 #include "host/data_files.h"
+#include "host/kept_runs.h"
 #include "host/options_picture.h"
+#include "host/options_records.h"
+#include "host/run_viewer.h"
 #include "platform/frame_size.h"
 #include "platform/controls.h"
 #include "platform/overlay.h"
+#include "platform/run_store.h"
 #include "platform/sound.h"
 #include "platform/window.h"
 
@@ -22,13 +26,15 @@ struct Screen {
     PlayerOptions inEffect;
     OptionsMenu menu;
     const uint16_t* gameFrame = nullptr;
+    RecordsPage records;  // read as the records page opens
     uint16_t picture[kFrameWidth * kFrameHeight] = {};
 };
 
 Screen screen;
 
 void Redraw() {
-    DrawOptionsPicture(screen.menu, screen.inEffect, screen.gameFrame, screen.kept->saveFailed, screen.picture);
+    DrawOptionsPicture(screen.menu, screen.inEffect, screen.gameFrame, screen.kept->saveFailed, screen.picture,
+                       &screen.records);
     OverlayShow(screen.picture);
 }
 
@@ -71,6 +77,8 @@ void KeepChanges(const PlayerOptions& before, const PlayerOptions& after, Player
 }
 
 void Finish(const MenuResult& result, const PlayerOptions& before) {
+    CarryOutRecordsStep(result, &screen.menu, &screen.records,
+                        {KeptRunsFolder(), RunCopiesFolder(), KeptRunsNote(), RequestRunViewer});
     if (result.settingsChanged) {
         ApplyChanges(before, screen.inEffect);
         KeepChanges(before, screen.inEffect, &screen.kept->kept);
@@ -133,6 +141,7 @@ void Released(const OverlayPress& release) {
 void Opened(const uint16_t* frameOnShow) {
     screen.gameFrame = frameOnShow;
     screen.menu = OpenedMenu(WindowCanBeSized(), WindowLargestScale());
+    screen.menu.recordsOffered = !KeptRunsFolder().empty();
     Redraw();
 }
 

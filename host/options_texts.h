@@ -17,6 +17,14 @@ enum class OptionsText : uint8_t {
     kHelpFirstPage, kHelpBindings, kHelpPad, kPressKey, kPressButton, kCannotSave,
     // Back to defaults, chosen once; the new key of the options, for which Esc is a key.
     kDefaultsSure, kHelpDefaults, kPressOptionsKey,
+    // The records: the first page's row and the page's title, the best of each difficulty (by
+    // difficulty), the list's columns, the results (in GameResult order), what the page says.
+    kRecords, kBestScores, kEasy, kNormal, kHard, kNoBest,
+    kColumnDate, kColumnDifficulty, kColumnResult, kColumnScore, kColumnLength,
+    kWon, kLost, kQuit, kUnfinished,
+    kNoRunsKept, kRunsNotKept, kHelpRecords, kShownOf,
+    // A run's page.
+    kWatch, kSaveCopy, kCopySaved, kCopyNotSaved, kHelpRun,
     kCount
 };
 

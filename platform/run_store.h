@@ -9,6 +9,11 @@
 // $XDG_STATE_HOME/nuinui/runs (an absolute XDG_STATE_HOME, else ~/.local/state) on Linux,
 // %LOCALAPPDATA%\nuinui\runs on Windows; "" where runs are not kept (the web build).
 std::string KeptRunsFolder();
+// The folder where the records page saves a copy of a kept run for the player to keep or send:
+// the documents folder (XDG_DOCUMENTS_DIR, else user-dirs.dirs, else ~/Documents on Linux; the
+// Documents folder on Windows), else the folder F12 saves in; "" where copies are not saved
+// (the web build, whose page shares runs its own way).
+std::string RunCopiesFolder();
 
 // Makes the folder and those above it; false with the reason.
 bool MakeFolders(const std::string& folder, std::string* reason);

@@ -24,10 +24,12 @@ std::string Joined(const std::string& folder, const std::string& name) {
     return last == '/' || last == '\\' ? folder + name : folder + "/" + name;
 }
 
+}  // namespace
+
 // The first of the pictures folders and the folder the program was started in that is not the
 // data folder (by any name: a link to it, a slash more): the data folder holds the game's own
 // pictures and sounds and nothing else. "" with why not when there is none.
-std::string ScreenshotDir(std::string* why) {
+std::string ScreenshotFolder(std::string* why) {
     std::vector<std::string> places = PicturesFolders();
     places.push_back(startFolder);
     const std::string data = CanonicalName(DataFolder());
@@ -41,6 +43,8 @@ std::string ScreenshotDir(std::string* why) {
                     : "no folder to save it in";
     return "";
 }
+
+namespace {
 
 std::string TimeStamp() {
     const std::tm local = LocalTime(std::time(nullptr));
@@ -69,7 +73,7 @@ void SetStartFolder(const std::string& folder) { startFolder = folder; }
 
 bool SaveNewScreenshot(const uint16_t* pixels, int32_t width, int32_t height, std::string* path,
                        std::string* error) {
-    const std::string dir = ScreenshotDir(error);
+    const std::string dir = ScreenshotFolder(error);
     if (dir.empty()) return false;
     std::vector<uint8_t> png;
     if (!EncodePng(pixels, width, height, &png, error)) return false;

@@ -17,6 +17,9 @@ bool EncodeScreenshot(const uint16_t* pixels, int32_t width, int32_t height,
 // The folder the program was started in, where F12 saves when there is no pictures folder.
 // Set at start-up, before the program moves anywhere.
 void SetStartFolder(const std::string& folder);
+// The folder F12 saves in: the first of the pictures folders and the start folder that is not
+// the data folder; "" with why not when there is none.
+std::string ScreenshotFolder(std::string* why);
 // Saves the image under a new name in the user's pictures folder (XDG_PICTURES_DIR, then
 // ~/Pictures), else in the start folder, never in the data folder (a folder that is it, by any
 // name, is passed over for the next): the name is taken exclusively, so two programs saving at

@@ -79,15 +79,22 @@ TEST(OptionsMenu, UpAndDownGoRoundAndThePageWithoutAWindowSizeHasNoSuchRow) {
     std::vector<FirstRow> sized = RowsOf(w.menu);
     const auto shown = std::count_if(std::begin(kPlayerOptions), std::end(kPlayerOptions),
                                      [](const PlayerOptionRow& o) { return o.place != OptionPlace::kFileOnly; });
-    ASSERT_EQ(sized.size(), static_cast<size_t>(shown + 4)) << "every option shown has its row";
-    EXPECT_EQ(std::vector<FirstRow>(sized.end() - 4, sized.end()),
-              (std::vector<FirstRow>{FirstRow::kKeys, FirstRow::kPad, FirstRow::kDefaults, FirstRow::kClose}));
+    ASSERT_EQ(sized.size(), static_cast<size_t>(shown + 5)) << "every option shown has its row";
+    EXPECT_EQ(std::vector<FirstRow>(sized.end() - 5, sized.end()),
+              (std::vector<FirstRow>{FirstRow::kKeys, FirstRow::kPad, FirstRow::kRecords, FirstRow::kDefaults,
+                                     FirstRow::kClose}));
     for (int row = 0; row < RowCount(w.menu); ++row) EXPECT_EQ(FirstPagePlace(w.menu, sized[row]), row);
 
-    const OptionsMenu page = OpenedMenu(false, 1);
+    // The page: no window size, and no records (it keeps no runs).
+    OptionsMenu page = OpenedMenu(false, 1);
+    page.recordsOffered = false;
     std::erase(sized, FirstRow::kScale);
-    EXPECT_EQ(RowsOf(page), sized) << "the same rows in the same order, without the window size";
+    std::erase(sized, FirstRow::kRecords);
+    EXPECT_EQ(RowsOf(page), sized) << "the same rows in the same order, without the window size and records";
     EXPECT_EQ(FirstPagePlace(page, FirstRow::kScale), -1);
+    EXPECT_EQ(FirstPagePlace(page, FirstRow::kRecords), -1);
+    page.row = FirstPagePlace(page, FirstRow::kDefaults) + 1;
+    EXPECT_EQ(FirstPageRow(page, page.row), FirstRow::kClose);
 }
 
 TEST(OptionsMenu, AScaleFromALargerDesktopStepsBackIntoThisOne) {

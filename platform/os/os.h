@@ -69,6 +69,10 @@ std::string StateFolderOfTheUser();
 // The player's pictures folders where F12 may save, in the order they are tried (on Linux
 // XDG_PICTURES_DIR, then user-dirs.dirs, then ~/Pictures): only those that are there.
 std::vector<std::string> PicturesFolders();
+// The player's documents folder, where the records page saves a copy of a run, when it is there
+// ("" otherwise): on Linux XDG_DOCUMENTS_DIR, then user-dirs.dirs, then ~/Documents; on Windows
+// the Documents folder.
+std::string DocumentsFolderOfTheUser();
 // The page's local storage, where a browser keeps the settings; elsewhere there is none:
 // reading it finds nothing, and writing it fails for kNoPlaceForSettings.
 inline constexpr char kNoPlaceForSettings[] = "there is no place to keep settings";

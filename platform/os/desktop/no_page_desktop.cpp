@@ -1,11 +1,13 @@
-// A desktop has no page: the settings are a file in the player's settings folder, the window
-// can be sized, there is always somewhere to draw, and no touch controls to tell.
+// A desktop has no page: the settings are a file in the player's settings folder, the runs are
+// kept in its state folder and their copies saved in its documents, the window can be sized,
+// there is always somewhere to draw, and no touch controls to tell.
 
 #include <string>
 
 #include "platform/controls.h"
 #include "platform/os/os.h"
 #include "platform/run_store.h"
+#include "platform/screenshot.h"
 #include "platform/settings_store.h"
 #include "platform/window.h"
 
@@ -17,6 +19,13 @@ SettingsPlace DefaultSettingsPlace() {
 std::string KeptRunsFolder() {
     const std::string state = StateFolderOfTheUser();
     return state.empty() ? "" : state + "/runs";
+}
+
+std::string RunCopiesFolder() {
+    const std::string documents = DocumentsFolderOfTheUser();
+    if (!documents.empty()) return documents;
+    std::string why;
+    return ScreenshotFolder(&why);
 }
 
 PageRead ReadPageSettings(std::string* /*text*/, std::string* /*reason*/) { return PageRead::Missing; }

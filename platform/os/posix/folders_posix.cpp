@@ -1,6 +1,7 @@
 // The player's folders on a POSIX desktop, as the XDG rules name them: the settings under
 // $XDG_CONFIG_HOME (else ~/.config), the game's state under $XDG_STATE_HOME (else
-// ~/.local/state), the pictures in XDG_PICTURES_DIR (else ~/Pictures).
+// ~/.local/state), the pictures in XDG_PICTURES_DIR (else ~/Pictures), the documents in
+// XDG_DOCUMENTS_DIR (else ~/Documents).
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 namespace {
 
 constexpr char kPicturesKey[] = "XDG_PICTURES_DIR";
+constexpr char kDocumentsKey[] = "XDG_DOCUMENTS_DIR";
 constexpr char kHomePrefix[] = "$HOME";
 
 // Only absolute folders count: a relative one would mean wherever the program happens to be.
@@ -39,12 +41,12 @@ std::string ConfigDir() {
     return HomeDir().empty() ? "" : HomeDir() + "/.config";
 }
 
-// The value of XDG_PICTURES_DIR="..." in user-dirs.dirs, with $HOME expanded; "" when absent.
-std::string PicturesDirFromUserDirs() {
+// The value of KEY="..." in user-dirs.dirs, with $HOME expanded; "" when absent.
+std::string FolderFromUserDirs(const char* key) {
     if (ConfigDir().empty()) return "";
     std::ifstream file(ConfigDir() + "/user-dirs.dirs");
     std::string line;
-    const std::string prefix = std::string(kPicturesKey) + "=";
+    const std::string prefix = std::string(key) + "=";
     while (std::getline(file, line)) {
         if (line.rfind(prefix, 0) != 0) continue;
         std::string value = line.substr(prefix.size());
@@ -87,9 +89,20 @@ std::vector<std::string> PicturesFolders() {
     std::vector<std::string> folders;
     const char* fromEnvironment = std::getenv(kPicturesKey);
     if (fromEnvironment && IsDirectory(fromEnvironment)) folders.push_back(fromEnvironment);
-    const std::string fromUserDirs = PicturesDirFromUserDirs();
+    const std::string fromUserDirs = FolderFromUserDirs(kPicturesKey);
     if (IsDirectory(fromUserDirs)) folders.push_back(fromUserDirs);
     const std::string pictures = HomeDir() + "/Pictures";
     if (!HomeDir().empty() && IsDirectory(pictures)) folders.push_back(pictures);
     return folders;
+}
+
+// The first that is a folder: XDG_DOCUMENTS_DIR (only when absolute), its line in user-dirs.dirs,
+// ~/Documents.
+std::string DocumentsFolderOfTheUser() {
+    const char* fromEnvironment = std::getenv(kDocumentsKey);
+    if (fromEnvironment && IsDirectory(fromEnvironment)) return fromEnvironment;
+    const std::string fromUserDirs = FolderFromUserDirs(kDocumentsKey);
+    if (IsDirectory(fromUserDirs)) return fromUserDirs;
+    const std::string documents = HomeDir() + "/Documents";
+    return !HomeDir().empty() && IsDirectory(documents) ? documents : "";
 }

@@ -104,6 +104,8 @@ SettingsPlace DefaultSettingsPlace() {
 
 // The page keeps no runs yet: its place for them would be its own storage, not a folder.
 std::string KeptRunsFolder() { return ""; }
+// Nor saves copies of them: the page shares a run its own way.
+std::string RunCopiesFolder() { return ""; }
 
 bool NoPageToDrawOn() { return !OnAPage(); }
 

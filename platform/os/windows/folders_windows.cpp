@@ -1,5 +1,6 @@
 // The player's folders on Windows, as the system knows them: the settings in %APPDATA%, the
-// game's state in %LOCALAPPDATA%, the pictures in the Pictures folder.
+// game's state in %LOCALAPPDATA%, the pictures in the Pictures folder, the documents in the
+// Documents folder.
 
 #include <windows.h>
 #include <knownfolders.h>
@@ -24,6 +25,13 @@ std::wstring KnownFolder(REFKNOWNFOLDERID id) {
     return path;
 }
 
+// The folder the system knows by its id in the game's form of a path; "" unless it is there.
+std::string KnownFolderThere(REFKNOWNFOLDERID id) {
+    const std::wstring known = KnownFolder(id);
+    const std::string dir = known.empty() ? "" : Utf8Path(std::filesystem::path(known).generic_wstring());
+    return !dir.empty() && IsFolder(dir) ? dir : "";
+}
+
 }  // namespace
 
 // %APPDATA%\nuinui\settings.ini.
@@ -39,8 +47,9 @@ std::string StateFolderOfTheUser() {
 }
 
 std::vector<std::string> PicturesFolders() {
-    const std::wstring pictures = KnownFolder(FOLDERID_Pictures);
-    const std::string dir = pictures.empty() ? "" : Utf8Path(std::filesystem::path(pictures).generic_wstring());
-    if (dir.empty() || !IsFolder(dir)) return {};
+    const std::string dir = KnownFolderThere(FOLDERID_Pictures);
+    if (dir.empty()) return {};
     return {dir};
 }
+
+std::string DocumentsFolderOfTheUser() { return KnownFolderThere(FOLDERID_Documents); }
