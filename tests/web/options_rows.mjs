@@ -61,14 +61,18 @@ function rows(body) {
 }
 
 const kName = 0, kPlace = 7;
-const kBelowOptions = ["Keys", "Pad", "Defaults", "Close"];
+// The rows below the options (host/options_menu.h); the records only on a desktop, which keeps
+// runs (a page keeps none).
+const kBelowOptions = ["Keys", "Pad", "Records", "Defaults", "Close"];
 
 // The first page's rows from the top, by their names in the table ("Volume", then "Keys",
-// "Pad", "Defaults", "Close"); sized: whether the window's size can be chosen (never in a page).
+// "Pad", "Records", "Defaults", "Close"); sized: whether the window's size can be chosen (never
+// in a page, which has no records either).
 export function firstPageRows({ sized }) {
   const options = rows(macroBody(read("host/player_options.h"), "NUI_PLAYER_OPTION_LIST(X)"));
   const shown = options.filter((o) => o[kPlace] !== "FileOnly" && (sized || o[kPlace] !== "RowWhereSized"));
-  return [...shown.map((o) => o[kName]), ...kBelowOptions];
+  const below = kBelowOptions.filter((row) => sized || row !== "Records");
+  return [...shown.map((o) => o[kName]), ...below];
 }
 
 export function firstPagePlace(name, { sized }) {

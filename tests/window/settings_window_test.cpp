@@ -17,12 +17,15 @@
 #include "host/control_hints.h"
 #include "host/settings_file.h"
 #include "host/options_menu.h"
+#include "host/options_picture.h"
+#include "host/options_records.h"
 #include "host/options_screen.h"
 #include "host/settings_text.h"
 #include "platform/bindings.h"
 #include "platform/files.h"
 #include "platform/controls.h"
 #include "platform/overlay.h"
+#include "platform/run_store.h"
 #include "platform/sdl/frame_presenter.h"
 #include "platform/screenshot.h"
 #include "platform/text_canvas.h"
@@ -370,6 +373,42 @@ TEST_F(PadOptions, UnderTheSwapBChoosesAndTheButtonThatClosedItWaitsForItsReleas
     SetVirtualGamePad(PadControl::B, 1);
     EXPECT_EQ(ReadPlayerKeys(), kKeyShift) << "until it is pressed again";
     SetVirtualGamePad(PadControl::B, 0);
+}
+
+// The records row opens a page drawn from the runs folder's runs, exactly as the picture of the
+// page from them; a pad chooses the newest run and watches it, which closes the screen.
+TEST_F(PadOptions, TheRecordsPageShowsTheKeptRunsAndAPadWatchesOne) {
+    const std::string state = FreshFolder("records-window");
+    const char* previous = std::getenv("XDG_STATE_HOME");
+    const std::string saved = previous ? previous : "";
+    setenv("XDG_STATE_HOME", state.c_str(), 1);
+    const std::string runs = KeptRunsFolder();
+    fs::create_directories(runs);
+    WriteFile(runs + "/2027-01-04T11-20-05-normal-won-216.run", "# nuinui 0\nseed 1\n1 -\n900 right\n");
+    WriteFile(runs + "/2027-01-05T09-00-00-hard-lost-40.run", "# nuinui 0\nseed 1\n1 -\n450 -\n");
+    InstallOptionsScreen(&kept_, PlayerOptions{});
+    Press(PadControl::Start);
+    ASSERT_TRUE(OverlayIsOpen());
+    const std::vector<uint16_t> frameOnShow(frame_, frame_ + 640 * 480);
+    OptionsMenu menu = OpenedMenu(WindowCanBeSized(), WindowLargestScale());
+    const int recordsRow = FirstPagePlace(menu, FirstRow::kRecords);
+    ASSERT_GE(recordsRow, 0);
+    for (int n = 0; n < recordsRow; ++n) Press(PadControl::DpadDown);
+    Press(PadControl::A);
+    menu.page = MenuPage::kRecords;
+    menu.runCount = 2;
+    const RecordsPage page = ReadRecordsPage(runs, "");
+    std::vector<uint16_t> expected(640 * 480);
+    DrawOptionsPicture(menu, PlayerOptions{}, frameOnShow.data(), false, expected.data(), &page);
+    EXPECT_EQ(std::vector<uint16_t>(OnShow(), OnShow() + 640 * 480), expected) << "the records page, two runs";
+    Press(PadControl::A);  // the newest run's page
+    Press(PadControl::A);  // watch it
+    EXPECT_FALSE(OverlayIsOpen()) << "watching a run closes the screen";
+    if (previous) {
+        setenv("XDG_STATE_HOME", saved.c_str(), 1);
+    } else {
+        unsetenv("XDG_STATE_HOME");
+    }
 }
 
 }  // namespace
