@@ -77,8 +77,12 @@ void KeepChanges(const PlayerOptions& before, const PlayerOptions& after, Player
 }
 
 void Finish(const MenuResult& result, const PlayerOptions& before) {
-    CarryOutRecordsStep(result, &screen.menu, &screen.records,
-                        {KeptRunsFolder(), RunCopiesFolder(), KeptRunsNote(), RequestRunViewer});
+    // The folders are looked up only for a step that reads or copies a run.
+    RecordsPlaces places;
+    if (result.recordsOpened || result.watchRun || result.copyRun) {
+        places = {KeptRunsFolder(), RunCopiesFolder(), KeptRunsNote(), RequestRunViewer};
+    }
+    CarryOutRecordsStep(result, &screen.menu, &screen.records, places);
     if (result.settingsChanged) {
         ApplyChanges(before, screen.inEffect);
         KeepChanges(before, screen.inEffect, &screen.kept->kept);
