@@ -1,9 +1,9 @@
 // A fullscreen window put over its monitor by the system itself. SDL makes a window fullscreen
-// in two steps, its style first and then its place; under Wine, whose windows are an X window
-// manager's, the first step tells the window manager that the window has the size it has, fixed,
-// and a window manager that reads that before the second step keeps the window at its
-// windowed size in the monitor's corner. Asked again, with the style already fullscreen, Wine
-// lets the size go.
+// in two steps, its style first and then its place. Under Wine, whose windows are an X window
+// manager's, the size hints the window manager reads between the two steps say the windowed
+// size, fixed; one that takes them with the request for fullscreen keeps the window at that
+// size in the monitor's corner (openbox does, about one time in two). Asked again, with the
+// style already fullscreen, the window covers the monitor.
 
 #include <SDL.h>
 #include <SDL_syswm.h>
