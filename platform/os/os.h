@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+struct SDL_Window;
 
 // --- Files ---
 
@@ -94,3 +95,6 @@ void UseUtf8Characters();
 
 // Under Node.js there is no page to draw on, and SDL's video would fail on touching it.
 bool NoPageToDrawOn();
+// Puts a fullscreen window over the whole of its display once more, where the system left it
+// elsewhere; false where the system cannot be asked (its fullscreen is SDL's alone).
+bool PutOverItsDisplay(SDL_Window* window);

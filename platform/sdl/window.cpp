@@ -42,6 +42,9 @@ constexpr uint64_t kNanosecondsPerMs = 1000000;
 constexpr const char* kDriversThatWait[] = {"x11", "wayland", "windows", "cocoa"};
 constexpr int kIconSize = 32;
 constexpr Uint32 kIconHeart = 0xFFF0508C;  // ARGB
+// How often a fullscreen window found off its display is put over it again, each time it goes
+// fullscreen: a window manager that keeps it elsewhere is not fought for ever.
+constexpr int kCoverAsks = 3;
 
 struct WindowState {
     SDL_Window* window = nullptr;
@@ -63,6 +66,7 @@ struct WindowState {
     // so, and the window is put back where it was asked to be, so that the place never creeps.
     bool openedAtPlace = false;
     bool framed = false;
+    int coverAsksLeft = 0;  // see KeepOverTheDisplay
 };
 
 WindowState state;
@@ -98,8 +102,25 @@ PauseLabel DrawLabelAndTitle() {
 
 FullscreenWatcher fullscreenWatcher = nullptr;
 
+// A fullscreen window covers its display: one the system has left smaller, or elsewhere (Wine
+// under some X window managers: see PutOverItsDisplay), is put over it again. The picture is
+// placed in the window's middle, so it stands in the display's middle only then.
+void KeepOverTheDisplay() {
+    if (!state.fullscreen || state.coverAsksLeft <= 0) return;
+    const int display = SDL_GetWindowDisplayIndex(state.window);
+    SDL_Rect bounds{};
+    if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) return;
+    SDL_Rect shown{};
+    SDL_GetWindowPosition(state.window, &shown.x, &shown.y);
+    SDL_GetWindowSize(state.window, &shown.w, &shown.h);
+    if (SDL_RectEquals(&shown, &bounds)) return;
+    --state.coverAsksLeft;
+    PutOverItsDisplay(state.window);
+}
+
 void ToggleFullscreen() {
     state.fullscreen = !state.fullscreen;
+    state.coverAsksLeft = kCoverAsks;
     SDL_SetWindowFullscreen(state.window, state.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     SDL_ShowCursor(state.fullscreen ? SDL_DISABLE : SDL_ENABLE);
     PresenterShowAgain();
@@ -170,9 +191,13 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_MINIMIZED: state.minimised = true; break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED: state.minimised = false; break;
-        case SDL_WINDOWEVENT_MOVED: NotePlace(true); break;
+        case SDL_WINDOWEVENT_MOVED:
+            NotePlace(true);
+            KeepOverTheDisplay();
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             NotePlace(false);
+            KeepOverTheDisplay();
             PresenterShowAgain();
             break;
         case SDL_WINDOWEVENT_EXPOSED: PresenterShowAgain(); break;
@@ -389,6 +414,7 @@ bool Open(const WindowSettings& settings, std::string* error) {
     if (!CreateWindowParts(error)) return false;
     state.id = SDL_GetWindowID(state.window);
     state.fullscreen = settings.fullscreen;
+    state.coverAsksLeft = kCoverAsks;
     if (state.fullscreen) SDL_ShowCursor(SDL_DISABLE);
     SetIcon();
     PresenterStart();

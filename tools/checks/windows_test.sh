@@ -18,6 +18,9 @@
 #   - nuinui_maths_check.exe finds the native maths;
 #   - a windowed run under Xvfb shows the title (its pink lettering) in a
 #     screenshot (its pixels against the native build's: a note only);
+#   - fullscreen on a 1920 x 1080 desktop under a window manager, started by the
+#     settings file and entered with F11 again and again, puts the picture in the
+#     screen's middle at a whole multiple, the options panel in its middle too;
 #   - the player's settings file under %APPDATA%\nuinui is read there, a broken
 #     one kept as settings.ini.bad and written anew, and the next start plays
 #     with what it keeps.
@@ -290,6 +293,164 @@ if command -v xvfb-run >/dev/null 2>&1; then
     fi
 else
     fail "window: xvfb-run is missing (package xvfb)"
+fi
+
+# Fullscreen on a desktop larger than the picture and no multiple of it (1920 x 1080), under a
+# window manager (openbox), in an X server of its own whose screen is also a file: the whole
+# screen as the player sees it. Started fullscreen by the settings file, with the options
+# screen open and closed, then left and entered again with F11 six times (SDL changes the
+# window's style before its size, Wine tells the window manager the size of that moment as
+# fixed, and the window manager may keep it): the picture is the frame enlarged by a whole
+# number between black bars equal left and right (within a pixel) and top and bottom, and the
+# options panel stands in the picture's middle. The autopilot plays the stage, whose sky
+# reaches every edge of the frame, so the lit part of the screen is the picture; each look
+# waits until the screen shows what it is to show.
+
+# The box around the lit pixels of an XWD screen (32 bits a pixel), "x y width height" or
+# "none": any channel above the level given (0: not black; 128: brighter than any frame dimmed
+# under the options screen, as the panel's edge and all inside it).
+lit_box() {
+    PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 - "$1" "$2" <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+above = bytes(1 if value > int(sys.argv[2]) else 0 for value in range(256))
+if len(data) < 100:
+    sys.exit("none")
+fields = struct.unpack(">25I", data[:100])
+header, width, height, bits, line, colours = fields[0], fields[4], fields[5], fields[11], fields[12], fields[19]
+start = header + 12 * colours
+if bits != 32 or len(data) < start + line * height:
+    sys.exit("none")
+left, right, rows = width, -1, []
+for y in range(height):
+    row = data[start + y * line:start + y * line + 4 * width].translate(above)
+    lit = row.lstrip(b"\0")
+    if not lit:
+        continue
+    rows.append(y)
+    left = min(left, (len(row) - len(lit)) // 4)
+    right = max(right, (len(row.rstrip(b"\0")) - 1) // 4)
+print(f"{left} {rows[0]} {right - left + 1} {rows[-1] - rows[0] + 1}" if rows else "none")
+PY
+}
+fullscreen_check() {
+    for program in Xvfb openbox xdotool xprop; do
+        command -v "$program" >/dev/null 2>&1 || { fail "fullscreen: $program is missing"; return; }
+    done
+    desktop_w=1920
+    desktop_h=1080
+    scale=$((desktop_w / 640 < desktop_h / 480 ? desktop_w / 640 : desktop_h / 480))
+    screen=$work/fullscreen
+    mkdir -p "$screen/fb"
+    "$WINESERVER" -k 2>/dev/null || true
+    "$WINESERVER" -w 2>/dev/null || true
+    # Xvfb names the free display it took on the descriptor it is given.
+    Xvfb -displayfd 3 -screen 0 "${desktop_w}x${desktop_h}x24" -fbdir "$screen/fb" -nolisten tcp -noreset \
+        3>"$screen/display" 2>/dev/null &
+    server=$!
+    for _ in $(seq 100); do grep -q . "$screen/display" 2>/dev/null && break; sleep 0.1; done
+    display=:$(head -n 1 "$screen/display")
+    # Ready once the root window names the window manager and fullscreen among what it supports.
+    DISPLAY=$display openbox >/dev/null 2>&1 &
+    manager=$!
+    for _ in $(seq 100); do
+        DISPLAY=$display xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_WM_STATE_FULLSCREEN && break
+        sleep 0.1
+    done
+    printf '[window]\nfullscreen = yes\n' >"$screen/settings.ini"
+    DISPLAY=$display "$WINE" "$EXE" --config "$screen/settings.ini" --autopilot --seed 7 \
+        --frames 100000 --trace "$screen/trace.jsonl" >/dev/null 2>&1 &
+    game=$!
+    window=""
+    for _ in $(seq 150); do
+        window=$(DISPLAY=$display xdotool search --onlyvisible --class nuinui 2>/dev/null | head -n 1)
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    key() { DISPLAY=$display xdotool key --window "$window" "$1" 2>/dev/null || true; }
+    # The screen as it is now: the box of its lit pixels, or of its bright ones.
+    level=0
+    look() { lit_box "$screen/fb/Xvfb_screen0" "$level" 2>&1; }
+    # Waits up to 15 s for the condition (a shell function of "x y width height"); the last look in $box.
+    until_screen() {
+        for _ in $(seq 60); do
+            box=$(look)
+            # shellcheck disable=SC2086  # the four numbers as arguments
+            $1 $box && return 0
+            sleep 0.25
+        done
+        return 1
+    }
+    # The picture: a whole multiple of the frame, with equal bars (within a pixel) both ways.
+    centred() {
+        [ "$#" = 4 ] && [ "$3" = $((640 * scale)) ] && [ "$4" = $((480 * scale)) ] &&
+            [ $(($1 - (desktop_w - $1 - $3))) -ge -1 ] && [ $(($1 - (desktop_w - $1 - $3))) -le 1 ] &&
+            [ $(($2 - (desktop_h - $2 - $4))) -ge -1 ] && [ $(($2 - (desktop_h - $2 - $4))) -le 1 ]
+    }
+    # Out of fullscreen once the window manager has drawn its frame around the window.
+    windowed() { [ "$#" = 4 ] && [ "$3" -gt $((640 * scale)) ]; }
+    margins() {
+        # shellcheck disable=SC2086
+        set -- $box
+        if [ "$#" = 4 ]; then
+            echo "picture ${3}x$4 at $1,$2, bars $1 and $((desktop_w - $1 - $3)) across, $2 and $((desktop_h - $2 - $4)) down"
+        else
+            echo "nothing lit on the screen"
+        fi
+    }
+    on_stage=""
+    for _ in $(seq 150); do
+        tail -n 1 "$screen/trace.jsonl" 2>/dev/null | grep -q '"screen":1' && { on_stage=yes; break; }
+        sleep 0.1
+    done
+    if [ -z "$window" ] || [ -z "$on_stage" ]; then
+        fail "fullscreen: the game did not reach the stage in a window"
+    else
+        DISPLAY=$display xdotool mousemove $((desktop_w / 2)) $((desktop_h / 2)) 2>/dev/null || true
+        if until_screen centred; then pass "fullscreen from the settings: $(margins)"
+        else fail "fullscreen from the settings: $(margins)"; fi
+        picture=$box
+        # The panel's pink edge, brighter than the dimmed frame around it, lies inside the picture.
+        panel() { [ "$#" = 4 ] && [ "$3" -gt $((320 * scale)) ] && [ "$3" -lt $((640 * scale)) ]; }
+        level=128
+        key Escape
+        if until_screen panel; then
+            # shellcheck disable=SC2086  # the picture's four numbers and the panel's
+            set -- $picture $box
+            if [ "$#" = 8 ] && [ $((2 * $1 + $3 - 2 * $5 - $7)) -ge -2 ] && [ $((2 * $1 + $3 - 2 * $5 - $7)) -le 2 ] &&
+                [ $((2 * $2 + $4 - 2 * $6 - $8)) -ge -2 ] && [ $((2 * $2 + $4 - 2 * $6 - $8)) -le 2 ]; then
+                pass "fullscreen: the options panel (${7}x$8 at $5,$6) in the picture's middle"
+            else
+                fail "fullscreen: the options panel ${7}x$8 at $5,$6, the picture ${3}x$4 at $1,$2"
+            fi
+        else
+            fail "fullscreen: no options panel on the screen ($(margins))"
+        fi
+        level=0
+        key Escape
+        until_screen centred || true
+        # Left and entered again, as often as it takes Wine's race with the window manager to
+        # show itself: each entry with the window at its windowed size, framed.
+        entries=6
+        entered=0
+        problem=""
+        while [ "$entered" -lt "$entries" ] && [ -z "$problem" ]; do
+            key F11
+            if ! until_screen windowed; then problem="F11 did not leave it"; break; fi
+            key F11
+            if until_screen centred; then entered=$((entered + 1)); else problem="entry $((entered + 1)) of $entries"; fi
+        done
+        if [ -z "$problem" ]; then pass "fullscreen by F11 after leaving it, $entries times: $(margins)"
+        else fail "fullscreen by F11: $problem, $(margins)"; fi
+    fi
+    kill "$game" 2>/dev/null || true
+    wait "$game" 2>/dev/null || true
+    "$WINESERVER" -k 2>/dev/null || true
+    kill "$manager" "$server" 2>/dev/null || true
+    wait "$manager" "$server" 2>/dev/null || true
+}
+if command -v xvfb-run >/dev/null 2>&1; then
+    fullscreen_check
 fi
 
 # The player's settings under %APPDATA%, in windowed runs as a player makes them (CI unset):
