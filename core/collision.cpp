@@ -32,10 +32,11 @@ bool Overlap(const Disc& a, const Disc& b) {
 }
 
 // The first entity of group g on the display list from entry j on (j itself included), or -1.
-// Every enemy searches the whole list each tick, and the autopilot's look-ahead plays many ticks
-// for each one, so this walk is most of what a search costs: kept to the group test alone, it
-// stays a short loop that every compiler keeps in registers (a browser's unrolls it too). The
-// index is an int, so that it is not narrowed and widened again between one entry and the next.
+// Every enemy searches the list each tick, and the autopilot's look-ahead plays over a
+// hundred ticks for each tick of the game, so this walk is most of what a search costs. Kept to
+// the group test alone it is a short loop that stays in registers (with the circles' test in the
+// same loop, a browser's compiler kept the index on the stack). The index is an int, so that it
+// is not narrowed and widened again between one entry and the next.
 int NextOfGroup(const World& world, int j, int16_t g) {
     while (j != kNone && world.entities[j].group != g) j = world.entities[j].next;
     return j;
