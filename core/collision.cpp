@@ -11,25 +11,49 @@ constexpr double kDegreesPerRadian = 180.0 / kPi;
 constexpr int32_t kFullTurn = 360;
 constexpr int16_t kStraightDown = 90;
 constexpr int16_t kStraightUp = 270;
+
+// An entity's collision circle: its centre wrapped to 16 bits, as the entity's own fields are.
+struct Disc {
+    int32_t x;
+    int32_t y;
+    int32_t radius;
+};
+
+Disc DiscOf(const Entity& e) {
+    return {static_cast<int16_t>(e.x + e.hitX), static_cast<int16_t>(e.y + e.hitY), e.radius};
+}
+
+bool Overlap(const Disc& a, const Disc& b) {
+    if (a.radius == 0 || b.radius == 0) return false;
+    const int32_t dx = a.x - b.x;
+    const int32_t dy = a.y - b.y;
+    const int32_t s = a.radius + b.radius;
+    return dx * dx + dy * dy < s * s;
+}
+
+// The first entity of group g on the display list from entry j on (j itself included), or -1.
+// Every enemy searches the list each tick, and the autopilot's look-ahead plays over a
+// hundred ticks for each tick of the game, so this walk is most of what a search costs. Kept to
+// the group test alone it is a short loop that stays in registers (with the circles' test in the
+// same loop, a browser's compiler kept the index on the stack). The index is an int, so that it
+// is not narrowed and widened again between one entry and the next.
+int NextOfGroup(const World& world, int j, int16_t g) {
+    while (j != kNone && world.entities[j].group != g) j = world.entities[j].next;
+    return j;
+}
+
 }  // namespace
 
 int16_t Collides(const World& world, int16_t a, int16_t b) {
-    const Entity& ea = world.entities[a];
-    const Entity& eb = world.entities[b];
-    if (ea.radius == 0 || eb.radius == 0) return 0;
-    const int16_t ax = static_cast<int16_t>(ea.x + ea.hitX);
-    const int16_t ay = static_cast<int16_t>(ea.y + ea.hitY);
-    const int16_t bx = static_cast<int16_t>(eb.x + eb.hitX);
-    const int16_t by = static_cast<int16_t>(eb.y + eb.hitY);
-    const int32_t dx = ax - bx;
-    const int32_t dy = ay - by;
-    const int32_t s = ea.radius + eb.radius;
-    return dx * dx + dy * dy < s * s ? 1 : 0;
+    return Overlap(DiscOf(world.entities[a]), DiscOf(world.entities[b])) ? 1 : 0;
 }
 
 int16_t FindCollider(const World& world, int16_t e, int16_t g) {
-    for (int16_t j = world.listHead; j != kNone; j = world.entities[j].next) {
-        if (world.entities[j].group == g && Collides(world, e, j) == 1) return j;
+    const Disc searcher = DiscOf(world.entities[e]);
+    if (searcher.radius == 0) return kNone;
+    for (int j = NextOfGroup(world, world.listHead, g); j != kNone;
+         j = NextOfGroup(world, world.entities[j].next, g)) {
+        if (Overlap(searcher, DiscOf(world.entities[j]))) return static_cast<int16_t>(j);
     }
     return kNone;
 }

@@ -119,6 +119,8 @@ TEST_F(CollisionTest, FindColliderReturnsTheFirstOfTheGroupInListOrder) {
     world.entities[older].radius = 0;
     EXPECT_EQ(FindCollider(world, minion, 1), newer);
     EXPECT_EQ(FindCollider(world, minion, 4), kNone);
+    world.entities[minion].radius = 0;  // a searcher of radius 0 finds nothing
+    EXPECT_EQ(FindCollider(world, minion, 1), kNone);
 }
 
 }  // namespace
