@@ -1,5 +1,6 @@
-// A desktop has no page: the settings are a file in the player's settings folder, the window
-// can be sized, there is always somewhere to draw, and no touch controls to tell.
+// A desktop has no page: the settings are a file in the player's settings folder, the kept runs
+// files in its state folder, the window can be sized, there is always somewhere to draw, and no
+// touch controls to tell.
 
 #include <string>
 
@@ -30,6 +31,12 @@ bool KeepBrokenPageSettings(std::string* reason) {
     *reason = kNoPlaceForSettings;
     return false;
 }
+
+bool CanRunThisProgram() { return true; }
+
+void KeepRunsFolderChanges() {}
+
+void OnRunHandedOver(void (* /*open*/)(const std::string& path)) {}
 
 bool NoPageToDrawOn() { return false; }
 
