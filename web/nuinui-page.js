@@ -460,10 +460,15 @@
   const kAsText = 0;
   const kPacked = 1;
 
+  // The browser's storage answers in a few milliseconds; one that does not answer (a page of the
+  // same site held in the browser's back-and-forward cache in the middle of a reading) is not
+  // waited for longer than this: the game starts with the runs of this visit alone.
+  const kStorageWaitMs = 2000;
+
   const runs = {
     mounted: false,  // kRunsFolder is the browser's IndexedDB, not only this visit's memory
+    unwritten: false,  // the folder has changed since it was last written back
     writing: false,
-    writeAgain: false,
     known: new Set(),  // the names in kRunsFolder when it was last looked at
     newest: null,  // the run the corner bar's link shares
     noteTimer: 0,
@@ -645,11 +650,18 @@
     const idbfs = files.filesystems && files.filesystems.IDBFS;
     if (!idbfs) return;
     window.Module.addRunDependency(kRunsDependency);
+    let timer = 0;
+    // Once only: a reading that answers after the wait is never written back over, so that
+    // nothing it would have brought in is taken out of the storage.
     const done = (error) => {
+      if (timer === null) return;
+      clearTimeout(timer);
+      timer = null;
       runs.mounted = !error;
       listRuns();
       window.Module.removeRunDependency(kRunsDependency);
     };
+    timer = setTimeout(() => done(new Error("no answer")), kStorageWaitMs);
     try {
       files.mount(idbfs, {}, kRunsFolder);
       files.syncfs(true, done);
@@ -658,21 +670,18 @@
     }
   }
 
-  // The folder written back to the IndexedDB, one writing at a time.
+  // The folder written back to the IndexedDB when it has changed, one writing at a time. Nothing
+  // is begun for a folder that is written already: a page that is hidden or left with a writing
+  // in hand could hold up the next page's reading.
   function keepRunsLasting() {
-    if (!runs.mounted) return;
-    if (runs.writing) {
-      runs.writeAgain = true;
-      return;
-    }
+    if (!runs.mounted || !runs.unwritten || runs.writing) return;
     runs.writing = true;
+    runs.unwritten = false;
     fs().syncfs(false, (error) => {
       runs.writing = false;
-      window.Module.nuinuiRunsWritten += error ? 0 : 1;
-      if (runs.writeAgain) {
-        runs.writeAgain = false;
-        keepRunsLasting();
-      }
+      if (error) runs.unwritten = true;
+      else window.Module.nuinuiRunsWritten += 1;
+      if (runs.unwritten && !error) keepRunsLasting();
     });
   }
 
@@ -696,6 +705,7 @@
   }
 
   function onRunsChanged() {
+    runs.unwritten = true;
     listRuns();
     keepRunsLasting();
   }
