@@ -211,7 +211,8 @@
 
   // Keys typed into the page's own box of a link (Ctrl+C among them) are the box's, not the game's.
   function typedIntoThePage(event) {
-    if (!event.target.closest || event.target.closest("#linkbox") === null) return false;
+    const box = event.target.closest ? event.target.closest("#linkbox") : null;
+    if (box === null || box.hidden) return false;
     event.stopImmediatePropagation();
     return true;
   }
@@ -852,7 +853,8 @@
     event.currentTarget.blur();
     if (runs.newest !== null) copyLink(runs.newest);
   });
-  document.getElementById("linkclose").addEventListener("click", function () {
+  document.getElementById("linkclose").addEventListener("click", function (event) {
+    event.currentTarget.blur();
     document.getElementById("linkbox").hidden = true;
   });
   // The link's coding, for checking it beside the game (tests/web/run_checks.mjs).

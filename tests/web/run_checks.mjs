@@ -234,6 +234,12 @@ async function keptRunChecks(context, { base, check, chromium, nodeFolder, scrat
   }));
   check("where the clipboard refuses, the link is shown selected", shown.link === link &&
         shown.selected === link.length, `${shown.link.length} characters, ${shown.selected} selected`);
+  // Closed, the box leaves the keys to the game again: Ctrl on the title ends it.
+  await refused.page.click("#linkclose");
+  await press(refused.page, "Control");
+  const ended = await waitUntil("the end of the game after the box", () => refused.page.evaluate(() =>
+      getComputedStyle(document.getElementById("over")).display !== "none")).catch(() => false);
+  check("once the box is closed the keys are the game's again", ended);
   await refused.page.close();
   return { run, link };
 }
