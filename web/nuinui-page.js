@@ -469,6 +469,7 @@
   const runs = {
     mounted: false,  // kRunsFolder is the browser's IndexedDB, not only this visit's memory
     unwritten: false,  // the folder has changed since it was last written back
+    stored: new Set(),  // the paths the IndexedDB held at the last reading or writing
     writing: false,
     known: new Set(),  // the names in kRunsFolder when it was last looked at
     newest: null,  // the run the corner bar's link shares
@@ -659,6 +660,7 @@
       clearTimeout(timer);
       timer = null;
       runs.mounted = !error;
+      runs.stored = new Set(runs.mounted ? folderPaths() : []);
       listRuns();
       window.Module.removeRunDependency(kRunsDependency);
     };
@@ -671,6 +673,36 @@
     }
   }
 
+  // The paths of the folder's files, as the IndexedDB names them.
+  const folderPaths = () => keptRunNames(() => true).map((name) => kRunsFolder + "/" + name);
+
+  const isThere = (file) => {
+    try { return fs().analyzePath(file).exists; } catch (e) { return false; }
+  };
+
+  // Writing the folder back makes the IndexedDB hold what the folder holds. The runs another page
+  // of the game (another tab) kept meanwhile are in the storage but not in this folder: they are
+  // brought in first, so that writing back takes out of the storage only what this page took out
+  // of its folder (the runs beyond the bound). runs.stored: the paths the storage held at the last
+  // reading or writing.
+  function bringInOtherPagesRuns(done) {
+    const idbfs = fs().filesystems.IDBFS;
+    const mount = fs().lookupPath(kRunsFolder).node.mount;
+    idbfs.getRemoteSet(mount, (error, remote) => {
+      if (error) return done(error);
+      const others = Object.keys(remote.entries).filter((p) => !runs.stored.has(p) && !isThere(p));
+      if (others.length === 0) return done(null);
+      const store = remote.db.transaction([idbfs.DB_STORE_NAME], "readonly").objectStore(idbfs.DB_STORE_NAME);
+      let left = others.length;
+      for (const other of others) {
+        idbfs.loadRemoteEntry(store, other, (loadError, entry) => {
+          if (!loadError && entry) idbfs.storeLocalEntry(other, entry, () => {});
+          if (--left === 0) done(null);
+        });
+      }
+    });
+  }
+
   // The folder written back to the IndexedDB when it has changed, one writing at a time. Nothing
   // is begun for a folder that is written already: a page that is hidden or left with a writing
   // in hand could hold up the next page's reading.
@@ -678,17 +710,27 @@
     if (!runs.mounted || !runs.unwritten || runs.writing) return;
     runs.writing = true;
     runs.unwritten = false;
-    fs().syncfs(false, (error) => {
+    const written = (error) => {
       runs.writing = false;
-      if (error) runs.unwritten = true;
-      else window.Module.nuinuiRunsWritten += 1;
-      if (runs.unwritten && !error) keepRunsLasting();
-    });
+      if (error) {
+        runs.unwritten = true;
+        return;
+      }
+      runs.stored = new Set(folderPaths());
+      window.Module.nuinuiRunsWritten += 1;
+      listRuns();
+      if (runs.unwritten) keepRunsLasting();
+    };
+    try {
+      bringInOtherPagesRuns((error) => (error ? written(error) : fs().syncfs(false, written)));
+    } catch (error) {
+      written(error);
+    }
   }
 
-  function keptRunNames() {
+  function keptRunNames(kept = (name) => name.endsWith(kRunSuffix)) {
     try {
-      return fs().readdir(kRunsFolder).filter((name) => name.endsWith(kRunSuffix)).sort();
+      return fs().readdir(kRunsFolder).filter((name) => name !== "." && name !== ".." && kept(name)).sort();
     } catch (e) {
       return [];
     }

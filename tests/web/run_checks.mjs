@@ -136,6 +136,41 @@ export async function runChecks(browser, { base, check, engine, nodeFolder }) {
     await context.close();
     rmSync(scratch, { recursive: true, force: true });
   }
+  await twoPagesChecks(browser, { base, check });
+}
+
+// A page brought to the front goes on once it is told (the game pauses when its page loses the
+// focus, until P).
+async function bringToFrontRunning(page) {
+  await page.bringToFront();
+  await page.evaluate(() => window.focus());
+  const at = await ticks(page);
+  await sleep(400);
+  if ((await ticks(page)) === at) await press(page, "P");
+  await waitUntil("the game going on", async () => (await ticks(page)) > at + 5);
+}
+
+// Two pages of the game open at once, each reading the storage before the other kept its run:
+// the second page's writing keeps the first one's run.
+async function twoPagesChecks(browser, { base, check }) {
+  const context = await browser.createBrowserContext();
+  try {
+    const first = await openRunsPage(context, base, `?seed=${kSeed}`);
+    const second = await openRunsPage(context, base, `?seed=${kSeed + 1}`);
+    for (const { page } of [first, second]) {
+      await bringToFrontRunning(page);
+      const before = await page.evaluate(() => window.Module.nuinuiRunsWritten);
+      await playShortGame(page);
+      await waitUntil("the run written", () => page.evaluate((n) => window.Module.nuinuiRunsWritten > n, before));
+    }
+    const stored = Object.keys(await storedFiles(second.page)).filter((n) => n.endsWith(".run"));
+    check("two pages open at once: each one's run stays in the storage", stored.length === 2,
+          stored.join(", "));
+    await first.page.close();
+    await second.page.close();
+  } finally {
+    await context.close();
+  }
 }
 
 async function keptRunChecks(context, { base, check, chromium, nodeFolder, scratch }) {
