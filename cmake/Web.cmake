@@ -1,6 +1,7 @@
 # The WebAssembly programs, built with emscripten (emcmake cmake), into NUI_WEB_OUTPUT_DIR:
 #   index.html (+ .js, .wasm, .data)  the game in a page: the data folder is packed into
-#                                     index.data and mounted at /data; with the page's script,
+#                                     index.data and mounted at /data, the kept runs are the
+#                                     browser's IndexedDB mounted at /runs; with the page's script,
 #                                     icons, manifest and service worker (web/page-files.txt
 #                                     lists them all)
 #   nuinui-node.js (+ .wasm)          the same game for Node.js with the desktop program's
@@ -47,7 +48,11 @@ target_link_options(nuinui_page PRIVATE ${nui_web_common_links}
     -sENVIRONMENT=web
     # (the HTML minifier emscripten would call is not packaged by Debian)
     -sMINIFY_HTML=0
-    -sEXPORTED_RUNTIME_METHODS=[callMain]
+    # The page's script mounts the browser's IndexedDB at /runs for the kept runs (IDBFS), and
+    # writes the runs it is handed (a link, a dropped file) into the file system before it calls
+    # nuinui_open_run.
+    -lidbfs.js
+    -sEXPORTED_RUNTIME_METHODS=[callMain,FS,ccall]
     "--shell-file=${nui_shell}"
     ${nui_web_preload})
 set_property(TARGET nuinui_page APPEND PROPERTY LINK_DEPENDS ${nui_shell})

@@ -11,6 +11,7 @@
 #include "host/input_script.h"
 #include "host/outputs.h"
 #include "host/printable.h"
+#include "host/run_viewer.h"
 #include "platform/files.h"
 #include "platform/output_file.h"
 #include "platform/run_store.h"
@@ -160,6 +161,7 @@ void KeepEndedGame() {
     if (!WriteRun(session.folder, NameOf(session.began[number - 1], game), text, &reason)) return Warn(reason);
     WriteToSessionRecord(kKeptNote + std::to_string(number) + "\n");
     BoundKeptRuns(session.folder, kKeptRuns);
+    KeepRunsFolderChanges();
 }
 
 // --- Left-over session records ---
@@ -281,12 +283,15 @@ void RecoverLeftOvers(const std::string& folder) {
     }
 }
 
+bool MakeRunsFolder(const std::string& folder) {
+    std::string reason;
+    if (MakeFolders(folder, &reason)) return true;
+    Warn("cannot make the runs folder " + QuotedPath(folder) + ": " + Printable(reason, reason.size()));
+    return false;
+}
+
 bool OpenSessionRecord(const std::string& folder) {
     std::string reason;
-    if (!MakeFolders(folder, &reason)) {
-        Warn("cannot make the runs folder " + QuotedPath(folder) + ": " + Printable(reason, reason.size()));
-        return false;
-    }
     RecoverLeftOvers(folder);
     session.path = InFolder(folder, kSessionPrefix + ProcessNumberText() + kSessionSuffix);
     if (OpenOutputFile(session.path, &session.file, &reason) != FileResult::Done) {
@@ -307,10 +312,15 @@ std::string KeptRunsPlace(const CommandLine& options) { return PersonMayAnswer(o
 
 void StartKeptRuns(const std::string& folder, uint64_t seed) {
     session = Session{};
+    OnRunHandedOver(RequestRunViewer);
     if (folder.empty()) return;
     session.folder = folder;
     session.seedLine = "seed " + std::to_string(seed) + "\n";
     session.keyLines.reserve(kKeyLinesRoom);
+    if (!MakeRunsFolder(folder)) return;
+    // A left-over session record is played again by the program started anew; where it cannot be
+    // (a page), none is kept, and only the games that end are.
+    if (!CanRunThisProgram()) return;
     if (OpenSessionRecord(folder)) WriteToSessionRecord(RecorderLine(NUI_VERSION) + session.seedLine);
 }
 

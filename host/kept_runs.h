@@ -11,7 +11,9 @@
 // session record notes it was kept; at the next start, a session record whose program is gone
 // (its lock is free) is played by --verify and each game it holds that was not kept becomes a
 // run, the last one as --verify finds it; then the record is taken away. The same is done at the
-// end of the program for a game still being played when the window was closed.
+// end of the program for a game still being played when the window was closed. A page cannot
+// start the program again (CanRunThisProgram): it keeps no session record, only the run of each
+// game that ends, and a game still being played when the page is closed is not kept.
 //
 // The folder keeps the newest kKeptRuns runs and the best of each difficulty (the highest score
 // of a won game, else of any); older ones are taken away. A folder that cannot be written (full,

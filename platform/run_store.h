@@ -7,7 +7,8 @@
 #include <vector>
 
 // $XDG_STATE_HOME/nuinui/runs (an absolute XDG_STATE_HOME, else ~/.local/state) on Linux,
-// %LOCALAPPDATA%\nuinui\runs on Windows; "" where runs are not kept (the web build).
+// %LOCALAPPDATA%\nuinui\runs on Windows, /runs in a page (its browser's IndexedDB, mounted there
+// by web/nuinui-page.js); "" where runs are not kept (the program for Node.js).
 std::string KeptRunsFolder();
 // The folder where the records page saves a copy of a kept run for the player to keep or send:
 // the documents folder (XDG_DOCUMENTS_DIR, else user-dirs.dirs, else ~/Documents on Linux; the
@@ -30,3 +31,16 @@ std::string LocalTimeForNames();
 // it: its standard output and exit status. False with the reason when it could not be started.
 bool RunThisProgram(const std::vector<std::string>& arguments, std::string* output, int* status,
                     std::string* reason);
+// Whether RunThisProgram can start the program at all: a page cannot, so it keeps no session
+// record to play again, and each game's run is written whole as the game ends.
+bool CanRunThisProgram();
+
+// The runs folder has changed (a run written, older ones taken away): made lasting where the
+// system keeps it apart from its files (the page's IndexedDB, written in the background), and
+// the page told; nothing on a desktop, whose files are the folder.
+void KeepRunsFolderChanges();
+
+// A run the system hands to the program while it runs (a page's shared link, a file dropped onto
+// the page, written into its memory's file system): the host's function that opens it. A
+// desktop's window hands its dropped files over with its own events.
+void OnRunHandedOver(void (*open)(const std::string& path));

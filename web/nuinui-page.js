@@ -1,6 +1,6 @@
 // The page around the game: the options from the address, the picture scaled to fit, the keys
-// the browser keeps, fullscreen, the sound's start, the touch controls, the offline copy and the
-// end of the game.
+// the browser keeps, fullscreen, the sound's start, the touch controls, the offline copy, the
+// kept runs with their links and the files dropped onto the page, and the end of the game.
 (function () {
   "use strict";
   const kWidth = 640;
@@ -209,10 +209,19 @@
     document.getElementById("sound").hidden = waitingSound() === null;
   }
 
+  // Keys typed into the page's own box of a link (Ctrl+C among them) are the box's, not the game's.
+  function typedIntoThePage(event) {
+    const box = event.target.closest ? event.target.closest("#linkbox") : null;
+    if (box === null || box.hidden) return false;
+    event.stopImmediatePropagation();
+    return true;
+  }
+
   // Ahead of the game's own handler: F11 and F12 stay the browser's, Alt+Enter is fullscreen.
   // A key the player presses puts the touch controls away.
   function onKeyDown(event) {
     resumeSound();
+    if (typedIntoThePage(event)) return;
     if (event.isTrusted) hideTouchControls();
     if (event.key === "F11" || event.key === "F12") {
       event.stopImmediatePropagation();
@@ -224,14 +233,18 @@
   }
 
   function onKeyUp(event) {
+    if (typedIntoThePage(event)) return;
     if (event.key === "F11" || event.key === "F12" || (event.key === "Enter" && event.altKey)) {
       event.stopImmediatePropagation();
     }
   }
 
-  // A hidden page pauses the game as a window that loses the focus does.
+  // A hidden page pauses the game as a window that loses the focus does, and writes its runs
+  // back to the browser's storage (a page in the background may be closed without a word).
   function onVisibility() {
-    if (document.hidden) window.dispatchEvent(new FocusEvent("blur"));
+    if (!document.hidden) return;
+    window.dispatchEvent(new FocusEvent("blur"));
+    keepRunsLasting();
   }
 
   // The touch controls. Each finger is followed from the control it came down on: on the pad it
@@ -346,7 +359,7 @@
   // The bar's links and buttons and the end of the game keep the browser's own tap; everything
   // else is the game's: no scrolling, zooming, selection, long-press menu or mouse emulation.
   function leftToTheBrowser(target) {
-    return target.closest && target.closest("#bar, #over") !== null &&
+    return target.closest && target.closest("#bar, #over, #linkbox, #note") !== null &&
            target.closest("[data-key=p]") === null;
   }
 
@@ -412,12 +425,431 @@
       return;
     }
     if (document.hasFocus()) window.dispatchEvent(new FocusEvent("focus"));
+    gameStarted();
     keepForOffline();
   }
 
   function showEnd() {
+    gameEnded = true;
+    listRunsAtTheEnd();
     document.getElementById("over").style.display = "flex";
     document.getElementById("again").focus();
+  }
+
+  // --- The kept runs, and the links that share them ---
+  // Every game played on the page is kept as a run (host/kept_runs.cpp) in kRunsFolder, which is
+  // the browser's IndexedDB mounted before the program starts (Emscripten's IDBFS) and written
+  // back whenever the program says the folder changed, and when the page is hidden or left. A run
+  // travels as a link, #run=... in the address's fragment (never sent to a server): the run's
+  // bytes packed, compressed ("deflate-raw") and written in base64url. A link opened, or a .run
+  // file dropped onto the page, is written into kHandedFolder and handed to the game's viewer.
+  const kRunsFolder = "/runs";  // platform/os/web/page_web.cpp
+  const kHandedFolder = "/handed";
+  const kRunsDependency = "nuinui-runs";
+  const kLinkField = "run=";
+  const kRunSuffix = ".run";
+  const kRecordHead = "# nuinui ";  // the first line of every record and run
+  // The most bytes of a run the page takes in (a dropped file, a link's inflated text): far more
+  // than hours of play, far less than a page should hold for a link of a few kilobytes.
+  const kLargestRun = 4 << 20;
+  const kListedRuns = 5;  // the newest kept runs the end of the game offers to share
+  const kNoteMs = 8000;
+  // The packed form of a run's key lines: the game's key names in its key bits' order
+  // (host/input_script.cpp), and the first byte of a link's inflated bytes saying which form
+  // follows.
+  const kKeyNames = ["up", "down", "left", "right", "shift", "ctrl"];
+  const kAsText = 0;
+  const kPacked = 1;
+
+  // The browser's storage answers in a few milliseconds; one that does not answer (a page of the
+  // same site held in the browser's back-and-forward cache in the middle of a reading) is not
+  // waited for longer than this: the game starts with the runs of this visit alone.
+  const kStorageWaitMs = 2000;
+
+  const runs = {
+    mounted: false,  // kRunsFolder is the browser's IndexedDB, not only this visit's memory
+    unwritten: false,  // the folder has changed since it was last written back
+    stored: new Set(),  // the paths the IndexedDB held at the last reading or writing
+    writing: false,
+    known: new Set(),  // the names in kRunsFolder when it was last looked at
+    newest: null,  // the run the corner bar's link shares
+    noteTimer: 0,
+  };
+  let gameStarted = null;  // resolves once the game has drawn its first frame
+  const whenGameStarts = new Promise((resolve) => { gameStarted = resolve; });
+
+  const fs = () => window.Module.FS;
+
+  // --- Packing: a run's key lines ("1500 right,shift"), which are most of its bytes, as numbers:
+  // the gaps between their ticks as variable-length integers, then their keys as one byte each.
+  // The lines before the first key line (the version, the claims, the seed) stay as they are. A
+  // text that does not come back byte for byte from its packed form travels as itself.
+  function keyBitsOf(words) {
+    if (words === "-") return 0;
+    let bits = 0;
+    for (const word of words.split(",")) {
+      const at = kKeyNames.indexOf(word);
+      if (at < 0) return -1;
+      bits |= 1 << at;
+    }
+    return bits;
+  }
+
+  function keyWordsOf(bits) {
+    const words = kKeyNames.filter((_, at) => (bits & (1 << at)) !== 0);
+    return words.length === 0 ? "-" : words.join(",");
+  }
+
+  function pushNumber(out, n) {
+    while (n >= 128) {
+      out.push((n % 128) | 128);
+      n = Math.floor(n / 128);
+    }
+    out.push(n);
+  }
+
+  function readNumber(bytes, at) {
+    let n = 0;
+    for (let scale = 1; ; scale *= 128) {
+      if (at.n >= bytes.length || scale > 2 ** 49) throw new Error("cut short");
+      const b = bytes[at.n++];
+      n += (b & 127) * scale;
+      if (b < 128) return n;
+    }
+  }
+
+  function packRun(text) {
+    const lines = text.split("\n");
+    if (lines.pop() !== "") return null;  // a run ends with its last line's line feed
+    let first = lines.findIndex((line) => /^[0-9]/.test(line));
+    if (first < 0) first = lines.length;
+    const head = new TextEncoder().encode(lines.slice(0, first).map((l) => l + "\n").join(""));
+    const gaps = [];
+    const keys = [];
+    let tick = 0;
+    for (const line of lines.slice(first)) {
+      const m = /^([0-9]{1,15}) (\S+)$/.exec(line);
+      const bits = m ? keyBitsOf(m[2]) : -1;
+      if (bits < 0 || Number(m[1]) <= tick) return null;
+      gaps.push(Number(m[1]) - tick);
+      keys.push(bits);
+      tick = Number(m[1]);
+    }
+    const out = [kPacked];
+    pushNumber(out, head.length);
+    out.push(...head);
+    pushNumber(out, gaps.length);
+    for (const gap of gaps) pushNumber(out, gap);
+    out.push(...keys);
+    const packed = new Uint8Array(out);
+    return unpackRun(packed) === text ? packed : null;
+  }
+
+  function unpackRun(packed) {
+    const at = { n: 1 };
+    const headLength = readNumber(packed, at);
+    if (at.n + headLength > packed.length) throw new Error("cut short");
+    let text = new TextDecoder("utf-8", { fatal: true }).decode(packed.subarray(at.n, at.n + headLength));
+    at.n += headLength;
+    const count = readNumber(packed, at);
+    const gaps = [];
+    for (let n = 0; n < count; n++) gaps.push(readNumber(packed, at));
+    if (at.n + count !== packed.length) throw new Error("cut short");
+    let tick = 0;
+    for (let n = 0; n < count; n++) {
+      tick += gaps[n];
+      text += tick + " " + keyWordsOf(packed[at.n + n]) + "\n";
+    }
+    return text;
+  }
+
+  // The bytes through a compression stream, stopped past kLargestRun.
+  async function through(bytes, stream) {
+    const reader = new Blob([bytes]).stream().pipeThrough(stream).getReader();
+    const parts = [];
+    let size = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      size += value.length;
+      if (size > kLargestRun + 1) {
+        reader.cancel().catch(() => {});
+        throw new Error("too large");
+      }
+      parts.push(value);
+    }
+    const out = new Uint8Array(size);
+    let at = 0;
+    for (const part of parts) {
+      out.set(part, at);
+      at += part.length;
+    }
+    return out;
+  }
+
+  function toBase64Url(bytes) {
+    let binary = "";
+    for (let n = 0; n < bytes.length; n += 0x8000) {
+      binary += String.fromCharCode.apply(null, bytes.subarray(n, n + 0x8000));
+    }
+    return btoa(binary).replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
+  }
+
+  function fromBase64Url(code) {
+    if (!/^[A-Za-z0-9_-]*$/.test(code) || code.length % 4 === 1) throw new Error("not base64url");
+    const binary = atob(code.replace(/-/g, "+").replace(/_/g, "/"));
+    return Uint8Array.from(binary, (c) => c.charCodeAt(0));
+  }
+
+  // A run's bytes as the code after #run=.
+  async function encodeRun(bytes) {
+    let text = null;
+    try { text = new TextDecoder("utf-8", { fatal: true }).decode(bytes); } catch (e) { /* bytes */ }
+    const packed = text === null ? null : packRun(text);
+    const plain = new Uint8Array(bytes.length + 1);
+    plain[0] = kAsText;
+    plain.set(bytes, 1);
+    return toBase64Url(await through(packed || plain, new CompressionStream("deflate-raw")));
+  }
+
+  // The run's bytes from the code after #run=; throws for a code that is damaged or cut short,
+  // or whose text is no record of this game.
+  async function decodeRun(code) {
+    const inflated = await through(fromBase64Url(code), new DecompressionStream("deflate-raw"));
+    let bytes = null;
+    if (inflated[0] === kPacked) bytes = new TextEncoder().encode(unpackRun(inflated));
+    else if (inflated[0] === kAsText) bytes = inflated.subarray(1);
+    else throw new Error("no form of a run");
+    if (!isRecord(bytes)) throw new Error("not a record");
+    return bytes;
+  }
+
+  function isRecord(bytes) {
+    if (bytes.length > kLargestRun) return false;
+    const head = new TextDecoder().decode(bytes.subarray(0, kRecordHead.length));
+    return head === kRecordHead;
+  }
+
+  const linkOf = (code) => location.origin + location.pathname + "#" + kLinkField + code;
+
+  // --- The note at the foot of the page: a link that cannot be read, a link copied. ---
+  function showNote(ja, en) {
+    const note = document.getElementById("note");
+    note.querySelector("[lang=ja]").textContent = ja;
+    note.querySelector("[lang=en]").textContent = en;
+    note.hidden = false;
+    clearTimeout(runs.noteTimer);
+    runs.noteTimer = setTimeout(() => { note.hidden = true; }, kNoteMs);
+  }
+
+  // --- The runs folder ---
+  // Before the program starts: the browser's IndexedDB read into kRunsFolder. A browser that
+  // refuses its storage (turned off, a private window) leaves the folder to this visit's memory.
+  function mountRunsFolder() {
+    const files = fs();
+    files.mkdir(kRunsFolder);
+    files.mkdir(kHandedFolder);
+    const idbfs = files.filesystems && files.filesystems.IDBFS;
+    if (!idbfs) return;
+    window.Module.addRunDependency(kRunsDependency);
+    let timer = 0;
+    // Once only: a reading that answers after the wait is never written back over, so that
+    // nothing it would have brought in is taken out of the storage.
+    const done = (error) => {
+      if (timer === null) return;
+      clearTimeout(timer);
+      timer = null;
+      runs.mounted = !error;
+      runs.stored = new Set(runs.mounted ? folderPaths() : []);
+      listRuns();
+      window.Module.removeRunDependency(kRunsDependency);
+    };
+    timer = setTimeout(() => done(new Error("no answer")), kStorageWaitMs);
+    try {
+      files.mount(idbfs, {}, kRunsFolder);
+      files.syncfs(true, done);
+    } catch (error) {
+      done(error);
+    }
+  }
+
+  // The paths of the folder's files, as the IndexedDB names them.
+  const folderPaths = () => keptRunNames(() => true).map((name) => kRunsFolder + "/" + name);
+
+  const isThere = (file) => {
+    try { return fs().analyzePath(file).exists; } catch (e) { return false; }
+  };
+
+  // Writing the folder back makes the IndexedDB hold what the folder holds. The runs another page
+  // of the game (another tab) kept meanwhile are in the storage but not in this folder: they are
+  // brought in first, so that writing back takes out of the storage only what this page took out
+  // of its folder (the runs beyond the bound). runs.stored: the paths the storage held at the last
+  // reading or writing.
+  function bringInOtherPagesRuns(done) {
+    const idbfs = fs().filesystems.IDBFS;
+    const mount = fs().lookupPath(kRunsFolder).node.mount;
+    idbfs.getRemoteSet(mount, (error, remote) => {
+      if (error) return done(error);
+      const others = Object.keys(remote.entries).filter((p) => !runs.stored.has(p) && !isThere(p));
+      if (others.length === 0) return done(null);
+      const store = remote.db.transaction([idbfs.DB_STORE_NAME], "readonly").objectStore(idbfs.DB_STORE_NAME);
+      let left = others.length;
+      for (const other of others) {
+        idbfs.loadRemoteEntry(store, other, (loadError, entry) => {
+          if (!loadError && entry) idbfs.storeLocalEntry(other, entry, () => {});
+          if (--left === 0) done(null);
+        });
+      }
+    });
+  }
+
+  // The folder written back to the IndexedDB when it has changed, one writing at a time. Nothing
+  // is begun for a folder that is written already: a page that is hidden or left with a writing
+  // in hand could hold up the next page's reading.
+  function keepRunsLasting() {
+    if (!runs.mounted || !runs.unwritten || runs.writing) return;
+    runs.writing = true;
+    runs.unwritten = false;
+    const written = (error) => {
+      runs.writing = false;
+      if (error) {
+        runs.unwritten = true;
+        return;
+      }
+      runs.stored = new Set(folderPaths());
+      window.Module.nuinuiRunsWritten += 1;
+      listRuns();
+      if (runs.unwritten) keepRunsLasting();
+    };
+    try {
+      bringInOtherPagesRuns((error) => (error ? written(error) : fs().syncfs(false, written)));
+    } catch (error) {
+      written(error);
+    }
+  }
+
+  function keptRunNames(kept = (name) => name.endsWith(kRunSuffix)) {
+    try {
+      return fs().readdir(kRunsFolder).filter((name) => name !== "." && name !== ".." && kept(name)).sort();
+    } catch (e) {
+      return [];
+    }
+  }
+
+  // A name new since the last look is the run just kept; at the start, the newest of the folder
+  // (a run's name starts with its time).
+  function listRuns() {
+    const names = keptRunNames();
+    const fresh = names.filter((name) => !runs.known.has(name));
+    runs.known = new Set(names);
+    if (fresh.length > 0) runs.newest = fresh[fresh.length - 1];
+    else if (!runs.known.has(runs.newest)) runs.newest = names.length > 0 ? names[names.length - 1] : null;
+    document.getElementById("share").hidden = runs.newest === null;
+  }
+
+  function onRunsChanged() {
+    runs.unwritten = true;
+    listRuns();
+    keepRunsLasting();
+  }
+
+  // --- Sharing ---
+  async function runLink(name) {
+    return linkOf(await encodeRun(fs().readFile(kRunsFolder + "/" + name)));
+  }
+
+  // The clipboard, else the link shown selected for the player to copy.
+  async function copyLink(name) {
+    let link = null;
+    try {
+      link = await runLink(name);
+      await navigator.clipboard.writeText(link);
+      showNote("リンクをコピーしました。", "Link copied.");
+    } catch (error) {
+      if (link === null) {
+        showNote("この記録のリンクを作れません。", "This run's link cannot be made.");
+        return;
+      }
+      const box = document.getElementById("linkbox");
+      const field = document.getElementById("linktext");
+      field.value = link;
+      box.hidden = false;
+      field.focus();
+      field.select();
+    }
+  }
+
+  // The end of the game offers the newest kept runs, each with its link.
+  function listRunsAtTheEnd() {
+    const list = document.getElementById("kept");
+    const names = keptRunNames().reverse().slice(0, kListedRuns);
+    list.replaceChildren();
+    for (const name of names) {
+      const item = document.createElement("li");
+      const label = document.createElement("span");
+      label.textContent = name.slice(0, -kRunSuffix.length);
+      const button = document.createElement("button");
+      button.textContent = lang === "en" ? "リンクをコピー / Copy link" : "リンクをコピー";
+      button.setAttribute("aria-label", button.textContent + ": " + label.textContent);
+      button.addEventListener("click", () => copyLink(name));
+      item.append(label, button);
+      list.append(item);
+    }
+    document.getElementById("keptruns").hidden = names.length === 0;
+  }
+
+  // --- Runs handed to the game: a link opened, a file dropped ---
+  // The game has ended (the page says so): the run goes on in a fresh start of the page, as a link.
+  let gameEnded = false;
+
+  async function handOver(bytes, name, how) {
+    if (gameEnded) {
+      history.replaceState(null, "", "#" + kLinkField + await encodeRun(bytes));
+      location.reload();
+      return;
+    }
+    await whenGameStarts;
+    const path = kHandedFolder + "/" + name;
+    fs().writeFile(path, bytes);
+    const handed = window.Module.ccall("nuinui_open_run", "number", ["string"], [path]) === 1;
+    window.Module.nuinuiHandedRuns.push({ path, how, handed });
+  }
+
+  async function openLinkInAddress() {
+    const hash = location.hash.slice(1);
+    if (!hash.startsWith(kLinkField)) return;
+    let bytes = null;
+    try {
+      bytes = await decodeRun(hash.slice(kLinkField.length));
+    } catch (error) {
+      showNote("このリンクの記録は読めません。壊れているか、途中で切れています。",
+               "This link's run cannot be read: it is damaged or cut short.");
+      return;
+    }
+    await handOver(bytes, "link" + kRunSuffix, "link");
+  }
+
+  // Only a file's last name part, in the characters a run's name has.
+  const handedName = (name) => name.replace(/^.*[\\/]/, "").replace(/[^A-Za-z0-9._-]/g, "_");
+
+  function onDragOver(event) {
+    if (!event.dataTransfer || !Array.from(event.dataTransfer.types).includes("Files")) return;
+    event.preventDefault();
+    event.dataTransfer.dropEffect = "copy";
+  }
+
+  async function onDrop(event) {
+    const file = event.dataTransfer && event.dataTransfer.files[0];
+    if (!file) return;
+    event.preventDefault();
+    const bytes = file.size <= kLargestRun && file.name.endsWith(kRunSuffix)
+                ? new Uint8Array(await file.arrayBuffer()) : null;
+    if (bytes === null || !isRecord(bytes)) {
+      showNote("置かれたファイルは記録（.run）ではありません。",
+               "The file dropped is not a run (.run).");
+      return;
+    }
+    await handOver(bytes, handedName(file.name), "drop");
   }
 
   const lang = chooseLanguage();
@@ -455,6 +887,20 @@
     pressPause();
   });
   setInterval(everyQuarterSecond, kSoundCheckMs);
+  window.addEventListener("pagehide", keepRunsLasting);
+  window.addEventListener("hashchange", openLinkInAddress);
+  document.addEventListener("dragover", onDragOver);
+  document.addEventListener("drop", onDrop);
+  document.getElementById("share").addEventListener("click", function (event) {
+    event.currentTarget.blur();
+    if (runs.newest !== null) copyLink(runs.newest);
+  });
+  document.getElementById("linkclose").addEventListener("click", function (event) {
+    event.currentTarget.blur();
+    document.getElementById("linkbox").hidden = true;
+  });
+  // The link's coding, for checking it beside the game (tests/web/run_checks.mjs).
+  window.nuinuiRunLink = { encode: encodeRun, decode: decodeRun };
 
   const trace = [];
   window.Module = {
@@ -466,7 +912,12 @@
                                        : function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     onExit: showEnd,
+    preRun: [mountRunsFolder],
+    nuinuiRunsChanged: onRunsChanged,
+    nuinuiRunsWritten: 0,  // how many times the runs folder reached the IndexedDB
+    nuinuiHandedRuns: [],  // the runs handed to the game: { path, how: "link" or "drop", handed }
   };
   requestAnimationFrame(tellFocusOnceRunning);
+  openLinkInAddress();
   window.focus();
 })();

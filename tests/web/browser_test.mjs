@@ -1,15 +1,18 @@
 // The web build played in headless Chromium or Firefox: the title, the stage, back to the title,
 // the pause, the sound's start, the pace of 30 ticks a second, the end of the game, the
 // language, a game pad, F11 and F12 left to the browser, and no error on the console; a phone
-// held sideways and upright, played by touch (phone_checks.mjs); and the page played offline
-// after one visit, and replaced whole by a new build. In Chromium it saves a picture of a battle
+// held sideways and upright, played by touch (phone_checks.mjs); the page played offline
+// after one visit, and replaced whole by a new build; and the runs kept on the page, their
+// links and the files dropped onto it (run_checks.mjs). In Chromium it saves a picture of a battle
 // (browser-battle.png) and the phone's (phone-*.png), in NUI_PICTURE_DIR (docs/screenshots
 // renews the README's) or else in a temporary folder, and it prints how long the page took from
 // navigation to its first frame.
 //   npm ci && node browser_test.mjs [--engine chromium|firefox] [BUILD_FOLDER]
 //                                                      (default chromium, ../../build-web)
 // CHROMIUM and FIREFOX name the browsers (default /usr/bin/chromium, /usr/bin/firefox-esr);
-// NUI_BROWSER_CHECKS="desktop phone offline" chooses which groups run (default all).
+// NUI_BROWSER_CHECKS="desktop phone offline runs" chooses which groups run (default all);
+// NUI_NATIVE_PROGRAM names the native program the page's run is verified with (default
+// ../../build/nuinui), NUI_PAGE_RUN a file to keep that run in.
 import { spawnSync } from "node:child_process";
 import { appendFileSync, copyFileSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import os from "node:os";
@@ -22,6 +25,7 @@ import { check, checkPauseKey, checks, collectErrors, firstFrameDetail, kFirstFr
          launchChromium, lookAtPage, press, root, sleep, startServer as serve, ticks,
          waitForTicks } from "./page_support.mjs";
 import { setViewportAsFarAsItGoes } from "./emulation.mjs";
+import { runChecks } from "./run_checks.mjs";
 import { dimTexts, kLayouts, kLeastContrast, kPhones, kPhoneScale, kPhotoScale, kSeed, layoutChecks,
          measureContrasts, phoneChecks } from "./phone_checks.mjs";
 
@@ -226,7 +230,8 @@ async function checkLanguage(browser) {
   await again.page.close();
   check("in English the buttons and the end of the game speak both languages",
         endedInEnglish &&
-        labels === "一時停止 / Pause, 音を出す / Sound on, 全画面 / Fullscreen", labels);
+        labels === "一時停止 / Pause, 音を出す / Sound on, リンクをコピー / Copy link, 全画面 / Fullscreen",
+        labels);
   check("in English the touch controls are named in both languages",
         touchLabels === "上 / Up, 下 / Down, 左 / Left, 右 / Right, 発射・決定 / Fire / choose, " +
                         "戻る・終了 / Back / quit", touchLabels);
@@ -582,6 +587,7 @@ const kGroups = {
                     : [playThrough, checkLanguage, checkGamePad, checkBrowserKeys],
   phone: [checkLayouts, checkPhones],
   offline: [checkOffline],
+  runs: [(browser) => runChecks(browser, { base, check, engine, nodeFolder })],
 };
 
 function chosenGroups() {

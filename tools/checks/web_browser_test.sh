@@ -1,7 +1,9 @@
 #!/bin/sh
 # The web build played in three browser engines against build-web (sh tools/ports/web.sh build first):
 #   Chromium  (Debian's chromium, puppeteer-core over the DevTools protocol): the desktop checks,
-#             the phone held sideways and upright played by touch, the page offline;
+#             the phone held sideways and upright played by touch, the page offline, the runs
+#             kept on the page with their links (verified with build/nuinui when it is there:
+#             NUI_NATIVE_PROGRAM names another);
 #   Firefox   (Debian's firefox-esr, puppeteer-core over WebDriver BiDi): the same;
 #   WebKit    (Debian's webkit2gtk-driver, WebDriver over HTTP, in Xvfb): the desktop checks and
 #             the page offline (its driver cannot touch).

@@ -23,7 +23,8 @@
 #     screen's middle at a whole multiple, the options panel in its middle too;
 #   - the player's settings file under %APPDATA%\nuinui is read there, a broken
 #     one kept as settings.ini.bad and written anew, and the next start plays
-#     with what it keeps.
+#     with what it keeps;
+#   - a run recorded on the page verifies to the native build's games.
 # Prints one line per check; exits 1 when any failed.
 set -eu
 cd "$(dirname "$0")/../.."
@@ -495,5 +496,17 @@ settings_check() {
 if command -v xvfb-run >/dev/null 2>&1; then
     settings_check
 fi
+
+# A run recorded on the page (a game played with keys in Chromium, kept in its IndexedDB) verifies
+# under Wine to the native program's games: PAGE_RUN names a fresh one (the browser test keeps
+# it with NUI_PAGE_RUN=FILE), else the one kept in tests/web/.
+page_run_check() {
+    page_run=${PAGE_RUN:-tests/web/page-recorded.run}
+    same_verify "a run recorded on the page ($(basename "$page_run"))" "$page_run"
+    if grep -q '^exit ' "$work/native.out"; then
+        fail "a run recorded on the page: --verify refuses it ($(tail -n 1 "$work/native.out"))"
+    fi
+}
+page_run_check
 
 checks_end

@@ -40,6 +40,12 @@ bool KeepBrokenPageSettings(std::string* reason) {
     return false;
 }
 
+bool CanRunThisProgram() { return true; }
+
+void KeepRunsFolderChanges() {}
+
+void OnRunHandedOver(void (* /*open*/)(const std::string& path)) {}
+
 bool NoPageToDrawOn() { return false; }
 
 bool WindowCanBeSized() { return true; }

@@ -1,5 +1,6 @@
-// The browser's page: the settings kept in its local storage, the window the page fits to
-// itself, and the calls its script (web/nuinui-page.js) makes into the game.
+// The browser's page: the settings kept in its local storage, the runs in its IndexedDB, the
+// window the page fits to itself, and the calls its script (web/nuinui-page.js) makes into the
+// game.
 
 #include <emscripten.h>
 
@@ -17,6 +18,11 @@ namespace {
 
 constexpr char kPageKey[] = "nuinui-settings";
 constexpr char kPageBrokenKey[] = "nuinui-settings.bad";
+// Where the page's script mounts its IndexedDB before the program starts (web/nuinui-page.js).
+constexpr char kPageRunsFolder[] = "/runs";
+
+// The host's opening of a run the page hands over (a shared link, a dropped file).
+void (*openHandedRun)(const std::string& path) = nullptr;
 
 bool OnAPage() { return EM_ASM_INT({ return typeof document === "undefined" ? 0 : 1; }) != 0; }
 
@@ -102,10 +108,29 @@ SettingsPlace DefaultSettingsPlace() {
     return OnAPage() ? SettingsPlace{SettingsPlace::Kind::PageStorage, ""} : SettingsPlace{};
 }
 
-// The page keeps no runs yet: its place for them would be its own storage, not a folder.
-std::string KeptRunsFolder() { return ""; }
-// Nor saves copies of them: the page shares a run its own way.
+// The page's runs, in its IndexedDB; none under Node.js, which plays headless.
+std::string KeptRunsFolder() { return OnAPage() ? kPageRunsFolder : ""; }
+
+// The page saves no copies of them: it shares a run as a link.
 std::string RunCopiesFolder() { return ""; }
+
+// The page writes the folder to its IndexedDB (after the runs in hand, when it is still writing)
+// and shows the newest run's link.
+void KeepRunsFolderChanges() {
+    EM_ASM({
+        if (typeof Module.nuinuiRunsChanged === "function") Module.nuinuiRunsChanged();
+    });
+}
+
+void OnRunHandedOver(void (*open)(const std::string& path)) { openHandedRun = open; }
+
+// Called by the page with a run it has written into its memory's file system: 1 when it was
+// handed to the host, 0 before the host is ready for it.
+extern "C" EMSCRIPTEN_KEEPALIVE int nuinui_open_run(const char* path) {
+    if (openHandedRun == nullptr || path == nullptr) return 0;
+    openHandedRun(path);
+    return 1;
+}
 
 bool NoPageToDrawOn() { return !OnAPage(); }
 

@@ -33,7 +33,9 @@ std::string ExecutableDir() {
 // The browser's frames set the pace.
 void PacerAskForPunctualWakeUps() {}
 
-// A page starts no programs; nothing asks it to, as it keeps no runs.
+// Neither a page nor Node.js starts programs: the page keeps no session record to play again.
+bool CanRunThisProgram() { return false; }
+
 bool RunThisProgram(const std::vector<std::string>& /*arguments*/, std::string* /*output*/, int* /*status*/,
                     std::string* reason) {
     *reason = "the web build starts no programs";
