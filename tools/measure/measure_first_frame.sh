@@ -5,7 +5,7 @@
 # process's CPU clock (every thread, loading the program's libraries included) when the first
 # picture after the black one of a window just opened has gone to the display, and ends it
 # there. In every round the programs run one after the other, in the opposite order in the
-# next round, on one X server (Xvfb) at scale 1, pinned to the same cores; prints every round,
+# next round, on one X server (Xvfb) at scale 1, pinned to the same cores (the X server is not); prints every round,
 # then each program's median over the rounds with the least and the most, and the median of its
 # ratios to the bare loop of the same round, with the least and the most.
 #
@@ -42,6 +42,10 @@ export XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state"
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_STATE_HOME"
 DISPLAY=:$(start_server x)
 export DISPLAY
+# The script itself pinned (the X server, started already, is not), so that the programs it
+# starts are pinned from their start with no taskset of their own, whose start would be counted
+# in their CPU.
+taskset -p -c "$CPUS" $$ >/dev/null
 
 # first_frame NAME: runs the program NAME once; prints its CPU in ms to its first picture.
 first_frame() {
@@ -51,7 +55,7 @@ first_frame() {
         bare) set -- "$BARE" --scale 1 --seconds 2 --skip 1 ;;
     esac
     rm -f "$work/noted"
-    LD_PRELOAD=$PRELOAD NUI_FIRST_FRAME_FILE=$work/noted taskset -c "$CPUS" "$@" >/dev/null 2>&1 || true
+    LD_PRELOAD=$PRELOAD NUI_FIRST_FRAME_FILE=$work/noted "$@" >/dev/null 2>&1 || true
     if [ ! -s "$work/noted" ]; then
         echo "measure_first_frame: $1 showed no picture" >&2
         exit 1
