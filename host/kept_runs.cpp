@@ -16,6 +16,7 @@
 #include "platform/output_file.h"
 #include "platform/run_store.h"
 #include "platform/system.h"
+#include "platform/text_canvas.h"
 
 #ifndef NUI_VERSION
 #define NUI_VERSION "0"
@@ -309,6 +310,10 @@ bool OpenSessionRecord(const std::string& folder) {
 }  // namespace
 
 std::string KeptRunsPlace(const CommandLine& options) { return PersonMayAnswer(options) ? KeptRunsFolder() : ""; }
+
+std::string FaceChoicePlace(const CommandLine& options) {
+    return PersonMayAnswer(options) ? CanvasFaceChoiceFolder() : "";
+}
 
 void StartKeptRuns(const std::string& folder, uint64_t seed) {
     session = Session{};

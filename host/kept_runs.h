@@ -36,6 +36,10 @@ constexpr size_t kKeptRuns = 100;
 // not be watching, as for the settings: --headless, --input, --autopilot, --verify or CI set;
 // and the web build).
 std::string KeptRunsPlace(const CommandLine& options);
+// The folder where the face chosen at start-up is remembered for the next start, for the same
+// runs; "" for the others, which neither read nor write it (their text comes from fontconfig
+// alone).
+std::string FaceChoicePlace(const CommandLine& options);
 
 // Once the run can start: turns left-over session records into runs, then opens this program's
 // session record and writes its head. Nothing is kept for an empty folder name.

@@ -174,6 +174,7 @@ int LoadData(const CommandLine& o) {
     std::string error;
     if (!ChooseDataFolder(o, &error)) return BadInput(error);
     LoadDataFiles();
+    CanvasRememberFaceIn(FaceChoicePlace(o));
     if (!CanvasOpenFont(&error)) {
         const std::string& face = CanvasFacePath();
         FatalError(Shown(error) + (face.empty() ? "" : " (the face " + QuotedPath(face) + ")"),
@@ -484,6 +485,7 @@ int StartAndPlay(Run* r) {
     SettleSettingsFile(&r->settings);
     r->seed = ChooseSeed(*r);
     StartKeptRuns(KeptRunsPlace(o), r->seed);
+    CanvasKeepFaceChoice();
     const int played = Play(r);
     EndKeptRuns();
     return played;

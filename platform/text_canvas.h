@@ -15,6 +15,15 @@ constexpr int32_t kCanvasHeight = 217;
 bool CanvasOpenFont(std::string* error);
 // The file of the face opened, or last tried; "" when none was found.
 const std::string& CanvasFacePath();
+// Where the face chosen can be remembered from one start to the next, so that a start need not
+// look for it again while the system's fonts and their configuration stay as they were; ""
+// where the face needs no looking for.
+std::string CanvasFaceChoiceFolder();
+// Before CanvasOpenFont: the folder of that record, read and written; "" for neither (a run
+// nobody may be watching: headless, scripted, under CI).
+void CanvasRememberFaceIn(const std::string& folder);
+// Once the run has started: writes the record of a face looked up afresh at this start.
+void CanvasKeepFaceChoice();
 void CanvasCloseFont();
 
 // Erases the image to black.

@@ -168,6 +168,7 @@ struct SavedVariables {
     }
 };
 
+// The runs, and the face chosen at start-up, are kept only for a run a person plays.
 TEST(KeptRuns, KeptOnlyForARunAPersonPlaysUnderTheStateFolder) {
     SavedVariables saved({"CI", "XDG_STATE_HOME", "HOME"});
     const struct {
@@ -197,6 +198,10 @@ TEST(KeptRuns, KeptOnlyForARunAPersonPlaysUnderTheStateFolder) {
         c.state ? setenv("XDG_STATE_HOME", c.state, 1) : unsetenv("XDG_STATE_HOME");
         setenv("HOME", "/h", 1);
         EXPECT_EQ(KeptRunsPlace(options), c.place) << (c.args.empty() ? "" : c.args[0]) << " CI=" << (c.ci ? c.ci : "-");
+        // The face chosen is remembered beside the runs, for the same runs only.
+        const std::string place = c.place;
+        EXPECT_EQ(FaceChoicePlace(options), place.empty() ? "" : place.substr(0, place.size() - 5))
+            << (c.args.empty() ? "" : c.args[0]) << " CI=" << (c.ci ? c.ci : "-");
     }
 }
 

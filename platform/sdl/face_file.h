@@ -27,3 +27,13 @@ bool FindFace(FaceFile& out, std::string* error);
 
 // Gives back what FindFace holds for the face (its mapping), once no font of it is open.
 void ReleaseFace(FaceFile& face);
+
+// The folder where the face chosen is remembered from one start to the next ("" where it is
+// not: the face shipped in the data folder needs no looking for).
+std::string FaceChoiceFolder();
+// From now on FindFace takes the face from the record in folder while nothing it rests on has
+// changed, and keeps the record of a face it looks up afresh for KeepFaceChoice; "" for
+// neither.
+void RememberFaceChoiceIn(const std::string& folder);
+// Writes the record of the face FindFace last looked up afresh, if any, through the one writer.
+void KeepFaceChoice();

@@ -39,3 +39,7 @@ bool FindFace(FaceFile& out, std::string* error) {
 }
 
 void ReleaseFace(FaceFile& face) { face = FaceFile{}; }
+
+std::string FaceChoiceFolder() { return ""; }
+void RememberFaceChoiceIn(const std::string& /*folder*/) {}
+void KeepFaceChoice() {}

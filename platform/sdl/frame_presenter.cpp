@@ -37,9 +37,11 @@ struct PauseSight {
     PauseLabelPainter painter = nullptr;
     bool labelInView = false;
     PauseLabel label;
-    uint16_t picture[kFramePixels] = {};
 };
 PauseSight pauseSight;
+// The paused picture, apart from pauseSight, whose label's title is built at start-up: a plain
+// array of zeros costs nothing until a pause draws into it.
+uint16_t pausedPicture[kFramePixels];
 // Shown for a frame not there yet.
 const uint16_t blackFrame[kFramePixels] = {};
 
@@ -166,9 +168,9 @@ const uint16_t* PictureToShow(const uint16_t* frame) {
     }
     if (!pauseSight.labelInView && pauseSight.painter != nullptr) pauseSight.label = pauseSight.painter();
     pauseSight.labelInView = true;
-    for (int i = 0; i < kFramePixels; ++i) pauseSight.picture[i] = static_cast<uint16_t>((frame[i] >> 1) & kHalfMask);
-    CopyLabelInto(pauseSight.label, pauseSight.picture);
-    return pauseSight.picture;
+    for (int i = 0; i < kFramePixels; ++i) pausedPicture[i] = static_cast<uint16_t>((frame[i] >> 1) & kHalfMask);
+    CopyLabelInto(pauseSight.label, pausedPicture);
+    return pausedPicture;
 }
 
 // --- The choice ---

@@ -7,10 +7,48 @@
 
 #include <cstring>
 
-
 namespace {
 
 constexpr size_t kPngHeadroom = 64 * 1024;
+
+// SDL_image's two calls the coder makes.
+struct ImageLibrary {
+    decltype(&IMG_SavePNG_RW) savePng = nullptr;
+    decltype(&IMG_Load) load = nullptr;
+};
+
+#ifdef NUI_SDL_IMAGE_LIBRARY
+// Where the system shares its libraries, SDL_image is loaded when a PNG is first coded, not with
+// the program: it brings the JPEG, TIFF and WebP libraries and theirs, which every start would
+// otherwise load and link for a screenshot that most games never take.
+bool OpenImageLibrary(ImageLibrary* library, std::string* error) {
+    static void* handle = nullptr;
+    static ImageLibrary found;
+    if (found.savePng == nullptr) {
+        if (handle == nullptr) handle = SDL_LoadObject(NUI_SDL_IMAGE_LIBRARY);
+        if (handle != nullptr) {
+            found.savePng = reinterpret_cast<decltype(&IMG_SavePNG_RW)>(
+                SDL_LoadFunction(handle, "IMG_SavePNG_RW"));
+            found.load = reinterpret_cast<decltype(&IMG_Load)>(SDL_LoadFunction(handle, "IMG_Load"));
+        }
+        if (found.savePng == nullptr || found.load == nullptr) {
+            found = ImageLibrary{};
+            *error = std::string("cannot load the PNG coder (") + NUI_SDL_IMAGE_LIBRARY +
+                     "): " + SDL_GetError();
+            return false;
+        }
+    }
+    *library = found;
+    return true;
+}
+#else
+// Linked with the program (the Windows build, whose libraries are all linked in).
+bool OpenImageLibrary(ImageLibrary* library, std::string*) {
+    library->savePng = IMG_SavePNG_RW;
+    library->load = IMG_Load;
+    return true;
+}
+#endif
 
 }  // namespace
 
@@ -18,6 +56,8 @@ constexpr size_t kPngHeadroom = 64 * 1024;
 // (SDL_image does not report a failed write or close).
 bool EncodePng(const uint16_t* pixels, int32_t width, int32_t height, std::vector<uint8_t>* png,
                std::string* error) {
+    ImageLibrary image;
+    if (!OpenImageLibrary(&image, error)) return false;
     constexpr int kBitsPerPixel = 16;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<uint16_t*>(pixels), width, height, kBitsPerPixel,
@@ -30,7 +70,7 @@ bool EncodePng(const uint16_t* pixels, int32_t width, int32_t height, std::vecto
     png->resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4 + kPngHeadroom);
     SDL_RWops* memory = SDL_RWFromMem(png->data(), static_cast<int>(png->size()));
     SDL_ClearError();
-    const bool encoded = memory && IMG_SavePNG_RW(surface, memory, 0) == 0;
+    const bool encoded = memory && image.savePng(surface, memory, 0) == 0;
     if (encoded) png->resize(static_cast<size_t>(SDL_RWtell(memory)));
     else *error = std::string("cannot make the PNG picture: ") + IMG_GetError();
     if (memory) SDL_RWclose(memory);
@@ -40,7 +80,9 @@ bool EncodePng(const uint16_t* pixels, int32_t width, int32_t height, std::vecto
 
 bool DecodePngFile(const char* path, std::vector<uint16_t>* pixels, int32_t* width,
                    int32_t* height, std::string* error) {
-    SDL_Surface* loaded = IMG_Load(path);
+    ImageLibrary image;
+    if (!OpenImageLibrary(&image, error)) return false;
+    SDL_Surface* loaded = image.load(path);
     if (!loaded) {
         *error = std::string("cannot read \"") + path + "\": " + IMG_GetError();
         return false;

@@ -252,6 +252,10 @@ bool CanvasOpenFont(std::string* error) {
 
 const std::string& CanvasFacePath() { return face.path; }
 
+std::string CanvasFaceChoiceFolder() { return FaceChoiceFolder(); }
+void CanvasRememberFaceIn(const std::string& folder) { RememberFaceChoiceIn(folder); }
+void CanvasKeepFaceChoice() { KeepFaceChoice(); }
+
 void CanvasCloseFont() {
     for (int n = 0; n < inkCacheCount; ++n) inkCache[n] = InkedLine{};
     inkCacheCount = 0;
