@@ -393,7 +393,8 @@ void DrawRunPage(const OptionsMenu& menu, const RecordsPage& page, Language l, u
         Print(picture, kDetailsValueX, y, kDetailsPoints, kWhite, detail.value);
         y += kDetailsPitch;
     }
-    const OptionsText rows[kRunPageRows] = {OptionsText::kWatch, OptionsText::kSaveCopy, OptionsText::kReturn};
+    const OptionsText share = page.sharedAsLinks ? OptionsText::kCopyLink : OptionsText::kSaveCopy;
+    const OptionsText rows[kRunPageRows] = {OptionsText::kWatch, share, OptionsText::kReturn};
     for (int row = 0; row < kRunPageRows; ++row) {
         const int32_t top = kRunRowsTop + row * kRunRowsPitch;
         const bool chosen = row == menu.row;

@@ -106,11 +106,18 @@ void CarryOutRecordsStep(const MenuResult& result, OptionsMenu* menu, RecordsPag
     if (result.recordsOpened) {
         *page = ReadRecordsPage(places.runsFolder, places.note);
         menu->runCount = static_cast<int>(page->runs.size());
+        page->sharedAsLinks = places.copyLink != nullptr;
     }
     if (result.watchRun && ChosenRunListed(*menu, *page) && places.watch != nullptr) {
         places.watch(InFolder(places.runsFolder, page->runs[static_cast<size_t>(menu->chosenRun)].fileName));
     }
-    if (result.copyRun && ChosenRunListed(*menu, *page)) SaveCopyOfChosenRun(*menu, page, places);
+    if (result.copyRun && ChosenRunListed(*menu, *page)) {
+        if (places.copyLink != nullptr) {
+            places.copyLink(InFolder(places.runsFolder, page->runs[static_cast<size_t>(menu->chosenRun)].fileName));
+        } else {
+            SaveCopyOfChosenRun(*menu, page, places);
+        }
+    }
     if (menu->page != MenuPage::kRun) {
         page->copyPlace.clear();
         page->copyFailure.clear();

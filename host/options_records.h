@@ -17,6 +17,7 @@ struct RecordsPage {
     // What the last "save a copy" of the run on show did: where it went, or why it did not.
     std::string copyPlace;
     std::string copyFailure;
+    bool sharedAsLinks = false;  // a run is shared as a link (the page), not saved as a copy
 };
 
 // The page as it opens: the runs of the folder (none for "") and the note of KeptRunsNote().
@@ -43,6 +44,9 @@ struct RecordsPlaces {
     std::string copiesFolder;                 // "" where copies cannot be saved
     std::string note;                         // KeptRunsNote()
     void (*watch)(const std::string& path) = nullptr;  // RequestRunViewer
+    // Where runs are shared as links rather than saved as copies: the link of the run put on
+    // the clipboard (CopyRunLink); null elsewhere.
+    void (*copyLink)(const std::string& path) = nullptr;
 };
 void CarryOutRecordsStep(const MenuResult& result, OptionsMenu* menu, RecordsPage* page,
                          const RecordsPlaces& places);

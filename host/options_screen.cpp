@@ -80,7 +80,8 @@ void Finish(const MenuResult& result, const PlayerOptions& before) {
     // The folders are looked up only for a step that reads or copies a run.
     RecordsPlaces places;
     if (result.recordsOpened || result.watchRun || result.copyRun) {
-        places = {KeptRunsFolder(), RunCopiesFolder(), KeptRunsNote(), RequestRunViewer};
+        places = {KeptRunsFolder(), RunCopiesFolder(), KeptRunsNote(), RequestRunViewer,
+                  RunsSharedAsLinks() ? CopyRunLink : nullptr};
     }
     CarryOutRecordsStep(result, &screen.menu, &screen.records, places);
     if (result.settingsChanged) {

@@ -73,6 +73,7 @@ constexpr std::array<Line, static_cast<size_t>(OptionsText::kCount)> kLines = {{
     {OptionsText::kShownOf, "%s / %s 件", "%s of %s"},
     {OptionsText::kWatch, "もう一度見る", "Watch it"},
     {OptionsText::kSaveCopy, "コピーを保存", "Save a copy"},
+    {OptionsText::kCopyLink, "リンクをコピー", "Copy link"},
     {OptionsText::kCopySaved, "保存しました：", "Saved as "},
     {OptionsText::kCopyNotSaved, "保存できません：", "Cannot save it: "},
     {OptionsText::kHelpRun, "↑↓ 選ぶ　Enter 決定　Esc 戻る", "↑↓ choose   Enter select   Esc back"},

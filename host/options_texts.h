@@ -24,7 +24,7 @@ enum class OptionsText : uint8_t {
     kWon, kLost, kQuit, kUnfinished,
     kNoRunsKept, kRunsNotKept, kHelpRecords, kShownOf,
     // A run's page.
-    kWatch, kSaveCopy, kCopySaved, kCopyNotSaved, kHelpRun,
+    kWatch, kSaveCopy, kCopyLink, kCopySaved, kCopyNotSaved, kHelpRun,
     kCount
 };
 

@@ -44,3 +44,9 @@ void KeepRunsFolderChanges();
 // the page, written into its memory's file system): the host's function that opens it. A
 // desktop's window hands its dropped files over with its own events.
 void OnRunHandedOver(void (*open)(const std::string& path));
+
+// Whether a run is shared as a link (the page: the run packed into the address's fragment)
+// rather than saved as a copy; and the link of the run at path put on the clipboard, or shown
+// for the player to copy (the page says which).
+bool RunsSharedAsLinks();
+void CopyRunLink(const std::string& path);

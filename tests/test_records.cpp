@@ -267,6 +267,8 @@ TEST(Records, TheListScrollsWithTheCursorAndBackReturnsToTheRecordsRow) {
 
 std::vector<std::string> watched;
 void Watch(const std::string& path) { watched.push_back(path); }
+std::vector<std::string> linked;
+void CopyLink(const std::string& path) { linked.push_back(path); }
 
 // Choosing a run opens its page; watching it asks the viewer for its file and closes the screen,
 // saving a copy saves one more each time and says where, back returns to the run in the list.
@@ -322,6 +324,25 @@ TEST(Records, ARunIsWatchedOrSavedFromItsPage) {
     CarryOutRecordsStep(w.last, &w.menu, &page, nowhere);
     EXPECT_FALSE(page.copyFailure.empty());
     EXPECT_TRUE(page.copyPlace.empty());
+
+    // Where runs are shared as links (the page), the same row copies the run's link instead and
+    // no copy is saved.
+    RecordsPlaces byLink = places;
+    byLink.copyLink = CopyLink;
+    Walk l;
+    const auto linkStep = [&](std::initializer_list<MenuInput> inputs) {
+        for (MenuInput input : inputs) {
+            l.Do({input});
+            CarryOutRecordsStep(l.last, &l.menu, &page, byLink);
+        }
+    };
+    l.To(FirstRow::kRecords);
+    linkStep({In::kChoose});
+    EXPECT_TRUE(page.sharedAsLinks);
+    linkStep({In::kChoose, In::kDown, In::kChoose});  // the newest, its link
+    EXPECT_EQ(linked, (std::vector<std::string>{runs + "/2027-01-02T10-00-01-hard-lost-11.run"}));
+    EXPECT_TRUE(page.copyPlace.empty());
+    EXPECT_FALSE(std::filesystem::exists(documents + "/nuinui-2027-01-02T10-00-01-hard-11.run"));
 }
 
 // --- The picture ---

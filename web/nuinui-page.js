@@ -914,6 +914,8 @@
     onExit: showEnd,
     preRun: [mountRunsFolder],
     nuinuiRunsChanged: onRunsChanged,
+    // The records page of the options screen: the link of a kept run, by its path in the game.
+    nuinuiCopyRunLink: (path) => copyLink(path.slice(path.lastIndexOf("/") + 1)),
     nuinuiRunsWritten: 0,  // how many times the runs folder reached the IndexedDB
     nuinuiHandedRuns: [],  // the runs handed to the game: { path, how: "link" or "drop", handed }
   };

@@ -46,6 +46,10 @@ void KeepRunsFolderChanges() {}
 
 void OnRunHandedOver(void (* /*open*/)(const std::string& path)) {}
 
+bool RunsSharedAsLinks() { return false; }
+
+void CopyRunLink(const std::string& /*path*/) {}
+
 bool NoPageToDrawOn() { return false; }
 
 bool WindowCanBeSized() { return true; }

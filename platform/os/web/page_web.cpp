@@ -124,6 +124,14 @@ void KeepRunsFolderChanges() {
 
 void OnRunHandedOver(void (*open)(const std::string& path)) { openHandedRun = open; }
 
+bool RunsSharedAsLinks() { return OnAPage(); }
+
+void CopyRunLink(const std::string& path) {
+    EM_ASM({
+        if (typeof Module.nuinuiCopyRunLink === "function") Module.nuinuiCopyRunLink(UTF8ToString($0));
+    }, path.c_str());
+}
+
 // Called by the page with a run it has written into its memory's file system: 1 when it was
 // handed to the host, 0 before the host is ready for it.
 extern "C" EMSCRIPTEN_KEEPALIVE int nuinui_open_run(const char* path) {
