@@ -61,18 +61,17 @@ function rows(body) {
 }
 
 const kName = 0, kPlace = 7;
-// The rows below the options (host/options_menu.h); the records only on a desktop, which keeps
-// runs (a page keeps none).
+// The rows below the options (host/options_menu.h), the records among them: a desktop keeps its
+// runs in a folder, a page in its IndexedDB.
 const kBelowOptions = ["Keys", "Pad", "Records", "Defaults", "Close"];
 
 // The first page's rows from the top, by their names in the table ("Volume", then "Keys",
 // "Pad", "Records", "Defaults", "Close"); sized: whether the window's size can be chosen (never
-// in a page, which has no records either).
+// in a page).
 export function firstPageRows({ sized }) {
   const options = rows(macroBody(read("host/player_options.h"), "NUI_PLAYER_OPTION_LIST(X)"));
   const shown = options.filter((o) => o[kPlace] !== "FileOnly" && (sized || o[kPlace] !== "RowWhereSized"));
-  const below = kBelowOptions.filter((row) => sized || row !== "Records");
-  return [...shown.map((o) => o[kName]), ...below];
+  return [...shown.map((o) => o[kName]), ...kBelowOptions];
 }
 
 export function firstPagePlace(name, { sized }) {

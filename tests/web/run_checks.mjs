@@ -10,6 +10,7 @@ import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "no
 import os from "node:os";
 import path from "node:path";
 
+import { firstPagePlace } from "./options_rows.mjs";
 import { collectErrors, press, root, sleep, ticks, waitForTicks } from "./page_support.mjs";
 
 const kWidth = 640;
@@ -253,6 +254,21 @@ async function keptRunChecks(context, { base, check, chromium, nodeFolder, scrat
   check("the next visit finds the kept run, with no warning",
         shownAgain && again.seen.warnings.length === 0 && listed.includes(runs[0].slice(6)),
         `${listed.join(" ")} ${again.seen.warnings.join(" | ")}`);
+  // The options screen's records page lists it, and its run's page copies the same link.
+  if (chromium) {
+    await again.page.evaluate(() => navigator.clipboard.writeText(""));
+    const down = (count) => Array(count).fill("ArrowDown");
+    for (const key of ["Escape", ...down(firstPagePlace("Records", { sized: false })), "Enter", "Enter",
+                       "ArrowDown", "Enter"]) {
+      await press(again.page, key, 80);
+      await sleep(120);
+    }
+    const copied = await waitUntil("the records page's link on the clipboard", () => again.page.evaluate(
+        async () => { const text = await navigator.clipboard.readText(); return text.includes("#run=") ? text : ""; }))
+        .catch(() => "");
+    check("the records page of the options screen copies the kept run's link", copied === link,
+          `${copied.length} characters`);
+  }
   await again.page.close();
 
   // Where the clipboard refuses, the link is shown selected for copying by hand.
