@@ -404,25 +404,9 @@ uint8_t KeysForTick(ScriptCursor* cursor) {
     return run->options.headless ? 0 : ReadPlayerKeys();
 }
 
-// A run watched from the command line is the whole program: leaving it ends it.
-bool WatchingAlone() { return !run->options.watchPath.empty(); }
-
-// A tick of the loop while a run is watched again: the viewer's, none of the game's. Leaving the
-// viewer gives the loop back to the game in progress, as it was (or ends the program).
-bool WatchTick() {
-    const bool goesOn = RunViewerTick();
-    if (!run->options.headless) OpenAfterFirstFrame();
-    if (goesOn && !StopRequested()) return true;
-    CloseRunViewer();
-    if (WatchingAlone() || StopRequested()) {
-        FreeAllSurfaces();
-        return false;
-    }
-    return true;
-}
-
 // A run asked for (the records page, a file dropped onto the window) opens over the game in
-// progress; one that cannot be watched is said so, and the game goes on.
+// progress, or in place of the run watched; one that cannot be watched is said so, and the game
+// or the run watched goes on.
 bool OpenRequestedRun() {
     std::string path;
     if (!TakeRunViewerRequest(&path)) return false;
@@ -433,6 +417,24 @@ bool OpenRequestedRun() {
         return false;
     }
     OpenRunViewer(run->options.fps);
+    return true;
+}
+
+// A run watched from the command line is the whole program: leaving it ends it.
+bool WatchingAlone() { return !run->options.watchPath.empty(); }
+
+// A tick of the loop while a run is watched again: the viewer's, none of the game's. Leaving the
+// viewer gives the loop back to the game in progress, as it was (or ends the program).
+bool WatchTick() {
+    OpenRequestedRun();
+    const bool goesOn = RunViewerTick();
+    if (!run->options.headless) OpenAfterFirstFrame();
+    if (goesOn && !StopRequested()) return true;
+    CloseRunViewer();
+    if (WatchingAlone() || StopRequested()) {
+        FreeAllSurfaces();
+        return false;
+    }
     return true;
 }
 

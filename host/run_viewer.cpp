@@ -283,10 +283,6 @@ bool TakeRunViewerRequest(std::string* path) {
 }
 
 bool ReadRunForViewer(const std::string& path, std::string* error) {
-    if (viewer.open) {
-        *error = "a run is being watched already";
-        return false;
-    }
     std::string text, reason;
     const FileResult read = ReadWholeFile(path, kLargestScript, &text, &reason);
     if (read != FileResult::Done) {
@@ -312,8 +308,11 @@ bool ReadRunForViewer(const std::string& path, std::string* error) {
 }
 
 void OpenRunViewer(int32_t fps) {
-    SaveFramePlayer(&playerUnder);
-    std::memcpy(frameUnder, BackBuffer(), sizeof frameUnder);
+    // A run opened in place of the one watched leaves what plays under the viewer as it was kept.
+    if (!viewer.open) {
+        SaveFramePlayer(&playerUnder);
+        std::memcpy(frameUnder, BackBuffer(), sizeof frameUnder);
+    }
     viewer.fps = std::max(fps, 1);
     viewer.lastKeyTick = viewer.script.changes.empty() ? 0 : viewer.script.changes.back().tick;
     HearFrameSounds(false);

@@ -20,8 +20,10 @@
 struct World;
 
 // Asks for the run in the file at `path` to be opened in the viewer once the tick in progress
-// has ended; the game in progress waits, as it was, until the viewer is left. For the options
-// screen's records page, a file dropped onto the window and the page's shared links.
+// has ended; the game in progress waits, as it was, until the viewer is left (a run asked for
+// while one is watched takes its place). For the options screen's records page, a file dropped
+// onto the window and the page's shared links. Ticks do not run while the options screen is
+// open: the viewer opens once it has closed.
 void RequestRunViewer(const std::string& path);
 // The path last asked for, once: false when none is waiting.
 bool TakeRunViewerRequest(std::string* path);
@@ -30,11 +32,12 @@ bool TakeRunViewerRequest(std::string* path);
 // ..." or "FILE:LINE: ..."); a run with no seed line cannot be played as it was, and is refused.
 // The warnings (a cut last line, another version) are printed; a run made by another version
 // is played all the same, with the warning on the bar. False, with the message, when it cannot
-// be watched; a viewer already open is left as it is.
+// be watched; a viewer already open then goes on with the run it has.
 bool ReadRunForViewer(const std::string& path, std::string* error);
 // Opens the viewer on the run read, at fps ticks a second, over whatever plays (the frame
-// player's state is kept for CloseRunViewer): finds the run's end and keeps its snapshots,
-// then plays from tick 1. In a window it takes the window's keys and shows its bar.
+// player's state is kept for CloseRunViewer), or in place of the run being watched: finds the
+// run's end and keeps its snapshots, then plays from tick 1. In a window it takes the window's
+// keys and shows its bar.
 void OpenRunViewer(int32_t fps);
 bool RunViewerIsOpen();
 // One tick of the window's loop while the viewer is open: the keys and clicks since the last,

@@ -87,7 +87,8 @@ using PauseLabelPainter = PauseLabel (*)();
 void WindowOnPause(PauseLabelPainter painter);
 
 // While a kept run is watched again, the window's keys are the viewer's: the keys below (and
-// the player's pause key or button for kPlayPause) go to the viewer instead of the game and the
+// the player's pause key or button for kPlayPause, the pad's back and options buttons for
+// kLeave, its left and right for kLeft and kRight) go to the viewer instead of the game and the
 // options screen, and a click or touch goes to it as a point of the frame; fullscreen and the
 // screenshot stay the window's, and a lost focus pauses nothing (the viewer has a pause of its
 // own). Held Left, Right and . repeat.

@@ -16,6 +16,7 @@
 #include "host/headless.h"
 #include "host/input_script.h"
 #include "host/run_viewer.h"
+#include "host/trace.h"
 #include "presentation/frame_list.h"
 #include "render/display.h"
 #include "support/game_fixture.h"
@@ -31,16 +32,26 @@ constexpr int kBadInput = 2;
 const std::string kLongReplay = std::string(NUI_TEST_DATA_DIR) + "/replays/won_hard.txt";
 const std::string kOtherReplay = std::string(NUI_TEST_DATA_DIR) + "/replays/won_normal.txt";
 
-// A moment of a run: the world after its tick and the frame the tick drew.
+// A moment of a run: the world after its tick, the frame the tick drew and its trace line.
 struct Moment {
     int64_t tick = 0;
     std::unique_ptr<World> world = std::make_unique<World>();
     std::vector<uint16_t> frame = std::vector<uint16_t>(kFramePixels);
+    std::string trace;
 };
 
 uint16_t* framePlayed = nullptr;
 void KeepFrame(const uint16_t* pixels) {
     if (framePlayed) std::memcpy(framePlayed, pixels, kFramePixels * sizeof(uint16_t));
+}
+
+// The trace line of the tick being played, as the program writes it after the flip.
+std::string traceLine;
+int64_t tickPlayed = 0;
+uint8_t keysPlayed = 0;
+void TraceTick(const World& world, const FrameList& frame) {
+    traceLine.clear();
+    WriteTraceLine(&traceLine, tickPlayed, keysPlayed, world, frame);
 }
 
 InputScript ReadScript(const std::string& path) {
@@ -65,7 +76,9 @@ protected:
             ++*tick;
             const uint8_t keys = cursor->KeysAt(*tick);
             framePlayed = *tick == to ? frame : nullptr;
-            RunTick(world, *tick > lastKeyTick ? 0 : keys, list, FrameHandoff{KeepFrame, nullptr});
+            tickPlayed = *tick;
+            keysPlayed = *tick > lastKeyTick ? 0 : keys;
+            RunTick(world, keysPlayed, list, FrameHandoff{KeepFrame, TraceTick});
         }
         framePlayed = nullptr;
     }
@@ -82,6 +95,7 @@ protected:
             m.tick = at;
             PlayStraight(script, &cursor, &tick, at, m.frame.data());
             *m.world = world;
+            m.trace = traceLine;
             moments.push_back(std::move(m));
         }
         ResetGameMemory(world, list);
@@ -197,8 +211,8 @@ TEST_F(RunViewerTest, ALongRunKeepsFewerSnapshotsFartherApart) {
 }
 
 // The viewer opened over a game in progress and left: the game goes on exactly as if it had
-// never been opened, its world, its pictures and its texts (the messages printed later on the
-// canvas included).
+// never been opened, its world, its trace, its pictures and its texts (the messages printed
+// later on the canvas included).
 TEST_F(RunViewerTest, AGameUnderTheViewerGoesOnAsIfItHadNeverOpened) {
     constexpr int64_t kOpenedAt = 500;  // in the stage, its score and a message on show
     constexpr int64_t kPlayedAfter = 400;
@@ -224,6 +238,7 @@ TEST_F(RunViewerTest, AGameUnderTheViewerGoesOnAsIfItHadNeverOpened) {
     for (const Moment& m : expected) {
         PlayStraight(script, &cursor, &tick, m.tick, frame.data());
         ASSERT_EQ(std::memcmp(&world, m.world.get(), sizeof(World)), 0) << "tick " << m.tick;
+        ASSERT_EQ(traceLine, m.trace);
         ASSERT_EQ(std::memcmp(frame.data(), m.frame.data(), kFramePixels * sizeof(uint16_t)), 0)
             << "the picture of tick " << m.tick;
     }

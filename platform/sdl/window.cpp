@@ -187,11 +187,16 @@ void HandleViewerKey(const SDL_KeyboardEvent& key) {
     }
 }
 
+// The pad's pause button plays and pauses, its back and options buttons leave, left and right
+// seek (or step, paused) as the arrows do.
 void HandleViewerButton(const SDL_ControllerButtonEvent& button) {
-    const int action = ActionOfButton(button.button);
-    if (action == static_cast<int>(Action::kPause)) viewerInput.key(ViewerKey::kPlayPause);
-    if (action == static_cast<int>(Action::kBack) || action == static_cast<int>(Action::kOptions)) {
-        viewerInput.key(ViewerKey::kLeave);
+    switch (static_cast<Action>(ActionOfButton(button.button))) {
+        case Action::kPause: viewerInput.key(ViewerKey::kPlayPause); break;
+        case Action::kBack:
+        case Action::kOptions: viewerInput.key(ViewerKey::kLeave); break;
+        case Action::kLeft: viewerInput.key(ViewerKey::kLeft); break;
+        case Action::kRight: viewerInput.key(ViewerKey::kRight); break;
+        default: break;
     }
 }
 
