@@ -253,11 +253,10 @@ ViewerBarState BarState() {
     return state;
 }
 
-// The bar is drawn again only when what it shows has changed (the time by the second).
+// The bar is drawn again only when what it shows has changed (the time goes by the second).
 void ShowBar() {
-    ViewerBarState state = BarState();
-    state.tick = viewer.tick;
-    if (viewer.barShown && state == viewer.barDrawn) return;
+    const ViewerBarState state = BarState();
+    if (viewer.barShown && ViewerBarShows(viewer.barDrawn, state)) return;
     viewer.barDrawn = state;
     viewer.barShown = true;
     WindowShowStrip(DrawViewerBar(state));

@@ -90,6 +90,12 @@ std::string Filled(std::string text, const std::string& value) {
     return text;
 }
 
+// Where on a track of `span` pixels the tick lies, from its left.
+int32_t KnobOffset(const ViewerBarState& state, int32_t span) {
+    const int64_t done = state.last > 1 ? (state.tick - 1) * (span - 1) / (state.last - 1) : span - 1;
+    return static_cast<int32_t>(std::clamp<int64_t>(done, 0, span - 1));
+}
+
 }  // namespace
 
 std::string ViewerTime(int64_t ticks, int32_t fps) {
@@ -117,8 +123,7 @@ WindowStrip DrawViewerBar(const ViewerBarState& state) {
     const int32_t right = kBarWidth - kPadding;
     const int32_t span = std::max(right - x, 1);
     Fill(height, x, middle - kTrackThickness / 2, span, kTrackThickness, kTrackColour);
-    const int64_t done = state.last > 1 ? (state.tick - 1) * (span - 1) / (state.last - 1) : span - 1;
-    const int32_t knob = x + static_cast<int32_t>(std::clamp<int64_t>(done, 0, span - 1));
+    const int32_t knob = x + KnobOffset(state, span);
     Fill(height, x, middle - kTrackThickness / 2, knob - x, kTrackThickness, Rgb565(kHeart));
     Fill(height, knob - kKnobWidth / 2, middle - kKnobHeight / 2, kKnobWidth, kKnobHeight, Rgb565(kGold));
     if (rows > 1) {
@@ -128,6 +133,15 @@ WindowStrip DrawViewerBar(const ViewerBarState& state) {
     const int32_t top = kFrameHeight - kMargin - height;
     track = Track{left + x, left + x + span, top, top + height};
     return WindowStrip{bar, left, top, kBarWidth, height};
+}
+
+bool ViewerBarShows(const ViewerBarState& drawn, const ViewerBarState& now) {
+    ViewerBarState same = now;
+    same.tick = drawn.tick;
+    if (!(same == drawn)) return false;
+    const int32_t span = track.right - track.left;
+    return drawn.tick / std::max(drawn.fps, 1) == now.tick / std::max(now.fps, 1) &&
+           KnobOffset(drawn, span) == KnobOffset(now, span);
 }
 
 int64_t ViewerBarTickAt(int32_t x, int32_t y, int64_t last) {

@@ -23,6 +23,9 @@ std::string ViewerTime(int64_t ticks, int32_t fps);
 
 // The bar drawn for the state, with its place on the frame.
 WindowStrip DrawViewerBar(const ViewerBarState& state);
+// Whether the bar last drawn, for `drawn`, shows `now` as it is: the same but for a tick that
+// changes neither the second shown nor the place on the track.
+bool ViewerBarShows(const ViewerBarState& drawn, const ViewerBarState& now);
 // The tick a click at (x, y) of the frame asks for, on the track of the bar last drawn; -1
 // when the point is not on the track.
 int64_t ViewerBarTickAt(int32_t x, int32_t y, int64_t last);

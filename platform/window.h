@@ -116,9 +116,9 @@ struct ViewerInput {
 // Gives the keys and clicks to the viewer; a ViewerInput of nulls gives them back to the game.
 void WindowGiveInputToViewer(const ViewerInput& input);
 
-// A picture the window shows over every frame, at (left, top) of the 640 x 480 frame (width x
-// height RGB565 pixels, valid until the next call): the viewer's bar. Like the pause's label it
-// is never part of a frame nor of a screenshot. Null pixels: none.
+// A picture the window shows over every frame from the next one shown, at (left, top) of the
+// 640 x 480 frame (width x height RGB565 pixels, valid until the next call): the viewer's bar.
+// Like the pause's label it is never part of a frame nor of a screenshot. Null pixels: none.
 struct WindowStrip {
     const uint16_t* pixels = nullptr;
     int32_t left = 0;

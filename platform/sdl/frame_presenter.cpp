@@ -337,10 +337,7 @@ void PresenterShowAgain() {
 }
 
 
-void PresenterShowStrip(const WindowStrip& shown) {
-    strip = shown;
-    if (state.way != Way::None) PresenterShowFrame(state.lastFrame);
-}
+void PresenterShowStrip(const WindowStrip& shown) { strip = shown; }
 
 bool PresenterFramePoint(int windowX, int windowY, int32_t* frameX, int32_t* frameY) {
     int windowWidth = 0;
