@@ -424,7 +424,8 @@ bool OpenRequestedRun() {
 bool WatchingAlone() { return !run->options.watchPath.empty(); }
 
 // A tick of the loop while a run is watched again: the viewer's, none of the game's. Leaving the
-// viewer gives the loop back to the game in progress, as it was (or ends the program).
+// viewer gives the loop back to the game in progress, as it was but paused (or ends the
+// program).
 bool WatchTick() {
     OpenRequestedRun();
     const bool goesOn = RunViewerTick();
@@ -435,6 +436,8 @@ bool WatchTick() {
         FreeAllSurfaces();
         return false;
     }
+    // The player comes back to the game paused, to take it up when ready.
+    WindowPauseGame();
     return true;
 }
 

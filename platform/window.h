@@ -115,6 +115,9 @@ struct ViewerInput {
 };
 // Gives the keys and clicks to the viewer; a ViewerInput of nulls gives them back to the game.
 void WindowGiveInputToViewer(const ViewerInput& input);
+// Pauses the game as the player's pause key does (the label shown until the pause key): for a
+// game the player comes back to from the viewer. Nothing without a window.
+void WindowPauseGame();
 
 // A picture the window shows over every frame from the next one shown, at (left, top) of the
 // 640 x 480 frame (width x height RGB565 pixels, valid until the next call): the viewer's bar.

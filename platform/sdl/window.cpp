@@ -638,6 +638,10 @@ void WindowGiveInputToViewer(const ViewerInput& input) {
     if (ViewerHasInput()) SetPaused(false);
 }
 
+void WindowPauseGame() {
+    if (state.window != nullptr) SetPaused(true);
+}
+
 void WindowShowStrip(const WindowStrip& strip) { PresenterShowStrip(strip); }
 
 void WindowOnDroppedFile(DroppedFileTaker taker) { droppedFileTaker = taker; }

@@ -1,6 +1,7 @@
 // A run dropped onto the window of a game in progress opens in the viewer over it: the game waits
-// while the run is watched and, once the viewer is left with Esc, goes on exactly as if it had
-// never been opened: its trace is byte for byte that of the same game played headless. The
+// while the run is watched and, once the viewer is left with Esc, comes back paused and goes on
+// with P exactly as if it had never been opened: its trace is byte for byte that of the same
+// game played headless. The
 // program runs in this process, and the drop and the key come as SDL hands them to the window.
 
 #include <gtest/gtest.h>
@@ -43,13 +44,22 @@ void DropFile(const std::string& path) {
     Push(event);
 }
 
-void PressEscape() {
+void Press(SDL_Scancode key) {
     SDL_Event event{};
     event.type = SDL_KEYDOWN;
     event.key.state = SDL_PRESSED;
-    event.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-    event.key.keysym.sym = SDLK_ESCAPE;
+    event.key.keysym.scancode = key;
+    event.key.keysym.sym = SDL_GetKeyFromScancode(key);
     Push(event);
+}
+
+// The trace's count of lines, once it has stood still a while.
+size_t LinesAtRest(const std::string& path) {
+    for (;;) {
+        const size_t before = Lines(path);
+        std::this_thread::sleep_for(300ms);
+        if (Lines(path) == before) return before;
+    }
 }
 
 TEST(RunViewerOverAGame, TheGameUnderItGoesOnAsIfItHadNeverOpened) {
@@ -60,16 +70,18 @@ TEST(RunViewerOverAGame, TheGameUnderItGoesOnAsIfItHadNeverOpened) {
                                             std::to_string(kFrames), "--trace", headless});
     ASSERT_EQ(reference.status, 0) << reference.err;
 
-    bool waited = false;
+    size_t underTheViewer = 0;
+    size_t whenLeft = 0;
     std::thread player([&] {
         if (!WaitUntil([&] { return Lines(windowed) >= kDroppedAfter; })) return;
         DropFile(kWatched);
-        // The game's trace stands still while the run is watched.
+        // The game's trace stands still while the run is watched, and after, while the game
+        // waits paused for the player.
+        underTheViewer = LinesAtRest(windowed);
+        Press(SDL_SCANCODE_ESCAPE);
         std::this_thread::sleep_for(300ms);
-        const size_t underTheViewer = Lines(windowed);
-        std::this_thread::sleep_for(300ms);
-        waited = Lines(windowed) == underTheViewer && underTheViewer < kFrames;
-        PressEscape();
+        whenLeft = LinesAtRest(windowed);
+        Press(SDL_SCANCODE_P);
     });
     const std::vector<std::string> args = {"nuinui", "--no-config", "--data", NUI_ASSET_DIR, "--scale", "1",
                                            "--fps", "120", "--input", kGame, "--frames", std::to_string(kFrames),
@@ -80,7 +92,8 @@ TEST(RunViewerOverAGame, TheGameUnderItGoesOnAsIfItHadNeverOpened) {
     player.join();
 
     EXPECT_EQ(status, 0);
-    EXPECT_TRUE(waited) << "the game went on under the viewer";
+    EXPECT_LT(underTheViewer, static_cast<size_t>(kFrames)) << "the game went on under the viewer";
+    EXPECT_EQ(whenLeft, underTheViewer) << "the game came back paused";
     EXPECT_FALSE(RunViewerIsOpen());
     EXPECT_EQ(ViewerLastTick(), 1484) << "the dropped run was watched";
     EXPECT_EQ(Lines(windowed), static_cast<size_t>(kFrames));
