@@ -16,6 +16,7 @@
 #include "host/headless.h"
 #include "host/input_script.h"
 #include "host/run_viewer.h"
+#include "host/run_viewer_bar.h"
 #include "host/trace.h"
 #include "presentation/frame_list.h"
 #include "render/display.h"
@@ -256,6 +257,47 @@ TEST_F(RunViewerTest, ARunOfAnotherVersionPlaysWithAWarning) {
     WriteFile(same, RecorderLine(NUI_VERSION) + ReadAll(kLongReplay));
     Open(same);
     EXPECT_EQ(ViewerOtherVersion(), "");
+}
+
+// The bar: its time, the ticks its track stands for, and its words in the player's language.
+TEST_F(RunViewerTest, TheBarsTimeTrackAndWords) {
+    const struct {
+        int64_t ticks;
+        int32_t fps;
+        const char* time;
+    } times[] = {{0, 30, "0:00"}, {29, 30, "0:00"}, {30, 30, "0:01"}, {1950, 30, "1:05"},
+                 {110430, 30, "61:21"}, {240, 240, "0:01"}};
+    for (const auto& t : times) EXPECT_EQ(ViewerTime(t.ticks, t.fps), t.time) << t.ticks;
+
+    ViewerBarState state;
+    state.tick = 700;
+    state.last = 1484;
+    const WindowStrip strip = DrawViewerBar(state);
+    ASSERT_NE(strip.pixels, nullptr);
+    EXPECT_EQ(strip.left + strip.width + strip.left, kScreenWidth) << "centred";
+    EXPECT_LT(strip.top + strip.height, kScreenHeight) << "at the bottom, inside the frame";
+    const int32_t middle = strip.top + strip.height / 2;
+    const int32_t trackEnd = strip.left + strip.width - 11;  // inside the edge and the padding
+    EXPECT_EQ(ViewerBarTickAt(trackEnd, middle, state.last), state.last) << "the track's right end";
+    const int64_t nearTheEnd = ViewerBarTickAt(trackEnd - 20, middle, state.last);
+    EXPECT_GT(nearTheEnd, 1);
+    EXPECT_LT(nearTheEnd, state.last);
+    const struct {
+        int32_t x, y;
+    } offTheTrack[] = {
+        {strip.left + 4, middle},                  // on the words
+        {trackEnd, strip.top - 1},                 // above the bar
+        {trackEnd, strip.top + strip.height},      // below it
+    };
+    for (const auto& p : offTheTrack) EXPECT_EQ(ViewerBarTickAt(p.x, p.y, state.last), -1) << p.x << "," << p.y;
+
+    const std::vector<uint16_t> japanese(strip.pixels, strip.pixels + strip.width * strip.height);
+    SetLanguage(Language::kEnglish);
+    const WindowStrip english = DrawViewerBar(state);
+    SetLanguage(Language::kJapanese);
+    EXPECT_NE(std::vector<uint16_t>(english.pixels, english.pixels + english.width * english.height), japanese);
+    state.otherVersion = "0.0.1";
+    EXPECT_GT(DrawViewerBar(state).height, strip.height) << "a line for the warning";
 }
 
 // The run named on the command line: what cannot be watched is a bad command line (status

@@ -290,6 +290,8 @@ bool HandleViewerEvent(const SDL_Event& event) {
 
 void HandleEvent(SDL_Event& event) {
     if (event.type == SDL_DROPFILE) return HandleDroppedFile(event);
+    // A dropped text is nothing to the game, but SDL hands it over to be freed.
+    if (event.type == SDL_DROPTEXT) return SDL_free(event.drop.file);
     if (event.type == SDL_QUIT) state.closed = true;
     // While the options screen is open the presses are its own.
     if (OverlayTakesEvent(event)) return;
