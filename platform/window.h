@@ -98,7 +98,7 @@ enum class ViewerKey : uint8_t {
     kSpeed2,
     kSpeed4,
     kSpeed8,
-    kFaster,     // + (or =)
+    kFaster,     // + (the key of =, or of ; on a Japanese keyboard)
     kSlower,     // -
     kStep,       // .
     kLeft,

@@ -145,7 +145,9 @@ bool ViewerKeyOf(SDL_Scancode code, ViewerKey* key) {
         {SDL_SCANCODE_2, ViewerKey::kSpeed2},        {SDL_SCANCODE_KP_2, ViewerKey::kSpeed2},
         {SDL_SCANCODE_3, ViewerKey::kSpeed4},        {SDL_SCANCODE_KP_3, ViewerKey::kSpeed4},
         {SDL_SCANCODE_4, ViewerKey::kSpeed8},        {SDL_SCANCODE_KP_4, ViewerKey::kSpeed8},
-        {SDL_SCANCODE_EQUALS, ViewerKey::kFaster},   {SDL_SCANCODE_KP_PLUS, ViewerKey::kFaster},
+        // + is Shift and = on most keyboards, Shift and ; on a Japanese one.
+        {SDL_SCANCODE_EQUALS, ViewerKey::kFaster},   {SDL_SCANCODE_SEMICOLON, ViewerKey::kFaster},
+        {SDL_SCANCODE_KP_PLUS, ViewerKey::kFaster},
         {SDL_SCANCODE_MINUS, ViewerKey::kSlower},    {SDL_SCANCODE_KP_MINUS, ViewerKey::kSlower},
         {SDL_SCANCODE_PERIOD, ViewerKey::kStep},     {SDL_SCANCODE_KP_PERIOD, ViewerKey::kStep},
         {SDL_SCANCODE_LEFT, ViewerKey::kLeft},       {SDL_SCANCODE_RIGHT, ViewerKey::kRight},
