@@ -6,8 +6,8 @@
 // keys of its key lines (and, as --verify plays it, none after the last one until the game then
 // in progress has ended). On opening it plays the whole run once, silently and showing nothing,
 // to find its end, and keeps a snapshot every few seconds of game time: the world, the frame
-// player's state (host of the sprite table's surfaces and the text canvas), the tick and the
-// place in the key lines. A seek puts back the last snapshot before the tick and plays on from
+// player's state (how to make again the sprite table's surfaces and the text canvas), the tick
+// and the place in the key lines. A seek puts back the last snapshot before the tick and plays on from
 // it without sound to the tick, whose frame alone is shown. A game in progress under the viewer
 // is left as it was: its world and tick are not touched, and its frame player's state is saved
 // on opening and put back on leaving.
