@@ -4,6 +4,7 @@
 #include <map>
 
 #include "host/printable.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -141,6 +142,40 @@ struct Parser {
         return true;
     }
 
+    // A run to watch again: one argument, naming something that is there (a word that names no
+    // file is a mistyped command line).
+    bool Watch(const std::string& arg) {
+        if (!options->watchPath.empty() || UnreadableFileReason(arg) == "file not found") {
+            return Fail(Printable(arg) + ": unexpected argument (see --help)");
+        }
+        options->watchPath = arg;
+        return true;
+    }
+
+    // The run watched gives the keys and the seed, and it is watched in a window.
+    bool WatchAlone() {
+        const std::string watched = Printable(options->watchPath);
+        const CommandLine& o = *options;
+        const struct {
+            bool given;
+            const char* name;
+        } theirs[] = {{!o.inputPath.empty() && !o.verify, "--input"}, {o.verify, "--verify"},
+                      {o.seed.has_value(), "--seed"}, {o.frames != 0, "--frames"},
+                      {!o.recordPath.empty(), "--record"}, {!o.tracePath.empty(), "--trace"},
+                      {!o.screenshots.empty(), "--screenshot"}, {o.autopilot, "--autopilot"}};
+        for (const auto& option : theirs) {
+            if (option.given) {
+                return Fail(std::string(option.name) + ": cannot be used with a run to watch (" + watched +
+                            "); the run gives the keys and the seed, and nothing is written of it");
+            }
+        }
+        if (o.headless) {
+            return Fail("--headless: a run is watched in a window; play " + watched +
+                        " headless with --verify " + watched + ", or --input " + watched + " --frames N");
+        }
+        return true;
+    }
+
     // --lang ja|en.
     bool Lang(const char* inlineValue) {
         std::string value;
@@ -203,7 +238,8 @@ struct Parser {
         for (index = 1; index < argc; ++index) {
             const std::string arg = argv[index];
             if (arg.rfind("-", 0) != 0) {
-                return Fail(Printable(arg) + ": unexpected argument (see --help)");
+                if (!Watch(arg)) return false;
+                continue;
             }
             const size_t eq = arg.find('=');
             const std::string name = arg.substr(0, eq);
@@ -211,6 +247,7 @@ struct Parser {
             if (!Option(name, inlineValue)) return false;
         }
         if (options->help || options->version) return true;
+        if (!options->watchPath.empty()) return WatchAlone();
         if (options->verify) return VerifyAlone();
         if (options->autopilot && !options->inputPath.empty()) {
             return Fail("--autopilot: cannot be used with --input; the keys come from one of them");
@@ -258,7 +295,7 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine* options, s
 
 const char* HelpText() {
     return
-        "Usage: nuinui [options]\n"
+        "Usage: nuinui [options] [FILE.run]\n"
         "ヌイヌイルミポ: the angel ルミポ flies over the sea and shoots hearts that turn enemies\n"
         "into lovers.\n"
         "\n"
@@ -299,6 +336,12 @@ const char* HelpText() {
         "P pauses, F11 or Alt+Enter toggles fullscreen, F12 saves a screenshot, Esc opens the\n"
         "options (window, language, volume, keys and pad buttons). The command line wins over\n"
         "the settings file.\n"
+        "\n"
+        "A run (FILE.run, as every game is kept, or a file dropped onto the window) is watched\n"
+        "again in the window: Space or P plays and pauses, 1 to 4 (or + and -) choose 1x, 2x,\n"
+        "4x or 8x, . or Right (paused) goes one tick on, Left and Right go 5 s back and on,\n"
+        "Home and End go to its start and end, a click on the bar's track goes there, Esc\n"
+        "leaves (and ends the program when the run was named on the command line).\n"
         "\n"
         "Exit status: 0 normal end; 1 a picture, a sound, the font or the display could not be\n"
         "opened; 2 a bad command line or input script; 3 an output (--trace, --record,\n"

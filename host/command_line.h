@@ -34,6 +34,7 @@ struct CommandLine {
     bool noConfig = false;      // --no-config: no settings read or written
     bool help = false;
     bool version = false;
+    std::string watchPath;      // the one argument that is no option: a run to watch again
 };
 
 // Parses argv[1..]. On a bad command line returns false with a one-line message naming the

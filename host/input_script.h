@@ -5,6 +5,7 @@
 // '#' starts a comment; blank lines are ignored; fields are separated by spaces or tabs. A
 // comment that begins with "claim" is a claim of a run (host/verify.h).
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,6 +34,10 @@ struct InputScript {
     std::string recordedBy;
     std::vector<ClaimLine> claims;
 };
+
+// The largest script read: far more than hours of play, a bound so that /dev/zero given as a
+// script cannot eat memory.
+constexpr size_t kLargestScript = size_t{64} << 20;
 
 // The comment line --record writes first: the program's name and this version.
 std::string RecorderLine(const std::string& version);

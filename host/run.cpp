@@ -23,6 +23,7 @@
 #include "host/outputs.h"
 #include "host/pause_label.h"
 #include "host/printable.h"
+#include "host/run_viewer.h"
 #include "host/trace.h"
 #include "host/verify.h"
 #include "platform/files.h"
@@ -47,8 +48,6 @@ constexpr int kExitCannotStart = 1;
 constexpr int kExitBadInput = 2;
 constexpr int kExitCannotWrite = 3;
 constexpr int kExitBadClaim = 1;  // --verify: a claim of the file does not hold
-// Far more than hours of play; a bound so that /dev/zero given as a script cannot eat memory.
-constexpr size_t kLargestScript = size_t{64} << 20;
 
 // Everything the tick loop and the after-flip step need.
 struct Run {
@@ -68,6 +67,7 @@ struct Run {
     GameLog games;              // --verify: the games played
     FrameHandoff handoff;       // the window's presenter (none when headless), then AfterFlip
     WindowPlace openedAt;       // where the window opened
+    bool openedAfterFirstFrame = false;  // the sound and the pads
 };
 
 Run* run = nullptr;
@@ -148,6 +148,13 @@ int ReadScript(Run* r) {
     }
     r->hasScript = true;
     return kGoOn;
+}
+
+// The run named on the command line, read before anything opens: one that cannot be watched
+// is a bad command line.
+int ReadRunToWatch(const std::string& path) {
+    std::string error;
+    return ReadRunForViewer(path, &error) ? kGoOn : BadInput(error);
 }
 
 // Every file the run writes, and every file it reads that an output could destroy: the input
@@ -366,6 +373,8 @@ void OpenSound() {
 // Once the first frame is shown: the sound, and the game pads, whose start (SDL's pad subsystem
 // and its list of devices) the first frame need not wait for.
 void OpenAfterFirstFrame() {
+    if (run->openedAfterFirstFrame) return;
+    run->openedAfterFirstFrame = true;
     OpenSound();
     OpenGamePads();
 }
@@ -396,9 +405,47 @@ uint8_t KeysForTick(ScriptCursor* cursor) {
     return run->options.headless ? 0 : ReadPlayerKeys();
 }
 
+// A run asked for (the records page, a file dropped onto the window) opens over the game in
+// progress, or in place of the run watched; one that cannot be watched is said so, and the game
+// or the run watched goes on.
+bool OpenRequestedRun() {
+    std::string path;
+    if (!TakeRunViewerRequest(&path)) return false;
+    std::string error;
+    if (!ReadRunForViewer(path, &error)) {
+        PrintMessage(error);
+        WindowShowTitleNote(error);
+        return false;
+    }
+    OpenRunViewer(run->options.fps);
+    return true;
+}
+
+// A run watched from the command line is the whole program: leaving it ends it.
+bool WatchingAlone() { return !run->options.watchPath.empty(); }
+
+// A tick of the loop while a run is watched again: the viewer's, none of the game's. Leaving the
+// viewer gives the loop back to the game in progress, as it was but paused (or ends the
+// program).
+bool WatchTick() {
+    OpenRequestedRun();
+    const bool goesOn = RunViewerTick();
+    if (!run->options.headless) OpenAfterFirstFrame();
+    if (goesOn && !StopRequested()) return true;
+    CloseRunViewer();
+    if (WatchingAlone() || StopRequested()) {
+        FreeAllSurfaces();
+        return false;
+    }
+    // The player comes back to the game paused, to take it up when ready.
+    WindowPauseGame();
+    return true;
+}
+
 // One tick, as the frame loop calls it: the keys, the record, the game's tick, the sound after
 // the first frame, the end after --frames or a stop signal. False when the run ends.
 bool TickLoop(void* context) {
+    if (RunViewerIsOpen() || OpenRequestedRun()) return WatchTick();
     auto* cursor = static_cast<ScriptCursor*>(context);
     ++run->tick;
     run->keys = KeysForTick(cursor);
@@ -452,6 +499,7 @@ int Play(Run* r) {
     StartGameAfresh(gameWorld, tickFrame, r->seed);
     r->handoff.afterFlip = AfterFlip;
     InstallOptionsScreen(&r->settings, r->inEffect);
+    if (WatchingAlone()) OpenRunViewer(r->options.fps);
     ScriptCursor cursor(r->script);
     r->tick = 0;
     if (RunFrameLoop(r->options.fps, TickLoop, &cursor) == LoopEnd::WindowClosed) {
@@ -472,7 +520,9 @@ int StartAndPlay(Run* r) {
     // Set before any window opens, the error screen's included.
     WindowOnScreenshotKey(SaveScreenshotOnKey);
     WindowOnPause(DrawPauseLabel);
+    WindowOnDroppedFile(RequestRunViewer);
     int status = o.inputPath.empty() ? kGoOn : ReadScript(r);
+    if (status == kGoOn && WatchingAlone()) status = ReadRunToWatch(o.watchPath);
     if (status == kGoOn) status = LoadData(o);
     if (status == kGoOn) status = CheckOutputs(o);
     if (status != kGoOn) return status;
@@ -484,7 +534,8 @@ int StartAndPlay(Run* r) {
     }
     SettleSettingsFile(&r->settings);
     r->seed = ChooseSeed(*r);
-    StartKeptRuns(KeptRunsPlace(o), r->seed);
+    // Watching a run plays no game of the player's: nothing to keep.
+    StartKeptRuns(WatchingAlone() ? "" : KeptRunsPlace(o), r->seed);
     CanvasKeepFaceChoice();
     const int played = Play(r);
     EndKeptRuns();

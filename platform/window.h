@@ -86,6 +86,55 @@ struct PauseLabel {
 using PauseLabelPainter = PauseLabel (*)();
 void WindowOnPause(PauseLabelPainter painter);
 
+// While a kept run is watched again, the window's keys are the viewer's: the keys below (and
+// the player's pause key or button for kPlayPause, the pad's back and options buttons for
+// kLeave, its left and right for kLeft and kRight) go to the viewer instead of the game and the
+// options screen, and a click or touch goes to it as a point of the frame; fullscreen and the
+// screenshot stay the window's, and a lost focus pauses nothing (the viewer has a pause of its
+// own). Held Left, Right and . repeat.
+enum class ViewerKey : uint8_t {
+    kPlayPause,  // Space, P
+    kSpeed1,     // 1 to 4: the speeds
+    kSpeed2,
+    kSpeed4,
+    kSpeed8,
+    kFaster,     // + (the key of =, or of ; on a Japanese keyboard)
+    kSlower,     // -
+    kStep,       // .
+    kLeft,
+    kRight,
+    kHome,
+    kEnd,
+    kLeave,      // Esc, Backspace, the pad's back button
+};
+struct ViewerInput {
+    using KeyTaker = void (*)(ViewerKey key);
+    using PointTaker = void (*)(int32_t frameX, int32_t frameY);  // a point of the 640 x 480 frame
+    KeyTaker key = nullptr;
+    PointTaker point = nullptr;
+};
+// Gives the keys and clicks to the viewer; a ViewerInput of nulls gives them back to the game.
+void WindowGiveInputToViewer(const ViewerInput& input);
+// Pauses the game as the player's pause key does (the label shown until the pause key): for a
+// game the player comes back to from the viewer. Nothing without a window.
+void WindowPauseGame();
+
+// A picture the window shows over every frame from the next one shown, at (left, top) of the
+// 640 x 480 frame (width x height RGB565 pixels, valid until the next call): the viewer's bar.
+// Like the pause's label it is never part of a frame nor of a screenshot. Null pixels: none.
+struct WindowStrip {
+    const uint16_t* pixels = nullptr;
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+void WindowShowStrip(const WindowStrip& strip);
+
+// What the window does with a file dropped onto it (its UTF-8 path).
+using DroppedFileTaker = void (*)(const std::string& path);
+void WindowOnDroppedFile(DroppedFileTaker taker);
+
 // Shows a note in the window's title for a few seconds.
 void WindowShowTitleNote(const std::string& note);
 // The player's window options, as the options screen changes them. The largest scale whose

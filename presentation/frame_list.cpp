@@ -11,33 +11,13 @@
 
 namespace {
 
-constexpr int32_t kStartInk = 0xFFFFFF;  // white
-
-// The text canvas's settings, which keep their values from one use to the next. Its font
-// starts at 15.75 points; every use sets its own size before printing.
-struct CanvasSettings {
-    int32_t colour = kStartInk;  // 0xRRGGBB
-    int16_t points = 16;
-    int16_t cursorX = 0;
-    int16_t cursorY = 0;
-};
-
-// How a text on the canvas was made: the settings after the canvas was cleared, and the
-// commands that set its ink, size and cursor and printed on it until it was captured. Longer
-// than any text of the game (the settings sheet's twelve lines take 26).
-constexpr int kMostTextSteps = 32;
-struct TextRecipe {
-    bool fromClear = false;  // begun on a cleared canvas, and every step kept
-    CanvasSettings start;
-    int steps = 0;
-    Command step[kMostTextSteps];
-};
-
 struct Player {
     Surface surfaces[kSpriteSlotCount] = {};  // the surface of each slot; None when it holds none
+    int32_t loaded[kSpriteSlotCount] = {};    // the loaded bitmap it was made from; 0: a text
     CanvasSettings canvas;
     TextRecipe onCanvas;                    // what the canvas holds now
     TextRecipe captured[kSpriteSlotCount];  // what each slot captured, while it holds it
+    bool soundsHeard = true;
 };
 
 Player player;
@@ -46,6 +26,7 @@ void FreeSlot(int16_t slot) {
     Surface& surface = player.surfaces[slot];
     FreeSurface(surface);
     surface = Surface::None;
+    player.loaded[slot] = 0;
     player.captured[slot].fromClear = false;
 }
 
@@ -135,9 +116,14 @@ void CarryOut(const Command& c) {
     switch (c.op) {
         case Op::Clear: Clear(c); break;
         case Op::Blit: DrawBlit(c); break;
-        case Op::Sound: SoundPlay(c.text); break;
+        case Op::Sound:
+            if (player.soundsHeard) SoundPlay(c.text);
+            break;
         case Op::LoadPicture:
-            if (IsSlot(c.slot)) GiveSlot(c.slot, c.value);
+            if (IsSlot(c.slot)) {
+                GiveSlot(c.slot, c.value);
+                player.loaded[c.slot] = c.value;
+            }
             break;
         case Op::CapturePicture:
             if (IsSlot(c.slot)) {
@@ -210,6 +196,41 @@ void RemakeTextsOnShow() {
     }
     player.canvas = settings;
 }
+
+void SaveFramePlayer(FramePlayerState* state) {
+    for (int16_t slot = 0; slot < kSpriteSlotCount; ++slot) {
+        const bool held = player.surfaces[slot] != Surface::None;
+        state->bitmap[slot] = held ? player.loaded[slot] : 0;
+        state->captured[slot] = player.captured[slot];
+        state->captured[slot].fromClear = held && player.loaded[slot] == 0 && player.captured[slot].fromClear;
+    }
+    state->canvas = player.canvas;
+    state->onCanvas = player.onCanvas;
+}
+
+void RestoreFramePlayer(const FramePlayerState& state) {
+    FreeAllSlots();
+    for (int16_t slot = 0; slot < kSpriteSlotCount; ++slot) {
+        if (state.bitmap[slot] != 0) {
+            GiveSlot(slot, state.bitmap[slot]);
+            player.loaded[slot] = state.bitmap[slot];
+        } else if (state.captured[slot].fromClear) {
+            Redo(state.captured[slot]);
+            GiveSlot(slot, CanvasCapture());
+            player.captured[slot] = state.captured[slot];
+        }
+    }
+    // The canvas as it was, for a text that goes on printing on it without clearing it first.
+    if (state.onCanvas.fromClear) {
+        Redo(state.onCanvas);
+    } else {
+        ClearCanvasImage();
+        player.onCanvas = state.onCanvas;
+    }
+    player.canvas = state.canvas;
+}
+
+void HearFrameSounds(bool heard) { player.soundsHeard = heard; }
 
 void ResetFramePlayer() {
     FreeAllSlots();

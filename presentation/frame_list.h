@@ -60,6 +60,36 @@ struct FrameList {
     int dropped;  // commands that found the list full
 };
 
+// The text canvas's settings, which keep their values from one use to the next. Its font
+// starts at 15.75 points; every use sets its own size before printing.
+struct CanvasSettings {
+    int32_t colour = 0xFFFFFF;  // 0xRRGGBB: white
+    int16_t points = 16;
+    int16_t cursorX = 0;
+    int16_t cursorY = 0;
+};
+
+// How a text on the canvas was made: the settings after the canvas was cleared, and the
+// commands that set its ink, size and cursor and printed on it until it was captured. Longer
+// than any text of the game (the settings sheet's twelve lines take 26).
+constexpr int kMostTextSteps = 32;
+struct TextRecipe {
+    bool fromClear = false;  // begun on a cleared canvas, and every step kept
+    CanvasSettings start;
+    int steps = 0;
+    Command step[kMostTextSteps];
+};
+
+// The player's side of the sprite table and the canvas, as a snapshot keeps it: for each slot
+// the loaded bitmap it was made from or the text it captured, and the canvas's settings and
+// text. Surfaces themselves are not kept: they are made again from these.
+struct FramePlayerState {
+    int32_t bitmap[kSpriteSlotCount];      // the loaded bitmap of the slot's surface; 0: none
+    TextRecipe captured[kSpriteSlotCount];  // ...or, with fromClear, the text it captured
+    CanvasSettings canvas;
+    TextRecipe onCanvas;
+};
+
 // The game as one tick plays it: the world it changes and the list it appends to. Every
 // handler, spawner and drawing function is handed one.
 struct Game {
@@ -88,6 +118,17 @@ void DrawFrameListOnly(const FrameList& list);
 // left as they were. Only a text printed from a cleared canvas, with lines of the text table,
 // changes.
 void RemakeTextsOnShow();
+
+// Keeps what the player holds now (not the surfaces' pixels: how to make each again).
+void SaveFramePlayer(FramePlayerState* state);
+// Frees every surface and makes each slot's again from the state, a loaded bitmap as it was
+// loaded and a text by printing it again as it was printed and capturing it; then the canvas
+// is put back, its text printed again. The surfaces' pixels are then those of when the state
+// was saved (in the same language and with the same hints).
+void RestoreFramePlayer(const FramePlayerState& state);
+// Whether a list's sounds are heard (on at start-up): off while a kept run is played faster
+// than it was, or passed over to reach a tick.
+void HearFrameSounds(bool heard);
 
 // Frees every surface the player holds for the sprite table and puts the canvas's settings
 // back as at start-up: with a fresh world, for a second run in one process.

@@ -37,7 +37,8 @@ TEST(Install, TheInstalledGameFindsItsDataFromAnyFolder) {
     else std::remove(manifest.c_str());
     ASSERT_EQ(installed, 0);
     for (const char* file : {"/bin/nuinui", "/share/nuinui/天使.bmp", "/share/nuinui/ヒット.wav",
-                             "/share/applications/nuinui.desktop", "/share/man/man6/nuinui.6"}) {
+                             "/share/applications/nuinui.desktop", "/share/mime/packages/nuinui.xml",
+                             "/share/man/man6/nuinui.6"}) {
         EXPECT_TRUE(std::ifstream(prefix + file).good()) << file;
     }
     EXPECT_EQ(Shell("python3 -B '" NUI_SOURCE_DIR "/tools/checks/icon_set.py' tree '" + prefix +

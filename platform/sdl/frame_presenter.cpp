@@ -39,9 +39,12 @@ struct PauseSight {
     PauseLabel label;
 };
 PauseSight pauseSight;
-// The paused picture, apart from pauseSight, whose label's title is built at start-up: a plain
-// array of zeros costs nothing until a pause draws into it.
+// The picture shown instead of the frame while the pause or the viewer's strip is in view,
+// apart from pauseSight, whose label's title is built at start-up: a plain array of zeros costs
+// nothing until a pause or the strip draws into it.
 uint16_t pausedPicture[kFramePixels];
+// The viewer's strip, drawn over the frame (or the dimmed frame) in the picture.
+WindowStrip strip;
 // Shown for a frame not there yet.
 const uint16_t blackFrame[kFramePixels] = {};
 
@@ -160,7 +163,7 @@ void CopyLabelInto(const PauseLabel& label, uint16_t* picture) {
 // What goes to the window for the frame: the frame itself, or, while the pause is in view, the
 // frame dimmed with the label in its middle. The label is drawn afresh when the pause comes
 // into view (by the pause key, or when the options screen closes over a paused game).
-const uint16_t* PictureToShow(const uint16_t* frame) {
+const uint16_t* PausedPicture(const uint16_t* frame) {
     const bool inView = pauseSight.paused && !OverlayIsOpen();
     if (!inView) {
         pauseSight.labelInView = false;
@@ -170,6 +173,27 @@ const uint16_t* PictureToShow(const uint16_t* frame) {
     pauseSight.labelInView = true;
     for (int i = 0; i < kFramePixels; ++i) pausedPicture[i] = static_cast<uint16_t>((frame[i] >> 1) & kHalfMask);
     CopyLabelInto(pauseSight.label, pausedPicture);
+    return pausedPicture;
+}
+
+// The strip's pixels over the picture, cut to the frame.
+void CopyStripInto(uint16_t* picture) {
+    const int left = std::clamp<int>(strip.left, 0, kFrameWidth);
+    const int top = std::clamp<int>(strip.top, 0, kFrameHeight);
+    const int width = std::min<int>(strip.width, kFrameWidth - left);
+    const int height = std::min<int>(strip.height, kFrameHeight - top);
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(picture + static_cast<size_t>(top + y) * kFrameWidth + left,
+                    strip.pixels + static_cast<size_t>(y) * static_cast<size_t>(strip.width),
+                    static_cast<size_t>(std::max(width, 0)) * sizeof(uint16_t));
+    }
+}
+
+const uint16_t* PictureToShow(const uint16_t* frame) {
+    const uint16_t* picture = PausedPicture(frame);
+    if (strip.pixels == nullptr || OverlayIsOpen()) return picture;
+    if (picture != pausedPicture) std::memcpy(pausedPicture, frame, sizeof pausedPicture);
+    CopyStripInto(pausedPicture);
     return pausedPicture;
 }
 
@@ -316,6 +340,33 @@ void PresenterShowAgain() {
 }
 
 
+void PresenterShowStrip(const WindowStrip& shown) { strip = shown; }
+
+bool PresenterFramePoint(int windowX, int windowY, int32_t* frameX, int32_t* frameY) {
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(state.window, &windowWidth, &windowHeight);
+    // The picture is placed in the output's pixels, which a high-density display makes more
+    // than the window's points.
+    int width = windowWidth;
+    int height = windowHeight;
+    if (state.way == Way::Renderer) {
+        SDL_GetRendererOutputSize(state.renderer, &width, &height);
+    } else if (SDL_Surface* surface = SDL_GetWindowSurface(state.window)) {
+        width = surface->w;
+        height = surface->h;
+    }
+    if (windowWidth <= 0 || windowHeight <= 0) return false;
+    const Placement placement = PlaceIn(width, height);
+    if (placement.width <= 0 || placement.height <= 0) return false;
+    const int64_t x = int64_t{windowX} * width / windowWidth - placement.x;
+    const int64_t y = int64_t{windowY} * height / windowHeight - placement.y;
+    if (x < 0 || y < 0 || x >= placement.width || y >= placement.height) return false;
+    *frameX = static_cast<int32_t>(x * kFrameWidth / placement.width);
+    *frameY = static_cast<int32_t>(y * kFrameHeight / placement.height);
+    return true;
+}
+
 const uint16_t* PresenterLastFrame() { return state.lastFrame; }
 
 std::string PresenterDescribe() {
@@ -338,4 +389,5 @@ void PresenterClose() {
     state = PresenterState{};
     pauseSight.paused = false;
     pauseSight.labelInView = false;
+    strip = WindowStrip{};
 }

@@ -33,6 +33,12 @@ void PresenterShowAgain();
 void PresenterShowPause(bool paused);
 // What draws the label; asked again each time the pause comes into view.
 void PresenterOnPause(PauseLabelPainter painter);
+// The viewer's strip over every frame shown from now on, and over the last one when it is shown
+// again (none with null pixels).
+void PresenterShowStrip(const WindowStrip& strip);
+// The point of the frame under a point of the window (in the window's coordinates); false
+// when it lies outside the picture.
+bool PresenterFramePoint(int windowX, int windowY, int32_t* frameX, int32_t* frameY);
 // The frame last shown, or null.
 const uint16_t* PresenterLastFrame();
 // Which presentation runs and why, for --version.

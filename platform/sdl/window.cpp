@@ -74,6 +74,11 @@ ScreenshotKeeper screenshotKeeper = nullptr;
 // The host's drawing of the pause's label, and the title line of the label last drawn.
 PauseLabelPainter pausePainter = nullptr;
 std::string pauseTitle;
+// While a run is watched again: who takes the keys and clicks (none: the game has them).
+ViewerInput viewerInput;
+DroppedFileTaker droppedFileTaker = nullptr;
+
+bool ViewerHasInput() { return viewerInput.key != nullptr; }
 
 // Paused as the player sees it over the frame and in the title: by P, or by the window losing
 // the focus.
@@ -149,6 +154,94 @@ void DoWindowAction(int action) {
     }
 }
 
+// The viewer's key for a scancode; false for none of its keys. The player's pause key or
+// button plays and pauses too.
+bool ViewerKeyOf(SDL_Scancode code, ViewerKey* key) {
+    static constexpr struct {
+        SDL_Scancode code;
+        ViewerKey key;
+    } kKeys[] = {
+        {SDL_SCANCODE_SPACE, ViewerKey::kPlayPause}, {SDL_SCANCODE_P, ViewerKey::kPlayPause},
+        {SDL_SCANCODE_1, ViewerKey::kSpeed1},        {SDL_SCANCODE_KP_1, ViewerKey::kSpeed1},
+        {SDL_SCANCODE_2, ViewerKey::kSpeed2},        {SDL_SCANCODE_KP_2, ViewerKey::kSpeed2},
+        {SDL_SCANCODE_3, ViewerKey::kSpeed4},        {SDL_SCANCODE_KP_3, ViewerKey::kSpeed4},
+        {SDL_SCANCODE_4, ViewerKey::kSpeed8},        {SDL_SCANCODE_KP_4, ViewerKey::kSpeed8},
+        // + is Shift and = on most keyboards, Shift and ; on a Japanese one.
+        {SDL_SCANCODE_EQUALS, ViewerKey::kFaster},   {SDL_SCANCODE_SEMICOLON, ViewerKey::kFaster},
+        {SDL_SCANCODE_KP_PLUS, ViewerKey::kFaster},
+        {SDL_SCANCODE_MINUS, ViewerKey::kSlower},    {SDL_SCANCODE_KP_MINUS, ViewerKey::kSlower},
+        {SDL_SCANCODE_PERIOD, ViewerKey::kStep},     {SDL_SCANCODE_KP_PERIOD, ViewerKey::kStep},
+        {SDL_SCANCODE_LEFT, ViewerKey::kLeft},       {SDL_SCANCODE_RIGHT, ViewerKey::kRight},
+        {SDL_SCANCODE_HOME, ViewerKey::kHome},       {SDL_SCANCODE_END, ViewerKey::kEnd},
+        {SDL_SCANCODE_ESCAPE, ViewerKey::kLeave},    {SDL_SCANCODE_BACKSPACE, ViewerKey::kLeave},
+    };
+    for (const auto& k : kKeys) {
+        if (k.code == code) {
+            *key = k.key;
+            return true;
+        }
+    }
+    if (ActionOfKey(code) == static_cast<int>(Action::kPause)) {
+        *key = ViewerKey::kPlayPause;
+        return true;
+    }
+    return false;
+}
+
+bool ViewerKeyRepeats(ViewerKey key) {
+    return key == ViewerKey::kLeft || key == ViewerKey::kRight || key == ViewerKey::kStep;
+}
+
+// A key while a run is watched: the viewer's, else fullscreen and the screenshot as ever.
+void HandleViewerKey(const SDL_KeyboardEvent& key) {
+    const SDL_Scancode code = key.keysym.scancode;
+    if ((code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) && (key.keysym.mod & KMOD_ALT)) {
+        if (!key.repeat) ToggleFullscreen();
+        return;
+    }
+    ViewerKey viewerKey{};
+    if (ViewerKeyOf(code, &viewerKey)) {
+        if (!key.repeat || ViewerKeyRepeats(viewerKey)) viewerInput.key(viewerKey);
+        return;
+    }
+    const int action = ActionOfKey(code);
+    if (!key.repeat && (action == static_cast<int>(Action::kFullscreen) || action == static_cast<int>(Action::kScreenshot))) {
+        DoWindowAction(action);
+    }
+}
+
+// The pad's pause button plays and pauses, its back and options buttons leave, left and right
+// seek (or step, paused) as the arrows do.
+void HandleViewerButton(const SDL_ControllerButtonEvent& button) {
+    switch (static_cast<Action>(ActionOfButton(button.button))) {
+        case Action::kPause: viewerInput.key(ViewerKey::kPlayPause); break;
+        case Action::kBack:
+        case Action::kOptions: viewerInput.key(ViewerKey::kLeave); break;
+        case Action::kLeft: viewerInput.key(ViewerKey::kLeft); break;
+        case Action::kRight: viewerInput.key(ViewerKey::kRight); break;
+        default: break;
+    }
+}
+
+// A click (a touch arrives as one too) at a point of the window.
+void HandleViewerClick(const SDL_MouseButtonEvent& click) {
+    if (click.button != SDL_BUTTON_LEFT || viewerInput.point == nullptr) return;
+    int32_t x = 0;
+    int32_t y = 0;
+    if (PresenterFramePoint(click.x, click.y, &x, &y)) viewerInput.point(x, y);
+}
+
+void HandleDroppedFile(SDL_Event& event) {
+    char* file = event.drop.file;
+    if (file == nullptr) return;
+    const std::string path = file;
+    SDL_free(file);
+    if (droppedFileTaker == nullptr) return;
+    droppedFileTaker(path);
+    // The viewer opens at the next tick: a paused game goes on so that it comes.
+    SetPaused(false);
+}
+
 void HandleKey(const SDL_KeyboardEvent& key) {
     if (key.repeat) return;
     const SDL_Scancode code = key.keysym.scancode;
@@ -186,7 +279,7 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
         // the player coming back to the window may not be ready to play on.
         case SDL_WINDOWEVENT_FOCUS_GAINED: state.hadFocus = true; break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            if (state.hadFocus) SetPaused(true);
+            if (state.hadFocus && !ViewerHasInput()) SetPaused(true);
             break;
         case SDL_WINDOWEVENT_MINIMIZED: state.minimised = true; break;
         case SDL_WINDOWEVENT_RESTORED:
@@ -212,10 +305,24 @@ void ExpireTitleNote() {
     RefreshTitle();
 }
 
-void HandleEvent(const SDL_Event& event) {
+// The events the viewer takes while a run is watched; false for the others.
+bool HandleViewerEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN: HandleViewerKey(event.key); return true;
+        case SDL_CONTROLLERBUTTONDOWN: HandleViewerButton(event.cbutton); return true;
+        case SDL_MOUSEBUTTONDOWN: HandleViewerClick(event.button); return true;
+        default: return false;
+    }
+}
+
+void HandleEvent(SDL_Event& event) {
+    if (event.type == SDL_DROPFILE) return HandleDroppedFile(event);
+    // A dropped text is nothing to the game, but SDL hands it over to be freed.
+    if (event.type == SDL_DROPTEXT) return SDL_free(event.drop.file);
     if (event.type == SDL_QUIT) state.closed = true;
     // While the options screen is open the presses are its own.
     if (OverlayTakesEvent(event)) return;
+    if (ViewerHasInput() && HandleViewerEvent(event)) return;
     if (event.type == SDL_KEYDOWN) HandleKey(event.key);
     if (HandleGamePadEvent(event)) return;
     if (event.type == SDL_CONTROLLERBUTTONDOWN) DoWindowAction(ActionOfButton(event.cbutton.button));
@@ -428,7 +535,7 @@ bool IsOpen() { return state.window != nullptr; }
 WindowFit ChosenFit() { return state.fit; }
 
 // Handles the event already taken (if any) and every one waiting.
-WindowEvents HandleEvents(const SDL_Event* taken) {
+WindowEvents HandleEvents(SDL_Event* taken) {
     state.pauseChanged = false;
     const bool wasPaused = IsPaused();
     if (taken != nullptr) HandleEvent(*taken);
@@ -554,6 +661,21 @@ void WindowOnPause(PauseLabelPainter painter) {
 }
 
 void WindowOnFullscreenChange(FullscreenWatcher watcher) { fullscreenWatcher = watcher; }
+
+void WindowGiveInputToViewer(const ViewerInput& input) {
+    viewerInput = input;
+    // The viewer plays and pauses itself: a pause of the game's would leave it no way on.
+    if (ViewerHasInput()) SetPaused(false);
+}
+
+void WindowPauseGame() {
+    if (state.window != nullptr) SetPaused(true);
+}
+
+void WindowShowStrip(const WindowStrip& strip) { PresenterShowStrip(strip); }
+
+void WindowOnDroppedFile(DroppedFileTaker taker) { droppedFileTaker = taker; }
+
 
 void PressPauseKey() {
     if (state.window == nullptr) return;

@@ -75,8 +75,16 @@ GameWindow::~GameWindow() {
 }
 
 bool GameWindow::Start(const std::vector<std::string>& args, bool asAPerson) {
+    std::vector<std::string> traced = {"--trace", trace_};
+    traced.insert(traced.end(), args.begin(), args.end());
+    return Launch(traced, asAPerson);
+}
+
+bool GameWindow::StartUntraced(const std::vector<std::string>& args) { return Launch(args, false); }
+
+bool GameWindow::Launch(const std::vector<std::string>& args, bool asAPerson) {
     fs::remove(trace_);
-    std::vector<std::string> all = {NUI_BINARY, "--trace", trace_};
+    std::vector<std::string> all = {NUI_BINARY};
     all.insert(all.end(), args.begin(), args.end());
     const std::string pictures = dir_ + "/pictures";
     const std::string config = dir_ + "/config";

@@ -38,6 +38,8 @@ public:
     // pointer is put in the window, which takes the keyboard. As a person would, without CI in
     // the environment: the game then reads and writes its settings under config/.
     bool Start(const std::vector<std::string>& args, bool asAPerson = false);
+    // The same without the trace: for a program that writes none (a run watched again).
+    bool StartUntraced(const std::vector<std::string>& args);
     const std::string& Id() const { return window_; }
     pid_t Pid() const { return pid_; }
     std::string ConfigFile() const { return dir_ + "/config/nuinui/settings.ini"; }
@@ -76,6 +78,7 @@ public:
     int Kill();
 
 private:
+    bool Launch(const std::vector<std::string>& args, bool asAPerson);
     bool Ended();
     bool Holds(const std::vector<std::string>& keys) const;
 

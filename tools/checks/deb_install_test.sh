@@ -50,7 +50,7 @@ echo "won a headless autopilot game"
 echo "== apt-get purge nuinui"
 quietly in_root apt-get purge -y --autoremove nuinui
 for left in /usr/games/nuinui /usr/share/nuinui /usr/share/applications/nuinui.desktop \
-    /usr/share/metainfo/org.example.nuinui.metainfo.xml; do
+    /usr/share/mime/packages/nuinui.xml /usr/share/metainfo/org.example.nuinui.metainfo.xml; do
     if [ -e "$root$left" ]; then
         echo "deb_install_test: $left is left after removal" >&2
         exit 1

@@ -11,9 +11,9 @@ PLAY_PACKAGES="build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev li
 libfontconfig-dev fonts-noto-cjk libcairo2-dev libpango1.0-dev"
 
 # The tests' libraries, Google Benchmark, clang with its sanitizer and fuzzer runtimes, and the
-# real-window tests' X server, window manager and key sender.
+# real-window tests' X server, window manager, key sender and ImageMagick to photograph a window.
 TEST_PACKAGES="nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev clang
-libclang-rt-14-dev xvfb xdotool xauth openbox procps x11-utils"
+libclang-rt-14-dev xvfb xdotool xauth openbox procps x11-utils imagemagick"
 
 # The Debian package: the packaging tools, lintian, the desktop-entry and metainfo validators,
 # and debootstrap for the installed package's test.
