@@ -11,7 +11,6 @@
 #include "host/input_script.h"
 #include "host/outputs.h"
 #include "host/printable.h"
-#include "host/run_viewer.h"
 #include "platform/files.h"
 #include "platform/output_file.h"
 #include "platform/run_store.h"
@@ -317,7 +316,6 @@ std::string FaceChoicePlace(const CommandLine& options) {
 
 void StartKeptRuns(const std::string& folder, uint64_t seed) {
     session = Session{};
-    OnRunHandedOver(RequestRunViewer);
     if (folder.empty()) return;
     session.folder = folder;
     session.seedLine = "seed " + std::to_string(seed) + "\n";

@@ -29,6 +29,7 @@
 #include "platform/files.h"
 #include "platform/controls.h"
 #include "platform/loop.h"
+#include "platform/run_store.h"
 #include "platform/screenshot.h"
 #include "platform/signals.h"
 #include "platform/sound.h"
@@ -520,7 +521,9 @@ int StartAndPlay(Run* r) {
     // Set before any window opens, the error screen's included.
     WindowOnScreenshotKey(SaveScreenshotOnKey);
     WindowOnPause(DrawPauseLabel);
+    // A run dropped onto the window, or handed over by the page (a shared link, a dropped file).
     WindowOnDroppedFile(RequestRunViewer);
+    OnRunHandedOver(RequestRunViewer);
     int status = o.inputPath.empty() ? kGoOn : ReadScript(r);
     if (status == kGoOn && WatchingAlone()) status = ReadRunToWatch(o.watchPath);
     if (status == kGoOn) status = LoadData(o);
