@@ -295,6 +295,32 @@ async function keptRunChecks(context, { base, check, chromium, nodeFolder, scrat
   return { run, link };
 }
 
+// The most pixels of the menus' pink in one row of a part of the page: the viewer's bar has an
+// edge of it across nearly the whole picture, which nothing of the game draws.
+async function widestPinkRow(page, clip) {
+  const png = await page.screenshot({ encoding: "base64", clip });
+  return page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = "data:image/png;base64," + data;
+    await image.decode();
+    const c = document.createElement("canvas");
+    c.width = image.width;
+    c.height = image.height;
+    const context = c.getContext("2d");
+    context.drawImage(image, 0, 0);
+    const pixels = context.getImageData(0, 0, c.width, c.height).data;
+    let widest = 0;
+    for (let y = 0; y < c.height; ++y) {
+      let pink = 0;
+      for (let i = y * c.width * 4; i < (y + 1) * c.width * 4; i += 4) {
+        if (pixels[i] >= 240 && Math.abs(pixels[i + 1] - 128) <= 12 && Math.abs(pixels[i + 2] - 128) <= 12) ++pink;
+      }
+      widest = Math.max(widest, pink);
+    }
+    return widest;
+  }, png);
+}
+
 // The link opened in a new page: the same bytes, handed to the viewer; a damaged and a cut link
 // leave a note and a game that runs on.
 async function linkChecks(context, { base, check, run, link }) {
@@ -307,6 +333,15 @@ async function linkChecks(context, { base, check, run, link }) {
   check("a run's link opens its very bytes and hands them to the viewer",
         handed.length === 1 && handed[0].handed && handed[0].how === "link" && sameBytes(bytes, run),
         `${JSON.stringify(handed)}; ${bytes.length} of ${run.length} bytes`);
+  // The viewer plays it: its bar, with the menus' pink edge, across the foot of the picture.
+  const barShown = await waitUntil("the viewer's bar", async () => {
+    const box = await opened.page.$eval("#canvas", (c) => {
+      const r = c.getBoundingClientRect();
+      return { x: r.x, y: r.y + r.height * 0.85, width: r.width, height: r.height * 0.15 };
+    });
+    return (await widestPinkRow(opened.page, box)) > box.width * 0.9 ? true : null;
+  }).catch(() => false);
+  check("the link's run plays in the viewer, its bar over the foot of the picture", barShown);
   check("no error on the console opening a link", opened.seen.errors.length === 0,
         opened.seen.errors.join(" | "));
   await opened.page.close();
