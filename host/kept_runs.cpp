@@ -1,6 +1,7 @@
 #include "host/kept_runs.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -114,12 +115,14 @@ std::string RunText(const std::string& versionLine, const std::string& notes, co
     return versionLine + notes + seedLine + keyLines;
 }
 
-// Written whole under a new name: a run of the same name already there takes the next copy's.
-bool WriteRun(const std::string& folder, const RunName& name, const std::string& text, std::string* reason) {
+// Written whole under a new name: a file of the same name already there takes the next copy's
+// (the name of each copy from fileName).
+template <typename FileName>
+bool WriteNewRunFile(const std::string& folder, FileName fileName, const std::string& text, std::string* reason) {
     constexpr int kMostCopies = 100;
     for (int copy = 1; copy <= kMostCopies; ++copy) {
         bool taken = false;
-        const std::string path = InFolder(folder, RunFileName(name, copy));
+        const std::string path = InFolder(folder, fileName(copy));
         if (WriteNewFileWhole(path, reinterpret_cast<const uint8_t*>(text.data()), text.size(), &taken, reason)) {
             return true;
         }
@@ -131,6 +134,11 @@ bool WriteRun(const std::string& folder, const RunName& name, const std::string&
     *reason = "no free name for a run in " + QuotedPath(folder);
     return false;
 }
+
+bool WriteRun(const std::string& folder, const RunName& name, const std::string& text, std::string* reason) {
+    return WriteNewRunFile(folder, [&](int copy) { return RunFileName(name, copy); }, text, reason);
+}
+
 
 // Which of two runs is the older: by the moment in their names, then the copy's number (a first
 // run before its "-2"), then the names.
@@ -250,6 +258,37 @@ std::string KeyLinesUpTo(const InputScript& script, int64_t lastTick) {
     return lines;
 }
 
+// The version a record names, as a file name may hold it: its letters, digits, dots, pluses and
+// hyphens, other characters as "_".
+std::string VersionForNames(const std::string& version) {
+    std::string name = version.substr(0, kShownValueBytes);
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '+' && c != '-') c = '_';
+    }
+    return name;
+}
+
+// A session record left by another version: this one cannot tell what its games were (they may
+// play differently here), so the record is kept whole as a run of its own,
+// "2027-01-04T11-20-05-nuinui-0.0.9.run", for the viewer (which warns of the version) and for
+// --verify of that version; the folder's bound leaves it alone. The warning names it.
+bool KeepOtherVersionsRecord(const std::string& path, const std::string& text, const InputScript& script,
+                             std::string* reason) {
+    const SessionNotes notes = ReadSessionNotes(text);
+    const std::string when = notes.began.empty() ? LocalTimeForNames() : notes.began.front();
+    const std::string base = when + "-nuinui-" + VersionForNames(script.recordedBy);
+    const std::string folder = path.substr(0, path.find_last_of('/'));
+    std::string kept;
+    const auto fileName = [&](int copy) {
+        kept = base + (copy > 1 ? "-" + std::to_string(copy) : "") + kRunSuffix;
+        return kept;
+    };
+    if (!WriteNewRunFile(folder, fileName, text, reason)) return false;
+    PrintMessage("warning: " + QuotedPath(path) + " was left by nuinui " + Printable(script.recordedBy) +
+                 ", whose games this version cannot tell; it is kept whole as " + QuotedPath(InFolder(folder, kept)));
+    return true;
+}
+
 // Each game of the record that was not kept as it ended becomes a run.
 bool KeepUnkeptGames(const std::string& path, const std::string& text, std::string* reason) {
     InputScript script;
@@ -258,6 +297,9 @@ bool KeepUnkeptGames(const std::string& path, const std::string& text, std::stri
     if (!ParseInputScript(text, path, &script, &error)) {
         *reason = error;
         return false;
+    }
+    if (!script.recordedBy.empty() && script.recordedBy != NUI_VERSION) {
+        return KeepOtherVersionsRecord(path, text, script, reason);
     }
     if (!VerifyRecord(path, &games, reason)) return false;
     const SessionNotes notes = ReadSessionNotes(text);

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/kept_runs.h"
 #include "platform/output_file.h"
 #include "support/game_fixture.h"
 #include "window/window_driver.h"
@@ -203,6 +204,36 @@ TEST(WindowRuns, TheSessionRecordOfAProgramStillRunningIsLeftAlone) {
     const std::vector<std::string> runs = FilesEndingIn(game.RunsFolder(), ".run");
     ASSERT_EQ(runs.size(), 1u) << "its game, as --verify finds it";
     EXPECT_EQ(runs[0].rfind("2027-01-04T11-20-05-normal-", 0), 0u) << runs[0] << ": named by when it began";
+}
+
+// A session record another version left cannot be played here to find its games: it is kept
+// whole as a run of its own (named by when its first game began and by that version, in what a
+// file name can hold), which the folder's bound leaves alone, and the record is taken away, so
+// that the next start says nothing of it.
+TEST(WindowRuns, ASessionRecordOfAnotherVersionIsKeptWholeAndTakenAway) {
+    const std::string dir = FreshFolder("runs-other-version");
+    GameWindow game(dir);
+    fs::create_directories(game.RunsFolder());
+    const std::string text = "# nuinui 0.0.9/x:y\nseed 5\n1 -\n# game 1 began 2027-01-04T11-20-05\n20 shift\n30 shift\n";
+    WriteFile(game.RunsFolder() + "/session-1.record", text);
+    for (int n = 0; n < 2; ++n) {
+        ASSERT_TRUE(game.Start({"--scale", "1"}, true)) << "no game window appeared";
+        ASSERT_TRUE(game.WaitForScreen(kTitle));
+        EXPECT_EQ(game.Stop(), 0);
+        const std::string err = ReadAll(dir + "/err.txt");
+        if (n == 0) {
+            EXPECT_NE(err.find("was left by nuinui 0.0.9/x:y, whose games this version cannot tell; it is kept whole as "),
+                      std::string::npos) << err;
+        } else {
+            EXPECT_EQ(err.find("warning"), std::string::npos) << "said once: " << err;
+        }
+    }
+    EXPECT_TRUE(FilesEndingIn(game.RunsFolder(), ".record").empty());
+    const std::vector<std::string> runs = FilesEndingIn(game.RunsFolder(), ".run");
+    ASSERT_EQ(runs, std::vector<std::string>{"2027-01-04T11-20-05-nuinui-0.0.9_x_y.run"});
+    EXPECT_EQ(ReadAll(game.RunsFolder() + "/" + runs[0]), text);
+    BoundKeptRuns(game.RunsFolder(), 0);
+    EXPECT_EQ(FilesEndingIn(game.RunsFolder(), ".run").size(), 1u) << "beyond the bound's reach";
 }
 
 // A small file system of the test's own at the runs folder: read-only, or full.
