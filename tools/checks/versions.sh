@@ -45,8 +45,9 @@ metainfo=$root/desktop/org.example.nuinui.metainfo.xml
 agree "metainfo release" "$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -n 1)"
 agree "metainfo release date" \
     "$(sed -n 's/.*<release version="[^"]*" date="\([^"]*\)".*/\1/p' "$metainfo" | head -n 1)" "$want_date"
-agree "NEWS.md" "$(sed -n 's/^## \([^ ]*\) .*/\1/p' "$root/NEWS.md" | head -n 1)"
-agree "NEWS.md date" "$(sed -n 's/^## [^ ]* (\([^)]*\)).*/\1/p' "$root/NEWS.md" | head -n 1)" "$want_date"
+# (the changes not yet in a version stand first, under "## Unreleased")
+agree "NEWS.md" "$(grep -v '^## Unreleased' "$root/NEWS.md" | sed -n 's/^## \([^ ]*\) .*/\1/p' | head -n 1)"
+agree "NEWS.md date" "$(grep -v '^## Unreleased' "$root/NEWS.md" | sed -n 's/^## [^ ]* (\([^)]*\)).*/\1/p' | head -n 1)" "$want_date"
 agree "docs/nuinui.6" "$(sed -n '1s/^\.TH NUINUI 6 "[^"]*" "nuinui \([^"]*\)".*/\1/p' "$root/docs/nuinui.6")"
 
 # program NAME COMMAND...: a build's --version, and the comment that opens its records.
