@@ -12,6 +12,7 @@
 #include "host/input_script.h"
 #include "host/outputs.h"
 #include "host/printable.h"
+#include "host/run_viewer.h"
 #include "platform/files.h"
 #include "platform/output_file.h"
 #include "platform/run_store.h"
@@ -33,6 +34,9 @@ constexpr char kKeptNote[] = "# kept game ";  // "# kept game 3": its run is wri
 constexpr size_t kTimeLength = sizeof "2027-01-04T11-20-05" - 1;
 // Far more than hours of play, as for --input.
 constexpr size_t kLargestSessionRecord = size_t{64} << 20;
+// A page writes its folder back to its IndexedDB this often while a game is played (three seconds
+// of play), so that a page closed or broken mid-game leaves its record nearly whole.
+constexpr int64_t kTicksBetweenPageWriteBacks = 90;
 // The room kept for the key changes of a session, so that hours of play add none while it runs.
 constexpr size_t kKeyLinesRoom = size_t{256} << 10;
 
@@ -220,8 +224,18 @@ bool ParsePlayedGame(const std::string& line, PlayedGame* game) {
     return true;
 }
 
-// The games --verify finds in the record, played by this program started again headless.
-bool VerifyRecord(const std::string& path, std::vector<PlayedGame>* games, std::string* reason) {
+// The games --verify finds in the record: played by this program started again headless, or in
+// this one.
+bool VerifyRecord(const std::string& path, const InputScript& script, RecordReplay replay,
+                  std::vector<PlayedGame>* games, std::string* reason) {
+    if (replay == RecordReplay::InThisProgram) {
+        if (!script.seed) {
+            *reason = "it has no seed line, so its games cannot be played again";
+            return false;
+        }
+        *games = GamesPlayedThrough(script);
+        return true;
+    }
     std::string output;
     int status = 0;
     std::vector<std::string> arguments{"--verify", path};
@@ -290,7 +304,7 @@ bool KeepOtherVersionsRecord(const std::string& path, const std::string& text, c
 }
 
 // Each game of the record that was not kept as it ended becomes a run.
-bool KeepUnkeptGames(const std::string& path, const std::string& text, std::string* reason) {
+bool KeepUnkeptGames(const std::string& path, const std::string& text, RecordReplay replay, std::string* reason) {
     InputScript script;
     std::string error;
     std::vector<PlayedGame> games;
@@ -301,7 +315,7 @@ bool KeepUnkeptGames(const std::string& path, const std::string& text, std::stri
     if (!script.recordedBy.empty() && script.recordedBy != NUI_VERSION) {
         return KeepOtherVersionsRecord(path, text, script, reason);
     }
-    if (!VerifyRecord(path, &games, reason)) return false;
+    if (!VerifyRecord(path, script, replay, &games, reason)) return false;
     const SessionNotes notes = ReadSessionNotes(text);
     const std::string versionLine = text.substr(0, text.find('\n') + 1);
     const std::string seedLine = "seed " + std::to_string(script.seed.value_or(0)) + "\n";
@@ -318,11 +332,15 @@ bool KeepUnkeptGames(const std::string& path, const std::string& text, std::stri
 }
 
 void RecoverLeftOvers(const std::string& folder) {
+    bool recovered = false;
     for (const std::string& name : FileNamesIn(folder)) {
         if (name.rfind(kSessionPrefix, 0) != 0 || !EndsWith(name, kSessionSuffix)) continue;
+        if (SessionRecordHeldByAnotherPage(name)) continue;
         std::string reason;
         if (!RecoverSessionRecord(InFolder(folder, name), &reason)) Warn(reason);
+        recovered = true;
     }
+    if (recovered) KeepRunsFolderChanges();
 }
 
 bool MakeRunsFolder(const std::string& folder) {
@@ -335,7 +353,7 @@ bool MakeRunsFolder(const std::string& folder) {
 bool OpenSessionRecord(const std::string& folder) {
     std::string reason;
     RecoverLeftOvers(folder);
-    session.path = InFolder(folder, kSessionPrefix + ProcessNumberText() + kSessionSuffix);
+    session.path = InFolder(folder, kSessionPrefix + SessionRecordId() + kSessionSuffix);
     if (OpenOutputFile(session.path, &session.file, &reason) != FileResult::Done) {
         Warn("cannot make " + QuotedPath(session.path) + ": " + Printable(reason, reason.size()));
         return false;
@@ -363,9 +381,6 @@ void StartKeptRuns(const std::string& folder, uint64_t seed) {
     session.seedLine = "seed " + std::to_string(seed) + "\n";
     session.keyLines.reserve(kKeyLinesRoom);
     if (!MakeRunsFolder(folder)) return;
-    // A left-over session record is played again by the program started anew; where it cannot be
-    // (a page), none is kept, and only the games that end are.
-    if (!CanRunThisProgram()) return;
     if (OpenSessionRecord(folder)) WriteToSessionRecord(RecorderLine(NUI_VERSION) + session.seedLine);
 }
 
@@ -392,6 +407,8 @@ void NoteKeptRunTickEnd(int64_t tick, uint8_t keys, const World& after) {
     const bool wasInGame = session.log.inGame;
     NoteTickEnd(&session.log, after);
     if (wasInGame && !session.log.inGame) KeepEndedGame();
+    const bool writeBackDue = session.log.inGame && tick % kTicksBetweenPageWriteBacks == 0;
+    if (writeBackDue && !CanRunThisProgram()) KeepRunsFolderChanges();
 }
 
 void EndKeptRuns() {
@@ -506,6 +523,11 @@ void BoundKeptRuns(const std::string& folder, size_t kept) {
 }
 
 bool RecoverSessionRecord(const std::string& path, std::string* reason) {
+    const RecordReplay replay = CanRunThisProgram() ? RecordReplay::ThisProgramAgain : RecordReplay::InThisProgram;
+    return RecoverSessionRecord(path, replay, reason);
+}
+
+bool RecoverSessionRecord(const std::string& path, RecordReplay replay, std::string* reason) {
     // The lock says whether the program that writes it still runs; held until the record is gone.
     OutputFile lock;
     if (OpenOutputFile(path, &lock, reason) != FileResult::Done) {
@@ -520,7 +542,7 @@ bool RecoverSessionRecord(const std::string& path, std::string* reason) {
     const std::string text(bytes.begin(), bytes.end());
     if (!kept) *reason = "cannot read " + QuotedPath(path) + ": " + Printable(*reason, reason->size());
     if (kept && !text.empty()) {
-        kept = KeepUnkeptGames(path, text, reason);
+        kept = KeepUnkeptGames(path, text, replay, reason);
         if (!kept) *reason = "cannot keep the games of " + QuotedPath(path) + ": " + *reason + "; it is left as it is";
     }
     std::string closing;

@@ -12,8 +12,10 @@
 // (its lock is free) is played by --verify and each game it holds that was not kept becomes a
 // run, the last one as --verify finds it; then the record is taken away. The same is done at the
 // end of the program for a game still being played when the window was closed. A page cannot
-// start the program again (CanRunThisProgram): it keeps no session record, only the run of each
-// game that ends, and a game still being played when the page is closed is not kept.
+// start the program again (CanRunThisProgram): it plays a left-over record in the program itself
+// before its own game starts (the viewer's world, GamesPlayedThrough), leaves alone the record
+// of another page still open (SessionRecordHeldByAnotherPage), and has its folder written back
+// every few seconds of a game played.
 //
 // The folder keeps the newest kKeptRuns runs and the best of each difficulty (the highest score
 // of a won game, else of any); older ones are taken away. A folder that cannot be written (full,
@@ -94,3 +96,9 @@ void BoundKeptRuns(const std::string& folder, size_t kept);
 // Turns a left-over session record into runs (in its folder) and takes it away; nothing when its
 // program still runs. False with the reason when a run could not be written (the record stays).
 bool RecoverSessionRecord(const std::string& path, std::string* reason);
+// How a left-over record's games are found, as --verify finds them: by this program started
+// again (a crash of the replay ends that program alone: the desktop's way), or played in this
+// one before its own game starts (a page's, which cannot start a program).
+enum class RecordReplay { ThisProgramAgain, InThisProgram };
+// The same, the way chosen: the one above takes this program's (CanRunThisProgram).
+bool RecoverSessionRecord(const std::string& path, RecordReplay replay, std::string* reason);

@@ -330,6 +330,20 @@ void OpenRunViewer(int32_t fps) {
 
 bool RunViewerIsOpen() { return viewer.open; }
 
+std::vector<PlayedGame> GamesPlayedThrough(const InputScript& script) {
+    viewer.script = script;
+    viewer.lastKeyTick = script.changes.empty() ? 0 : script.changes.back().tick;
+    HearFrameSounds(false);
+    PlayThroughOnce();
+    HearFrameSounds(true);
+    // The surfaces it made are the viewer's world's: a fresh start makes its own.
+    ResetFramePlayer();
+    EndGameLog(&viewer.games);
+    viewer.script = InputScript{};
+    return viewer.games.games;
+}
+
+
 bool RunViewerTick() {
     ActOnWaiting();
     if (viewer.left) return false;

@@ -14,10 +14,13 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "host/verify.h"
 #include "platform/window.h"
 
 struct World;
+struct InputScript;
 
 // Asks for the run in the file at `path` to be opened in the viewer once the tick in progress
 // has ended; the game in progress waits, as it was, until the viewer is left (a run asked for
@@ -40,6 +43,11 @@ bool ReadRunForViewer(const std::string& path, std::string* error);
 // keys and shows its bar.
 void OpenRunViewer(int32_t fps);
 bool RunViewerIsOpen();
+// The games a record holds, as --verify finds them: played once from its seed in the viewer's
+// world, silently and showing nothing, to its last key line and on with no key held until no
+// game is in progress. For a record left by a page, which cannot start the program again;
+// never while the viewer is open. The frame player is left as a fresh start expects.
+std::vector<PlayedGame> GamesPlayedThrough(const InputScript& script);
 // One tick of the window's loop while the viewer is open: the keys and clicks since the last,
 // then the run's ticks at the viewer's speed (none while paused), the bar and the frame shown.
 // False once the player has left the viewer (Esc).

@@ -22,6 +22,16 @@ bool MakeFolders(const std::string& folder, std::string* reason);
 std::vector<std::string> FileNamesIn(const std::string& folder);
 // This program's number, for the name of its session record.
 std::string ProcessNumberText();
+// The name a session record of this program takes after "session-": its number on a desktop; a
+// page's own random one on a page, made afresh at each load (every tab's page is a program of
+// its own with the same number).
+std::string SessionRecordId();
+// Whether another page still open (another tab) holds the session record of this name: the
+// page holds a lock of the browser's (Web Locks) named after its record for as long as it is
+// open, and the locks held were read before the program started. A browser without them tells
+// nothing, so every record is held. Always false on a desktop, where the record's own file lock
+// tells.
+bool SessionRecordHeldByAnotherPage(const std::string& fileName);
 // Whether an output could not be opened because another running program holds it.
 bool HeldByAnotherProgram(const std::string& openFailure);
 // The local date and time as a file name can hold it: "2027-01-04T11-20-05".
@@ -31,8 +41,8 @@ std::string LocalTimeForNames();
 // it: its standard output and exit status. False with the reason when it could not be started.
 bool RunThisProgram(const std::vector<std::string>& arguments, std::string* output, int* status,
                     std::string* reason);
-// Whether RunThisProgram can start the program at all: a page cannot, so it keeps no session
-// record to play again, and each game's run is written whole as the game ends.
+// Whether RunThisProgram can start the program at all: a page cannot, so it plays a left-over
+// session record again in the program itself.
 bool CanRunThisProgram();
 
 // The runs folder has changed (a run written, older ones taken away): made lasting where the

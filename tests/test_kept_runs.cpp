@@ -1,5 +1,7 @@
 // The kept runs: where they are kept and for which runs, their names, and the folder's bound
-// (the newest runs and the best of each difficulty), shown on folders of small fake runs.
+// (the newest runs and the best of each difficulty), shown on folders of small fake runs; and a
+// session record left over, played in this program as a page plays it, made into the runs the
+// program's own --verify finds in it.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 
 #include "host/kept_runs.h"
 #include "host/command_line.h"
+#include "host/input_script.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -206,3 +209,91 @@ TEST(KeptRuns, KeptOnlyForARunAPersonPlaysUnderTheStateFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr char kBegan[] = "2027-01-04T11-20-05";
+
+// The key lines of a recorded game up to the tick, as a session record holds them.
+std::string KeyLinesUpTo(const std::string& replay, int64_t lastTick) {
+    std::string lines;
+    for (size_t start = 0; start < replay.size();) {
+        const size_t end = std::min(replay.find('\n', start), replay.size());
+        const std::string line = replay.substr(start, end - start);
+        start = end + 1;
+        if (line.empty() || line[0] < '0' || line[0] > '9') continue;
+        if (std::stoll(line.substr(0, line.find(' '))) > lastTick) break;
+        lines += line + "\n";
+    }
+    return lines;
+}
+
+// The game lines --verify prints ("game 1: normal lost score 43 ticks 3-900").
+std::vector<std::string> GameLines(const std::string& out) {
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < out.size();) {
+        const size_t end = std::min(out.find('\n', start), out.size());
+        if (out.compare(start, 5, "game ") == 0) lines.push_back(out.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The run's name a game line gives: "2027-01-04T11-20-05-normal-lost-43.run".
+std::string RunNameOf(const std::string& gameLine) {
+    const size_t from = gameLine.find(": ") + 2;
+    std::string outcome = gameLine.substr(from, gameLine.find(" ticks ") - from);
+    outcome.replace(outcome.find(" score "), 7, "-");
+    std::replace(outcome.begin(), outcome.end(), ' ', '-');
+    return std::string(kBegan) + "-" + outcome + ".run";
+}
+
+}  // namespace
+
+// A session record left over (its page closed mid-game) is played in this program, as a page
+// plays it: each game not kept as it ended becomes a run named as the program's own --verify
+// finds the game in the record, and that --verify accepts the run with the same game line; the
+// record is taken away. The desktop's recovery reads the same lines from the same --verify.
+TEST_F(GameTest, ALeftOverSessionRecordPlayedInThisProgramGivesTheGamesVerifyFinds) {
+    const std::string replay = ReadAll(std::string(NUI_TEST_DATA_DIR) + "/replays/won_normal.txt");
+    struct Case {
+        const char* what;
+        int64_t lastTick;
+        bool keptAsItEnded;
+        size_t runs;
+    };
+    const Case cases[] = {
+        {"cut short mid-game", 700, false, 1},
+        {"cut short on the title before its game", 2, false, 0},
+        {"its game kept as it ended", 1414, true, 0},
+    };
+    int folderNumber = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = FreshFolder("page-runs-" + std::to_string(++folderNumber));
+        const std::string record = folder + "/session-page.record";
+        std::string text = RecorderLine(NUI_VERSION) + "seed 1\n";
+        if (c.lastTick >= 3) text += std::string("# game 1 began ") + kBegan + "\n";
+        text += KeyLinesUpTo(replay, c.lastTick);
+        if (c.keptAsItEnded) text += "# kept game 1\n";
+        WriteFile(record, text);
+        const ProgramRun verified = RunNuinui({"--verify", record});
+        ASSERT_EQ(verified.status, 0) << verified.err;
+        const std::vector<std::string> games = GameLines(verified.out);
+
+        std::string reason;
+        ASSERT_TRUE(RecoverSessionRecord(record, RecordReplay::InThisProgram, &reason)) << reason;
+        EXPECT_FALSE(fs::exists(record));
+        const std::vector<std::string> names = Names(folder);
+        ASSERT_EQ(names.size(), c.runs);
+        for (size_t n = 0; n < c.runs; ++n) {
+            ASSERT_LT(n, games.size());
+            EXPECT_EQ(names[n], RunNameOf(games[n]));
+            const ProgramRun run = RunNuinui({"--verify", folder + "/" + names[n]});
+            EXPECT_EQ(run.status, 0) << run.err;
+            const std::vector<std::string> runGames = GameLines(run.out);
+            ASSERT_EQ(runGames.size(), n + 1) << run.out;
+            EXPECT_EQ(runGames[n], games[n]);
+        }
+    }
+}

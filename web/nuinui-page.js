@@ -474,7 +474,31 @@
     known: new Set(),  // the names in kRunsFolder when it was last looked at
     newest: null,  // the run the corner bar's link shares
     noteTimer: 0,
+    held: null,  // the names of the locks other pages held at the start; null: not known
   };
+
+  // --- The page's session record ---
+  // The game writes the keys of this page's games into a session record of its own,
+  // session-ID.record, ID random for each load of the page, and the page holds a lock of the
+  // browser's named after it for as long as it is open (the tab closed or broken lets go of it).
+  // At the next start the game plays again the records whose lock no page holds, in the game
+  // itself, and keeps their games; another tab's record, still being played into, is left alone.
+  // A browser without locks tells nothing of the other tabs: every record is then left alone.
+  const kRecordLockPrefix = "nuinui-record:";
+  const pageId = Array.from(crypto.getRandomValues(new Uint8Array(8)), (b) => b.toString(16).padStart(2, "0")).join("");
+  if (navigator.locks) {
+    navigator.locks.request(kRecordLockPrefix + "session-" + pageId + ".record", () => new Promise(() => {}));
+  }
+  const recordHeld = (name) => runs.held === null || runs.held.has(kRecordLockPrefix + name);
+
+  // The locks held now, read once before the program starts.
+  function readHeldRecords(then) {
+    if (!navigator.locks) return then();
+    navigator.locks.query().then(
+      (state) => { runs.held = new Set(state.held.map((lock) => lock.name)); },
+      () => { runs.held = null; },
+    ).then(then);
+  }
   let gameStarted = null;  // resolves once the game has drawn its first frame
   const whenGameStarts = new Promise((resolve) => { gameStarted = resolve; });
 
@@ -662,7 +686,7 @@
       runs.mounted = !error;
       runs.stored = new Set(runs.mounted ? folderPaths() : []);
       listRuns();
-      window.Module.removeRunDependency(kRunsDependency);
+      readHeldRecords(() => window.Module.removeRunDependency(kRunsDependency));
     };
     timer = setTimeout(() => done(new Error("no answer")), kStorageWaitMs);
     try {
@@ -676,6 +700,9 @@
   // The paths of the folder's files, as the IndexedDB names them.
   const folderPaths = () => keptRunNames(() => true).map((name) => kRunsFolder + "/" + name);
 
+  const isOtherPagesRecord = (file) => /\/session-[^/]*\.record$/.test(file) &&
+                                       file !== kRunsFolder + "/session-" + pageId + ".record";
+
   const isThere = (file) => {
     try { return fs().analyzePath(file).exists; } catch (e) { return false; }
   };
@@ -684,13 +711,22 @@
   // of the game (another tab) kept meanwhile are in the storage but not in this folder: they are
   // brought in first, so that writing back takes out of the storage only what this page took out
   // of its folder (the runs beyond the bound). runs.stored: the paths the storage held at the last
-  // reading or writing.
+  // reading or writing. Another page's session record follows the storage: brought in again when
+  // it is newer there (its page wrote it back since), so that this page never writes an older one
+  // over it, and taken out of the folder when it has gone from the storage (a page started since
+  // has kept its games), so that it is not written back to be kept twice.
   function bringInOtherPagesRuns(done) {
     const idbfs = fs().filesystems.IDBFS;
     const mount = fs().lookupPath(kRunsFolder).node.mount;
     idbfs.getRemoteSet(mount, (error, remote) => {
       if (error) return done(error);
-      const others = Object.keys(remote.entries).filter((p) => !runs.stored.has(p) && !isThere(p));
+      const time = (t) => new Date(t).getTime();
+      for (const p of folderPaths()) {
+        if (isOtherPagesRecord(p) && runs.stored.has(p) && !(p in remote.entries)) fs().unlink(p);
+      }
+      const newerThere = (p) => isOtherPagesRecord(p) && isThere(p) &&
+                                time(remote.entries[p].timestamp) > time(fs().stat(p).mtime);
+      const others = Object.keys(remote.entries).filter((p) => (!runs.stored.has(p) && !isThere(p)) || newerThere(p));
       if (others.length === 0) return done(null);
       const store = remote.db.transaction([idbfs.DB_STORE_NAME], "readonly").objectStore(idbfs.DB_STORE_NAME);
       let left = others.length;
@@ -914,6 +950,8 @@
     onExit: showEnd,
     preRun: [mountRunsFolder],
     nuinuiRunsChanged: onRunsChanged,
+    nuinuiPageId: pageId,  // the name of this page's session record, session-ID.record
+    nuinuiRecordHeld: recordHeld,
     // The records page of the options screen: the link of a kept run, by its path in the game.
     nuinuiCopyRunLink: (path) => copyLink(path.slice(path.lastIndexOf("/") + 1)),
     nuinuiRunsWritten: 0,  // how many times the runs folder reached the IndexedDB

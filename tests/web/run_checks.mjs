@@ -1,5 +1,7 @@
 // The runs kept on the page: a short game played with keys is kept in the browser's IndexedDB
-// (no session record, no warning at the next start, still there after a reload) and verifies
+// (beside the page's session record, no warning at the next start, still there after a reload)
+// and a game the page is closed on mid-play is kept by the next page, while another page still
+// open leaves it alone; each verifies
 // with the program for Node.js and the native program as it was played; its link copied to the
 // clipboard (or shown for copying by hand) opens the same bytes in a new page and hands them to
 // the game's viewer, as a .run file dropped onto the page does; a damaged or cut link and a file
@@ -21,6 +23,7 @@ const kLongestLink = 4000;
 const kLinkRuns = [{ ticks: 5400, under: kLongestLink }, { ticks: 10800 }];
 const kRunsDatabase = "/runs";  // IDBFS names the database by its mount point
 const kFileStore = "FILE_DATA";
+const kSessionRecord = /^\/runs\/session-[0-9a-f]+\.record$/;
 
 // Every file IDBFS holds in the page's IndexedDB: path -> its bytes, as an array.
 function readStoredFiles() {
@@ -138,6 +141,71 @@ export async function runChecks(browser, { base, check, engine, nodeFolder }) {
     rmSync(scratch, { recursive: true, force: true });
   }
   await twoPagesChecks(browser, { base, check });
+  await cutShortChecks(browser, { base, check });
+}
+
+// A page closed in the middle of a game (paused): its session record, written back every few
+// seconds of the game, is left alone by a page opened while it is still open, and the page opened after it
+// has closed plays the record again in the game and keeps the game as a run (the record taken
+// away), which the native program's --verify accepts.
+async function cutShortChecks(browser, { base, check }) {
+  const context = await browser.createBrowserContext();
+  const scratch = mkdtempSync(path.join(os.tmpdir(), "nuinui-cut-"));
+  try {
+    const first = await openRunsPage(context, base, `?seed=${kSeed}`);
+    const { page } = first;
+    await sleep(300);
+    await press(page, "Shift");
+    await sleep(800);
+    await press(page, "ArrowUp", 300);
+    const before = await page.evaluate(() => window.Module.nuinuiRunsWritten);
+    await waitUntil("the session record written back while the game is played",
+                    () => page.evaluate((n) => window.Module.nuinuiRunsWritten > n, before), 15000);
+    // Paused, the game goes on being played until the page is closed.
+    await press(page, "P");
+    const stored = Object.keys(await storedFiles(page));
+    const record = stored.filter((n) => kSessionRecord.test(n));
+    check("a game being played has the page's session record in the IndexedDB, and no run yet",
+          record.length === 1 && stored.length === 1, stored.join(", "));
+
+    const beside = await openRunsPage(context, base, `?seed=${kSeed + 1}`);
+    await sleep(500);
+    const besideFolder = await beside.page.evaluate(() => window.Module.FS.readdir("/runs"));
+    check("a page opened beside it leaves the record of the page still open alone",
+          besideFolder.includes(record[0].slice("/runs/".length)) && !besideFolder.some((n) => n.endsWith(".run")),
+          besideFolder.join(" "));
+    await beside.page.close();
+    await page.close();
+
+    const again = await openRunsPage(context, base, `?seed=${kSeed}`);
+    const files = await waitUntil("the cut-short game's run in the IndexedDB", async () => {
+      const now = await storedFiles(again.page);
+      const names = Object.keys(now);
+      return names.some((n) => n.endsWith(".run")) && !names.includes(record[0]) ? now : null;
+    }, 15000);
+    const runs = Object.keys(files).filter((n) => n.endsWith(".run"));
+    check("the next page keeps the cut-short game as a run and takes the record away, with no warning",
+          runs.length === 1 && again.seen.warnings.length === 0 && again.seen.errors.length === 0,
+          `${Object.keys(files).join(", ")} ${[...again.seen.warnings, ...again.seen.errors].join(" | ")}`);
+    const run = files[runs[0]] || [];
+    const file = path.join(scratch, "cut.run");
+    writeFileSync(file, Buffer.from(run));
+    const claim = /^# claim game 1: ([a-z]+ [a-z]+ score [0-9]+)$/m.exec(Buffer.from(run).toString("utf8"));
+    const native = process.env.NUI_NATIVE_PROGRAM || path.join(root, "build/nuinui");
+    if (existsSync(native)) {
+      const played = verify(native, [], file);
+      check("the cut-short game's run verifies with the native program, its claim holding",
+            played.status === 0 && played.err === "" && claim !== null &&
+            new RegExp(`^game 1: ${claim[1]} ticks [0-9]+-[0-9]+\n$`).test(played.out),
+            `${native}: status ${played.status}: ${played.out.trim()} ${played.err.trim()}; ${claim && claim[0]}`);
+    } else {
+      console.log(`skip  the cut-short game's run with the native program: no ${native} (NUI_NATIVE_PROGRAM)`);
+    }
+    await again.page.close();
+  } finally {
+    await context.close();
+    rmSync(scratch, { recursive: true, force: true });
+  }
 }
 
 // A page brought to the front goes on once it is told (the game pauses when its page loses the
@@ -184,8 +252,9 @@ async function keptRunChecks(context, { base, check, chromium, nodeFolder, scrat
   const stored = await storedFiles(page);
   const names = Object.keys(stored);
   const runs = names.filter((n) => /^\/runs\/[0-9T-]+-[a-z]+-quit-[0-9]+\.run$/.test(n));
-  check("a game played on the page is kept as a run in the browser's IndexedDB, with no session record",
-        shareHidden && runs.length === 1 && names.length === 1, names.join(", "));
+  const others = names.filter((n) => !runs.includes(n) && !kSessionRecord.test(n));
+  check("a game played on the page is kept as a run in the browser's IndexedDB, beside its session record",
+        shareHidden && runs.length === 1 && others.length === 0, names.join(", "));
   const run = stored[runs[0]] || [];
   const file = path.join(scratch, "page.run");
   writeFileSync(file, Buffer.from(run));

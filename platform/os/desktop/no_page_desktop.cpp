@@ -42,6 +42,10 @@ bool KeepBrokenPageSettings(std::string* reason) {
 
 bool CanRunThisProgram() { return true; }
 
+std::string SessionRecordId() { return ProcessNumberText(); }
+
+bool SessionRecordHeldByAnotherPage(const std::string& /*fileName*/) { return false; }
+
 void KeepRunsFolderChanges() {}
 
 void OnRunHandedOver(void (* /*open*/)(const std::string& path)) {}

@@ -4,6 +4,7 @@
 
 #include <emscripten.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,21 @@ std::string KeptRunsFolder() { return OnAPage() ? kPageRunsFolder : ""; }
 
 // The page saves no copies of them: it shares a run as a link.
 std::string RunCopiesFolder() { return ""; }
+
+// web/nuinui-page.js makes the page's id and reads the locks held before the program starts.
+EM_JS(char*, PageRecordId, (), { return allocateUTF8(Module.nuinuiPageId || "page"); });
+EM_JS(int, PageRecordHeld, (const char* name), {
+    return typeof Module.nuinuiRecordHeld === "function" && !Module.nuinuiRecordHeld(UTF8ToString(name)) ? 0 : 1;
+});
+
+std::string SessionRecordId() {
+    char* id = PageRecordId();
+    const std::string text = id;
+    std::free(id);
+    return text;
+}
+
+bool SessionRecordHeldByAnotherPage(const std::string& fileName) { return PageRecordHeld(fileName.c_str()) != 0; }
 
 // The page writes the folder to its IndexedDB (after the runs in hand, when it is still writing)
 // and shows the newest run's link.

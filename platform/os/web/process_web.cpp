@@ -33,7 +33,8 @@ std::string ExecutableDir() {
 // The browser's frames set the pace.
 void PacerAskForPunctualWakeUps() {}
 
-// Neither a page nor Node.js starts programs: the page keeps no session record to play again.
+// Neither a page nor Node.js starts programs: the page plays a left-over session record again in
+// the program itself.
 bool CanRunThisProgram() { return false; }
 
 bool RunThisProgram(const std::vector<std::string>& /*arguments*/, std::string* /*output*/, int* /*status*/,
