@@ -353,7 +353,11 @@ bool MakeRunsFolder(const std::string& folder) {
 bool OpenSessionRecord(const std::string& folder) {
     std::string reason;
     RecoverLeftOvers(folder);
-    session.path = InFolder(folder, kSessionPrefix + SessionRecordId() + kSessionSuffix);
+    const std::string id = SessionRecordId();
+    // A page that could never tell this record from another tab's keeps none: its games are
+    // kept as they end, and one cut short is lost rather than left in the storage for good.
+    if (id.empty()) return false;
+    session.path = InFolder(folder, kSessionPrefix + id + kSessionSuffix);
     if (OpenOutputFile(session.path, &session.file, &reason) != FileResult::Done) {
         Warn("cannot make " + QuotedPath(session.path) + ": " + Printable(reason, reason.size()));
         return false;

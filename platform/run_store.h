@@ -24,7 +24,8 @@ std::vector<std::string> FileNamesIn(const std::string& folder);
 std::string ProcessNumberText();
 // The name a session record of this program takes after "session-": its number on a desktop; a
 // page's own random one on a page, made afresh at each load (every tab's page is a program of
-// its own with the same number).
+// its own with the same number); "" on a page that cannot tell another tab's record from a
+// left-over one (a browser without locks), which then keeps no session record.
 std::string SessionRecordId();
 // Whether another page still open (another tab) holds the session record of this name: the
 // page holds a lock of the browser's (Web Locks) named after its record for as long as it is

@@ -483,7 +483,9 @@
   // browser's named after it for as long as it is open (the tab closed or broken lets go of it).
   // At the next start the game plays again the records whose lock no page holds, in the game
   // itself, and keeps their games; another tab's record, still being played into, is left alone.
-  // A browser without locks tells nothing of the other tabs: every record is then left alone.
+  // A browser without locks tells nothing of the other tabs: every record is then left alone,
+  // and the page keeps none of its own (only the games that end are kept), so that records that
+  // could never be played again do not pile up in the storage.
   const kRecordLockPrefix = "nuinui-record:";
   const pageId = Array.from(crypto.getRandomValues(new Uint8Array(8)), (b) => b.toString(16).padStart(2, "0")).join("");
   if (navigator.locks) {
@@ -950,7 +952,9 @@
     onExit: showEnd,
     preRun: [mountRunsFolder],
     nuinuiRunsChanged: onRunsChanged,
-    nuinuiPageId: pageId,  // the name of this page's session record, session-ID.record
+    // The name of this page's session record, session-ID.record; none where the page cannot
+    // tell another tab's record from a left-over one (no locks, or their state unread).
+    nuinuiPageId: () => (runs.held === null ? "" : pageId),
     nuinuiRecordHeld: recordHeld,
     // The records page of the options screen: the link of a kept run, by its path in the game.
     nuinuiCopyRunLink: (path) => copyLink(path.slice(path.lastIndexOf("/") + 1)),

@@ -206,6 +206,34 @@ async function cutShortChecks(browser, { base, check }) {
     await context.close();
     rmSync(scratch, { recursive: true, force: true });
   }
+  await withoutLocksChecks(browser, { base, check });
+}
+
+// A browser without locks cannot tell another tab's record from a left-over one: the page keeps
+// no session record there, so none piles up in the storage, and the games that end are kept.
+async function withoutLocksChecks(browser, { base, check }) {
+  const context = await browser.createBrowserContext();
+  try {
+    const { page } = await openRunsPage(context, base, `?seed=${kSeed}`, (p) => p.evaluateOnNewDocument(() => {
+      delete Navigator.prototype.locks;
+    }));
+    await sleep(300);
+    await press(page, "Shift");
+    await sleep(800);
+    await press(page, "ArrowUp", 300);
+    const before = await page.evaluate(() => window.Module.nuinuiRunsWritten);
+    await waitUntil("the folder written back while the game is played",
+                    () => page.evaluate((n) => window.Module.nuinuiRunsWritten > n, before), 15000).catch(() => null);
+    await press(page, "Control");
+    await waitUntil("the run of the game ended", async () =>
+        Object.keys(await storedFiles(page)).some((n) => n.endsWith(".run")) || null, 15000).catch(() => null);
+    const stored = Object.keys(await storedFiles(page));
+    check("without the browser's locks the page keeps no session record, and the game that ends is kept",
+          stored.length === 1 && stored[0].endsWith(".run"), stored.join(", "));
+    await page.close();
+  } finally {
+    await context.close();
+  }
 }
 
 // A page brought to the front goes on once it is told (the game pauses when its page loses the

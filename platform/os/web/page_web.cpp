@@ -116,7 +116,9 @@ std::string KeptRunsFolder() { return OnAPage() ? kPageRunsFolder : ""; }
 std::string RunCopiesFolder() { return ""; }
 
 // web/nuinui-page.js makes the page's id and reads the locks held before the program starts.
-EM_JS(char*, PageRecordId, (), { return allocateUTF8(Module.nuinuiPageId || "page"); });
+EM_JS(char*, PageRecordId, (), {
+    return allocateUTF8((typeof Module.nuinuiPageId === "function" && Module.nuinuiPageId()) || "");
+});
 EM_JS(int, PageRecordHeld, (const char* name), {
     return typeof Module.nuinuiRecordHeld === "function" && !Module.nuinuiRecordHeld(UTF8ToString(name)) ? 0 : 1;
 });
