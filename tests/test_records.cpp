@@ -26,26 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 using In = MenuInput;
 
-// Sets an environment variable for the life of the object; nullopt unsets it.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::optional<std::string>& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) setenv(name, value->c_str(), 1);
-        else unsetenv(name);
-    }
-    ~ScopedVariable() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 // A run file as the game writes it, its last key line at the tick.
 std::string RunText(int64_t lastTick) {
     return "# nuinui 0\n# claim game 1: normal won score 1\nseed 7\n1 -\n30 right\n" + std::to_string(lastTick) +
