@@ -12,24 +12,12 @@
 #include <vector>
 
 #include "host/options_menu.h"
+#include "support/menu_walk.h"
 
 namespace {
 
 int Index(Action a) { return static_cast<int>(a); }
 
-struct Walk {
-    OptionsMenu menu = OpenedMenu(true, 3);
-    PlayerOptions settings;
-    MenuResult last;
-
-    void Do(std::initializer_list<MenuInput> inputs) {
-        for (MenuInput input : inputs) last = StepMenu(&menu, &settings, input);
-    }
-    // Down to the row of the first page.
-    void To(FirstRow row) {
-        while (FirstPageRow(menu, menu.row) != row) Do({MenuInput::kDown});
-    }
-};
 
 using In = MenuInput;
 

@@ -20,6 +20,7 @@
 #include "platform/system.h"
 #include "platform/text_canvas.h"
 #include "support/game_fixture.h"
+#include "support/menu_walk.h"
 
 namespace {
 
@@ -189,18 +190,6 @@ TEST(Records, TheCopiesGoToTheDocumentsFolderTheEnvironmentNames) {
 
 // --- The menu ---
 
-struct Walk {
-    OptionsMenu menu = OpenedMenu(true, 3);
-    PlayerOptions settings;
-    MenuResult last;
-
-    void Do(std::initializer_list<MenuInput> inputs) {
-        for (MenuInput input : inputs) last = StepMenu(&menu, &settings, input);
-    }
-    void To(FirstRow row) {
-        while (FirstPageRow(menu, menu.row) != row) Do({In::kDown});
-    }
-};
 
 // The records row opens the page, which asks for its runs; Up and Down go round the runs and the
 // back row, the rows shown follow the cursor past the screenful, Left and Right move a
